@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+
+namespace sky {
+
+namespace {
+
+struct Option {
+    const char* name;
+    const char* value;  // nullptr for a flag
+    std::function<std::string(CommandLine&, const std::string&)> apply;  // error text or ""
+};
+
+std::string positiveInteger(const std::string& text, std::optional<long>& out) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v <= 0)
+        return "expects a whole number above 0";
+    out = v;
+    return "";
+}
+
+std::string positiveNumber(const std::string& text, std::optional<double>& out) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0))
+        return "expects a number of seconds above 0";
+    out = v;
+    return "";
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {"--headless", nullptr, [](CommandLine& c, auto&) { c.headless = true; return ""; }},
+        {"--scene", "NAME", [](CommandLine& c, auto& v) { c.scene = v; return ""; }},
+        {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
+        {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
+        {"--data-dir", "DIR", [](CommandLine& c, auto& v) { c.dataDir = v; return ""; }},
+        {"--log-file", "FILE", [](CommandLine& c, auto& v) { c.logFile = v; return ""; }},
+        {"--validate-scenes", nullptr,
+         [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
+        {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
+        {"--help", nullptr, [](CommandLine& c, auto&) { c.help = true; return ""; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::string usage() {
+    std::string text =
+        "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
+        "                [--log-file FILE] [--print-scene] [--validate-scenes]\n"
+        "\n";
+    for (const Option& o : options())
+        text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";
+    return text;
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : options())
+            if (arg == o.name) option = &o;
+        if (!option) {
+            result.error = "unknown option " + args[i];
+            return result;
+        }
+        if (option->value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value (" + option->value + ")";
+                return result;
+            }
+            value = args[++i];
+        } else if (!option->value && inlineValue) {
+            result.error = arg + " takes no value";
+            return result;
+        }
+        if (std::string problem = option->apply(result.options, value); !problem.empty()) {
+            result.error = arg + " " + problem + " (got \"" + value + "\")";
+            return result;
+        }
+    }
+    if (result.options.frames && result.options.seconds)
+        result.error = "--frames and --seconds cannot both be given";
+    return result;
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#include "platform/platform_types.h"
+
+#include "platform/scene/type_registry.h"
+
+namespace sky {
+
+void registerPlatformTypes(TypeRegistry&) {}
+
+}  // namespace sky

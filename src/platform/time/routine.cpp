@@ -1,0 +1,141 @@
+#include "platform/time/routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/logger.h"
+#include "platform/time/time.h"
+
+namespace sky {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        p.wait->current = p.continuation;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        logError(std::string("a routine ended with an error: ") + e.what());
+    } catch (...) {
+        logError("a routine ended with an unknown error");
+    }
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    promise_type& child = handle_.promise();
+    child.wait = parent.promise().wait;
+    child.continuation = parent;
+    child.wait->current = handle_;
+    return handle_;
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    RoutineWait& w = *h.promise().wait;
+    const Time& t = w.scheduler->time();
+    w.kind = kind;
+    w.current = h;
+    w.pollable = pollable;
+    w.frame = t.frameCount();
+    if (kind == RoutineWait::Kind::Scaled) w.until = t.time() + seconds;
+    if (kind == RoutineWait::Kind::Realtime) w.until = t.unscaledTime() + seconds;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Entry& e : entries_) e.root.destroy();
+}
+
+RoutineId RoutineScheduler::start(Routine routine, sky::Handle owner, std::uint32_t scope) {
+    Routine::Handle root = routine.release();
+    if (!root) return 0;
+    RoutineWait& w = root.promise().ownWait;
+    w.scheduler = this;
+    w.current = root;
+    RoutineId id = nextId_++;
+    entries_.push_back({id, root, owner, scope, false});
+    // A routine runs at once up to its first wait, like a plain call.
+    resume(entries_.size() - 1);
+    sweep();
+    return id;
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+    for (Entry& e : entries_)
+        if (e.id == id) e.stopped = true;
+    sweep();
+}
+
+void RoutineScheduler::stopOwnedBy(sky::Handle owner) {
+    for (Entry& e : entries_)
+        if (e.owner == owner) e.stopped = true;
+    sweep();
+}
+
+void RoutineScheduler::stopScope(std::uint32_t scope) {
+    for (Entry& e : entries_)
+        if (e.scope == scope) e.stopped = true;
+    sweep();
+}
+
+bool RoutineScheduler::isRunning(RoutineId id) const {
+    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) {
+        return e.id == id && !e.stopped && !e.root.done();
+    });
+}
+
+std::size_t RoutineScheduler::runningCount() const {
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [](const Entry& e) { return !e.stopped && !e.root.done(); });
+}
+
+bool RoutineScheduler::isDue(const RoutineWait& w) const {
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return time_.frameCount() > w.frame;
+        case RoutineWait::Kind::Scaled:
+            return time_.time() >= w.until - 1e-9;
+        case RoutineWait::Kind::Realtime:
+            return time_.unscaledTime() >= w.until - 1e-9;
+        case RoutineWait::Kind::Poll:
+            return w.pollable->ready();
+    }
+    return true;
+}
+
+void RoutineScheduler::resume(std::size_t index) {
+    ++depth_;
+    RoutineWait& w = entries_[index].root.promise().ownWait;
+    w.kind = RoutineWait::Kind::None;
+    w.current.resume();
+    --depth_;
+}
+
+void RoutineScheduler::runDue() {
+    // Routines started during this phase have already run up to their first wait.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (e.stopped || e.root.done() || !isDue(e.root.promise().ownWait)) continue;
+        resume(i);
+    }
+    sweep();
+}
+
+void RoutineScheduler::sweep() {
+    if (depth_ > 0) return;
+    auto finished = [](const Entry& e) { return e.stopped || e.root.done(); };
+    for (Entry& e : entries_)
+        if (finished(e)) e.root.destroy();
+    std::erase_if(entries_, finished);
+}
+
+}  // namespace sky

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+
+namespace sky::test {
+
+// A headless game for behaviour tests: an engine with every component type registered, a
+// fresh data folder, scenes built from fixture files or strings, frames stepped on demand, keys
+// held and tapped, and every log line captured.
+class TestGame {
+public:
+    TestGame();
+    ~TestGame();
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    Engine& engine() { return *engine_; }
+    TypeRegistry& types();
+
+    // Builds and starts a scene from JSON text, or from a file in tests/fixtures/.
+    void loadJson(std::string_view json, const std::string& name = "Fixture");
+    void loadFixture(const std::string& file);
+
+    void frames(int n = 1);
+    void seconds(double s);
+
+    GameObject& find(std::string_view path);
+    template <class T>
+    T& component(std::string_view path) {
+        T* c = find(path).getComponent<T>();
+        if (!c) failMissing(path);
+        return *c;
+    }
+
+    void holdKey(std::string_view name);
+    void releaseKey(std::string_view name);
+    // Down for one frame, then up; runs that frame.
+    void pressKey(std::string_view name);
+
+    const std::vector<std::string>& log() const { return lines_; }
+    bool logged(std::string_view line) const;
+    int countLogged(std::string_view line) const;
+    void clearLog() { lines_.clear(); }
+
+    const std::string& dataDir() const { return dataDir_; }
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+private:
+    [[noreturn]] void failMissing(std::string_view path);
+
+    std::string dataDir_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::string> lines_;
+    int listener_ = 0;
+};
+
+std::string fixturePath(const std::string& file);
+
+}  // namespace sky::test
