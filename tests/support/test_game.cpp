@@ -26,14 +26,14 @@ static std::string freshDataDir() {
     return dir.string();
 }
 
-TestGame::TestGame() : dataDir_(freshDataDir()) {
+TestGame::TestGame(const std::string& assetsDir) : dataDir_(freshDataDir()) {
     Logger::instance().setConsole(false);
     listener_ = Logger::instance().addListener([this](LogLevel level, std::string_view line) {
         std::string prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         lines_.push_back(prefix + std::string(line));
     });
     EngineSettings settings;
-    settings.assetsDir = findAssetsDir();
+    settings.assetsDir = assetsDir.empty() ? findAssetsDir() : assetsDir;
     settings.dataDir = dataDir_;
     engine_ = std::make_unique<Engine>(settings);
     registerAllTypes(engine_->types());

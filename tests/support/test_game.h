@@ -15,7 +15,8 @@ namespace sky::test {
 // held and tapped, and every log line captured.
 class TestGame {
 public:
-    TestGame();
+    // The shipped assets, or another assets folder (scenes/ and templates/).
+    explicit TestGame(const std::string& assetsDir = "");
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;

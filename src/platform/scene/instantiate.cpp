@@ -50,6 +50,10 @@ GameObject& instantiate(const GameObject& original, GameObject* parent) {
 GameObject* instantiate(const TemplateRef& templ, const glm::vec3& position,
                         const glm::quat& rotation, GameObject* parent) {
     TemplateLibrary& templates = Engine::current().scenes().templates();
+    if (!templates.exists(templ.name)) {
+        logError("no template named \"" + templ.name + "\"");
+        return nullptr;
+    }
     try {
         nlohmann::json instance = {{"template", templ.name}};
         return &place(flattenObject(instance, templates.fileOf(templ.name), templates), position,

@@ -132,10 +132,11 @@ void RoutineScheduler::runDue() {
 
 void RoutineScheduler::sweep() {
     if (depth_ > 0) return;
-    auto finished = [](const Entry& e) { return e.stopped || e.root.done(); };
-    for (Entry& e : entries_)
-        if (finished(e)) e.root.destroy();
-    std::erase_if(entries_, finished);
+    std::erase_if(entries_, [](const Entry& e) {
+        if (!e.stopped && !e.root.done()) return false;
+        e.root.destroy();
+        return true;
+    });
 }
 
 }  // namespace sky

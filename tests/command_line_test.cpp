@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+struct GameRun {
+    int status;
+    std::string out;  // standard output and standard error together
+};
+
+// Runs the built game with a fresh data folder.
+GameRun runGame(const std::string& args) {
+    std::string dataDir = std::filesystem::temp_directory_path() / ("skyshift-cli-" + std::to_string(::getpid()));
+    std::string command = std::string(SKYSHIFT_EXECUTABLE) + " --data-dir " + dataDir + " " + args + " 2>&1";
+    GameRun run{-1, ""};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(dataDir);
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLine, AHeadlessRunOfFiveSecondsIsThreeHundredFramesAndTwoHundredFiftySteps) {
+    GameRun run = runGame("--headless --scene " + fixturePath("engine_demo.json") + " --seconds 5 --print-scene");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "ran 300 frames and 250 physics steps")) << run.out;
+    EXPECT_TRUE(contains(run.out, "scene: engine_demo")) << run.out;
+}
+
+TEST(CommandLine, WithoutASceneTheGameOpensTheFirstShippedScene) {
+    GameRun run = runGame("--headless --frames 3 --print-scene");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "scene: Splash")) << run.out;
+}
+
+TEST(CommandLine, ValidatesTheShippedScenes) {
+    GameRun run = runGame("--validate-scenes");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "ok: Splash")) << run.out;
+}
+
+TEST(CommandLine, ValidationOfABrokenSceneFailsNamingFileObjectAndField) {
+    GameRun run = runGame("--validate-scenes --scene " + fixturePath("broken_scene.json"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.out, "broken_scene.json: object \"Canvas/PausePanel\": unknown component type \"NoSuchThing\""))
+        << run.out;
+}
+
+TEST(CommandLine, ABrokenOrMissingSceneStopsWithAMessage) {
+    GameRun broken = runGame("--headless --frames 1 --scene " + fixturePath("broken_scene.json"));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(contains(broken.out, "unknown component type \"NoSuchThing\"")) << broken.out;
+    GameRun missing = runGame("--headless --frames 1 --scene Atlantis");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.out, "no scene named \"Atlantis\"")) << missing.out;
+}
+
+TEST(CommandLine, TheLogFileGetsTheLogLines) {
+    std::string file = std::filesystem::temp_directory_path() / ("skyshift-log-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(file);
+    GameRun run = runGame("--headless --frames 2 --log-file " + file);
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(contains(text.str(), "ran 2 frames")) << text.str();
+    std::filesystem::remove(file);
+}
+
+struct BadArgs {
+    const char* args;
+    const char* message;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadCommandLines, PrintTheUsageAndExitWithTwo) {
+    GameRun run = runGame(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(contains(run.out, GetParam().message)) << run.out;
+    EXPECT_TRUE(contains(run.out, "usage: skyshift")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, BadCommandLines,
+                         ::testing::Values(BadArgs{"--fly", "unknown option --fly"},
+                                           BadArgs{"--frames ten", "--frames expects a whole number above 0"},
+                                           BadArgs{"--frames 0", "--frames expects a whole number above 0"},
+                                           BadArgs{"--seconds -1", "--seconds expects a number of seconds above 0"},
+                                           BadArgs{"--headless --scene", "--scene needs a value"},
+                                           BadArgs{"--frames 5 --seconds 1", "cannot both be given"},
+                                           BadArgs{"--headless=yes", "--headless takes no value"}));
+
+TEST(CommandLine, ParsesValuesGivenEitherWay) {
+    CommandLineResult r = parseCommandLine({"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.scene, "Main Menu");
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(parseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/scene.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "support/test_components.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+class SceneFiles : public ::testing::Test {
+protected:
+    SceneFiles() : game(fixturePath("assets")) { registerTestTypes(game.types()); }
+
+    // The loader's message for a broken scene, or "" when it loads.
+    std::string errorOf(const std::string& json) {
+        try {
+            game.loadJson(json, "Broken");
+        } catch (const SceneError& e) {
+            std::string message = e.what();
+            const std::string fixtures = fixturePath("assets") + "/";
+            if (message.starts_with(fixtures)) message.erase(0, fixtures.size());
+            return message;
+        }
+        return "";
+    }
+    TestGame game;
+};
+
+TEST_F(SceneFiles, FillEveryKindOfField) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Rec", "components": [ { "type": "HookRecorder", "label": "r" } ] },
+      { "name": "Rec2", "components": [ { "type": "HookRecorder", "label": "r2" } ] },
+      { "name": "E", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+        "components": [ { "type": "Everything", "required": 7, "count": 3, "speed": 1.5,
+          "flag": true, "title": "hello", "offset": [1, 2, 3], "turn": [0, 90, 0],
+          "tint": "#ff8000", "target": "Rec", "recorder": "Rec2", "numbers": [1, 2, 3],
+          "targets": ["Rec", "Rec2"], "recorders": ["Rec2", "Rec"], "prefab": "turret" } ] } ] })");
+    Everything& e = game.component<Everything>("E");
+    EXPECT_EQ(e.required, 7);
+    EXPECT_EQ(e.count, 3);
+    EXPECT_FLOAT_EQ(e.speed, 1.5f);
+    EXPECT_TRUE(e.flag);
+    EXPECT_EQ(e.title, "hello");
+    EXPECT_EQ(e.offset, glm::vec3(1, 2, 3));
+    EXPECT_NEAR((e.turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(e.tint.g, 128 / 255.0f);
+    EXPECT_EQ(e.target.get(), &game.find("Rec"));
+    EXPECT_EQ(e.recorder->label, "r2");
+    EXPECT_EQ(e.numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(e.targets[1].get(), &game.find("Rec2"));
+    EXPECT_EQ(e.recorders[1]->label, "r");
+    EXPECT_EQ(e.prefab.name, "turret");
+    GameObject& o = game.find("E");
+    EXPECT_EQ(o.layer(), 5);
+    EXPECT_NEAR(o.transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(o.transform().localScale(), glm::vec3(2));
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* scene;
+    const char* message;
+};
+
+class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenScenes, NameTheFileTheObjectAndTheField) {
+    EXPECT_EQ(errorOf(GetParam().scene), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, BrokenScenes,
+    ::testing::Values(
+        BrokenCase{"unknown type",
+                   R"({ "objects": [ { "name": "Panel", "children": [ { "name": "Resume",
+                        "components": [ { "type": "Buton" } ] } ] } ] })",
+                   R"(Broken: object "Panel/Resume": unknown component type "Buton")"},
+        BrokenCase{"unknown field",
+                   R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "cuont": 3 } ] } ] })",
+                   R"(Broken: object "E": component "Everything": unknown field "cuont")"},
+        BrokenCase{"dangling reference",
+                   R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "target": "Canvas/Nowhere" } ] } ] })",
+                   R"(Broken: object "E": component "Everything": field "target": no object at "Canvas/Nowhere")"},
+        BrokenCase{"wrong component at a reference",
+                   R"({ "objects": [ { "name": "Plain" }, { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "recorder": "Plain" } ] } ] })",
+                   R"(Broken: object "E": component "Everything": field "recorder": "Plain" has no HookRecorder)"},
+        BrokenCase{"missing required field",
+                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything" } ] } ] })",
+                   R"(Broken: object "E": component "Everything": required field "required" is missing)"},
+        BrokenCase{"wrong value type",
+                   R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "count": "three" } ] } ] })",
+                   R"(Broken: object "E": component "Everything": field "count": expected an integer)"},
+        BrokenCase{"unknown object key",
+                   R"({ "objects": [ { "name": "E", "positon": [0, 0, 0] } ] })",
+                   R"(Broken: object "E": unknown key "positon")"},
+        BrokenCase{"missing template",
+                   R"({ "objects": [ { "name": "T", "template": "nothing" } ] })",
+                   R"(Broken: object "T": no template named "nothing")"},
+        BrokenCase{"template that contains itself",
+                   R"({ "objects": [ { "template": "loop" } ] })",
+                   "templates/loop.json: template \"loop\" nests too deep (does it contain itself?)"},
+        BrokenCase{"unknown operation",
+                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+                        { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "Pong" } ] } ] } ] })",
+                   R"(Broken: object "E": component "Caller": field "onStartCalls": nothing on "E" offers "Pong")"},
+        BrokenCase{"argument of the wrong kind",
+                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+                        { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": "x" } ] } ] } ] })",
+                   R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
+    std::string message = errorOf(R"({ "objects": [ { "name": "Turrets", "children": [
+        { "template": "turret", "name": "T", "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })");
+    EXPECT_NE(message.find("templates/turret.json: object \"Turrets/T\": component \"Everything\": "
+                           "field \"speed\": expected a number"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {
+    game.loadJson(R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+        { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "Ping" },
+          { "target": "E", "call": "SetCount", "arg": 9 }, { "target": "E", "call": "Say", "arg": "hi" } ] } ] } ] })");
+    game.frames(1);
+    Everything& e = game.component<Everything>("E");
+    EXPECT_EQ(e.calls, (std::vector<std::string>{"Ping", "Say hi"}));
+    EXPECT_EQ(e.count, 9);
+}
+
+TEST_F(SceneFiles, TemplatesExpandWithTheirOverridesAndInnerReferences) {
+    game.loadFixture("assets/scenes/Arena.json");
+    Everything& left = game.component<Everything>("Turrets/Left");
+    Everything& right = game.component<Everything>("Turrets/Right");
+    EXPECT_EQ(left.title, "base");
+    EXPECT_FLOAT_EQ(left.speed, 2.5f);
+    EXPECT_EQ(left.target.get(), &game.find("Turrets/Left/Barrel"));  // relative to the instance
+    EXPECT_EQ(right.target.get(), &game.find("Ground"));               // the override's scene path
+    EXPECT_EQ(right.title, "overridden");
+    EXPECT_FLOAT_EQ(right.speed, 2.5f);
+    EXPECT_EQ(right.recorder.get()->gameObject().path(), "Turrets/Right/Barrel");
+    EXPECT_EQ(game.find("Turrets/Right/Barrel").transform().localScale(), glm::vec3(2));
+    EXPECT_EQ(game.find("Turrets/Right/Barrel").transform().localPosition(), glm::vec3(0, 1, 0));
+    EXPECT_NE(game.engine().find("Turrets/Right/Flag"), nullptr);
+    EXPECT_EQ(game.find("Turrets/Right").tag(), "turret");
+    EXPECT_EQ(game.engine().activeScene().settings()["fog"]["end"], 200);
+}
+
+TEST_F(SceneFiles, InstantiateCopiesATreeAndRepointsInnerReferences) {
+    game.loadFixture("assets/scenes/Arena.json");
+    GameObject& original = game.find("Turrets/Right");
+    GameObject& copy = instantiate(original, {0, 0, 50}, glm::quat(1, 0, 0, 0));
+    Everything& e = *copy.getComponent<Everything>();
+    EXPECT_NE(&copy, &original);
+    EXPECT_EQ(e.title, "overridden");
+    EXPECT_EQ(e.target.get(), &game.find("Ground"));  // outside the copy: unchanged
+    ASSERT_TRUE(e.recorder);
+    EXPECT_EQ(&e.recorder->gameObject(), copy.findChild("Barrel"));  // inside: into the copy
+    EXPECT_NE(e.recorder.get(), original.getComponent<Everything>()->recorder.get());
+    EXPECT_EQ(copy.transform().position(), glm::vec3(0, 0, 50));
+    EXPECT_EQ(copy.findChild("Barrel")->transform().localScale(), glm::vec3(2));
+    EXPECT_TRUE(copy.activeInHierarchy());
+}
+
+TEST_F(SceneFiles, InstantiateATemplateByName) {
+    game.loadJson(R"({ "objects": [] })");
+    hookLog().clear();
+    GameObject* made = instantiate(TemplateRef{"turret"}, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getComponent<Everything>()->target.get(), made->findChild("Barrel"));
+    EXPECT_EQ(hookLog(), (std::vector<std::string>{"barrel:create", "barrel:enable"}));
+    EXPECT_EQ(instantiate(TemplateRef{"nothing"}, {}, glm::quat(1, 0, 0, 0)), nullptr);
+    EXPECT_TRUE(game.logged("error: no template named \"nothing\""));
+}
+
+TEST_F(SceneFiles, AsyncLoadRisesToNineTenthsThenSwitchesAtAFrameEnd) {
+    game.loadJson(R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
+                  "Old");
+    game.engine().scenes().buildBudgetPerFrame = 3;  // ten objects: four frames of building
+    std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync("Big");
+    std::vector<float> seen;
+    for (int i = 0; i < 600 && !load->isDone(); ++i) {
+        game.frames(1);
+        if (!load->isDone()) {
+            seen.push_back(load->progress());
+            EXPECT_EQ(game.engine().activeScene().name(), "Old");
+        }
+    }
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(game.engine().activeScene().name(), "Big");
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_FLOAT_EQ(seen.back(), 0.9f);
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 0.9f; }), 1);
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_NE(game.engine().find("Root/I"), nullptr);
+}
+
+TEST_F(SceneFiles, TheOldSceneRunsItsWholeLastFrame) {
+    game.loadJson(R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
+                  "Old");
+    std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync("Big");
+    while (!load->isDone()) {
+        hookLog().clear();
+        game.frames(1);
+    }
+    std::erase(hookLog(), "old:step");
+    EXPECT_EQ(hookLog(), (std::vector<std::string>{"old:update", "old:late", "old:disable", "old:destroy"}));
+}
+
+TEST_F(SceneFiles, ASceneNameThatDoesNotExistLogsAndKeepsTheSceneRunning) {
+    game.loadJson(R"({ "objects": [ { "name": "Here" } ] })", "Here");
+    std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync("Nowhere");
+    game.frames(10);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(game.engine().activeScene().name(), "Here");
+    EXPECT_TRUE(game.logged("error: Scene 'Nowhere' couldn't be loaded: there is no such scene"));
+}
+
+TEST_F(SceneFiles, ABrokenSceneInTheBackgroundLogsAndKeepsTheSceneRunning) {
+    game.loadJson(R"({ "objects": [ { "name": "Here" } ] })", "Here");
+    std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync(fixturePath("broken_scene.json"));
+    for (int i = 0; i < 600 && !load->failed(); ++i) game.frames(1);
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(game.engine().activeScene().name(), "Here");
+    ASSERT_FALSE(game.log().empty());
+    EXPECT_NE(game.log().back().find("unknown component type \"NoSuchThing\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky::test
