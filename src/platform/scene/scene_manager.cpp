@@ -101,6 +101,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name) {
 
 void SceneManager::advance(Job& job) {
     if (!job.doc) {
+        // Headless runs wait for the reader so that they play out the same every time.
+        if (engine_.settings().headless) job.reading.wait();
         if (job.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         job.doc = std::make_unique<SceneDocument>(job.reading.get());
         job.builder = std::make_unique<SceneBuilder>(engine_.types(), templates_,
