@@ -123,6 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
+    const char* odd[] = {
+        R"({ "objects": [ { "name": 5 } ] })",
+        R"({ "objects": [ 7 ] })",
+        R"({ "objects": {} })",
+        R"([1, 2])",
+        R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1,
+             "targets": [ { "$object": "x" } ] } ] } ] })",
+        R"({ "objects": [ { "template": "turret", "components": [ { "type": 5 } ] } ] })",
+        R"({ "objects": [ { "name": "E", "layer": 40 } ] })",
+        R"({ "objects": [ { "name": "E", "children": "none" } ] })",
+    };
+    for (const char* doc : odd) EXPECT_NE(errorOf(doc), "") << doc;
+}
+
 TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
     std::string message = errorOf(R"({ "objects": [ { "name": "Turrets", "children": [
         { "template": "turret", "name": "T", "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })");

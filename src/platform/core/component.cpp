@@ -4,7 +4,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
-#include "platform/core/scene.h"
 
 namespace sky {
 
@@ -48,9 +47,8 @@ RoutineId Component::startRoutine(Routine routine) {
         logWarning("a routine was not started: " + owner_->path() + " is not active");
         return 0;
     }
-    Scene* scene = owner_->scene();
-    return Engine::current().routines().start(std::move(routine), handle_,
-                                              scene ? scene->id() : 0);
+    // Hiding or destroying the object stops it, so it needs no scene of its own.
+    return Engine::current().routines().start(std::move(routine), handle_, 0);
 }
 
 void Component::stopRoutine(RoutineId id) { Engine::current().routines().stop(id); }

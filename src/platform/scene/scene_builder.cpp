@@ -27,7 +27,16 @@ SceneBuilder::SceneBuilder(const TypeRegistry& types, TemplateLibrary& templates
 SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::buildSome(std::size_t budget) {
-    for (std::size_t n = 0; n < budget && next_ < nodes_.size(); ++n) buildNode(next_++);
+    for (std::size_t n = 0; n < budget && next_ < nodes_.size(); ++n) {
+        const std::size_t index = next_++;
+        try {
+            buildNode(index);
+        } catch (const nlohmann::json::exception& e) {
+            // A value of a shape no check above expected: still a message, never a crash.
+            throw SceneError(nodes_[index].file + ": object " + inQuotes(nodes_[index].path) + ": " +
+                             e.what());
+        }
+    }
     return next_ == nodes_.size();
 }
 
@@ -40,10 +49,10 @@ void SceneBuilder::buildNode(std::size_t index) {
     };
     for (auto& [key, value] : o.items())
         if (!kObjectKeys.count(key)) throw SceneError(where + ": unknown key " + inQuotes(key));
+    if (o.contains("name") && !o["name"].is_string()) fail("name", "must be a text");
 
     auto object = std::make_unique<GameObject>(o.value("name", "GameObject"));
     GameObject& obj = *object;
-    if (o.contains("name") && !o["name"].is_string()) fail("name", "must be a text");
     if (o.contains("tag")) {
         if (!o["tag"].is_string()) fail("tag", "must be a text");
         obj.setTag(o["tag"].get<std::string>());

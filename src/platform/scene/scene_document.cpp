@@ -13,10 +13,13 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string nameOf(const json& object) {
-    auto it = object.find("name");
-    return it != object.end() && it->is_string() ? it->get<std::string>() : "GameObject";
+std::string textOr(const json& object, const char* key, const std::string& fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
+
+std::string nameOf(const json& object) { return textOr(object, "name", "GameObject"); }
 
 void mergeObject(json& base, const json& over, const std::string& file);
 
@@ -24,11 +27,11 @@ void mergeObject(json& base, const json& over, const std::string& file);
 void mergeComponents(json& base, const json& over) {
     std::map<std::string, int> seen;
     for (const json& entry : over) {
-        std::string type = entry.is_object() ? entry.value("type", "") : "";
+        std::string type = textOr(entry, "type", "");
         int nth = seen[type]++;
         json* match = nullptr;
         for (json& c : base)
-            if (c.is_object() && c.value("type", "") == type && nth-- == 0) {
+            if (textOr(c, "type", "") == type && nth-- == 0) {
                 match = &c;
                 break;
             }
@@ -105,7 +108,7 @@ json expand(const json& node, const std::string& file, TemplateLibrary& template
         if (!children->is_array())
             throw SceneError(file + ": object \"" + nameOf(result) + "\": \"children\" must be a list");
         for (json& child : *children) {
-            std::string childFile = child.is_object() ? child.value("$file", file) : file;
+            std::string childFile = textOr(child, "$file", file);
             child = expand(child, childFile, templates, depth);
         }
     }
@@ -115,7 +118,7 @@ json expand(const json& node, const std::string& file, TemplateLibrary& template
 void flatten(const json& node, int parent, int instanceRoot, std::string file,
              const std::string& parentPath, std::vector<BuildNode>& out) {
     const int index = int(out.size());
-    if (node.contains("$file")) file = node["$file"].get<std::string>();
+    file = textOr(node, "$file", file);
     if (node.contains("$instance")) instanceRoot = index;
     BuildNode built;
     built.object = node;
@@ -162,7 +165,11 @@ SceneDocument sceneDocumentFrom(const json& doc, const std::string& file, const 
 
 SceneDocument readSceneDocument(const std::string& file, const std::string& name,
                                 TemplateLibrary& templates) {
-    return sceneDocumentFrom(readJsonFile(file), file, name, templates);
+    try {
+        return sceneDocumentFrom(readJsonFile(file), file, name, templates);
+    } catch (const nlohmann::json::exception& e) {
+        throw SceneError(file + ": " + e.what());
+    }
 }
 
 }  // namespace sky
