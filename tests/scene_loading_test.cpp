@@ -31,15 +31,17 @@ protected:
     TestGame game;
 };
 
-TEST_F(SceneFiles, FillEveryKindOfField) {
-    game.loadJson(R"({ "objects": [
+constexpr const char* kEveryKind = R"({ "objects": [
       { "name": "Rec", "components": [ { "type": "HookRecorder", "label": "r" } ] },
       { "name": "Rec2", "components": [ { "type": "HookRecorder", "label": "r2" } ] },
       { "name": "E", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
         "components": [ { "type": "Everything", "required": 7, "count": 3, "speed": 1.5,
           "flag": true, "title": "hello", "offset": [1, 2, 3], "turn": [0, 90, 0],
           "tint": "#ff8000", "target": "Rec", "recorder": "Rec2", "numbers": [1, 2, 3],
-          "targets": ["Rec", "Rec2"], "recorders": ["Rec2", "Rec"], "prefab": "turret" } ] } ] })");
+          "turns": [[0, 0, 0], [0, 180, 0]], "targets": ["Rec", "Rec2"], "recorders": ["Rec2", "Rec"], "prefab": "turret" } ] } ] })";
+
+TEST_F(SceneFiles, FillEveryKindOfField) {
+    game.loadJson(kEveryKind);
     Everything& e = game.component<Everything>("E");
     EXPECT_EQ(e.required, 7);
     EXPECT_EQ(e.count, 3);
@@ -52,6 +54,8 @@ TEST_F(SceneFiles, FillEveryKindOfField) {
     EXPECT_EQ(e.target.get(), &game.find("Rec"));
     EXPECT_EQ(e.recorder->label, "r2");
     EXPECT_EQ(e.numbers, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(e.turns.size(), 2u);
+    EXPECT_NEAR((e.turns[1] * glm::vec3(0, 0, 1)).z, -1.0f, 1e-5f);
     EXPECT_EQ(e.targets[1].get(), &game.find("Rec2"));
     EXPECT_EQ(e.recorders[1]->label, "r");
     EXPECT_EQ(e.prefab.name, "turret");
@@ -173,6 +177,31 @@ TEST_F(SceneFiles, TemplatesExpandWithTheirOverridesAndInnerReferences) {
     EXPECT_NE(game.engine().find("Turrets/Right/Flag"), nullptr);
     EXPECT_EQ(game.find("Turrets/Right").tag(), "turret");
     EXPECT_EQ(game.engine().activeScene().settings()["fog"]["end"], 200);
+}
+
+TEST_F(SceneFiles, ACopyKeepsEveryKindOfField) {
+    game.loadJson(kEveryKind);
+    const Everything& e = game.component<Everything>("E");
+    GameObject& copy = instantiate(game.find("E"));
+    const Everything& c = *copy.getComponent<Everything>();
+    EXPECT_NE(&c, &e);
+    EXPECT_EQ(c.required, e.required);
+    EXPECT_EQ(c.count, e.count);
+    EXPECT_EQ(c.speed, e.speed);
+    EXPECT_EQ(c.flag, e.flag);
+    EXPECT_EQ(c.title, e.title);
+    EXPECT_EQ(c.offset, e.offset);
+    EXPECT_NEAR(glm::dot(c.turn, e.turn), 1.0f, 1e-6f);
+    EXPECT_EQ(c.tint, e.tint);
+    EXPECT_EQ(c.target, e.target);
+    EXPECT_EQ(c.recorder.get(), e.recorder.get());
+    EXPECT_EQ(c.numbers, e.numbers);
+    EXPECT_EQ(c.turns.size(), e.turns.size());
+    EXPECT_EQ(c.targets, e.targets);
+    EXPECT_EQ(c.recorders[0].get(), e.recorders[0].get());
+    EXPECT_EQ(c.prefab.name, e.prefab.name);
+    EXPECT_EQ(copy.layer(), 5);
+    EXPECT_EQ(copy.transform().localScale(), glm::vec3(2));
 }
 
 TEST_F(SceneFiles, InstantiateCopiesATreeAndRepointsInnerReferences) {

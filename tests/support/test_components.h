@@ -46,6 +46,7 @@ public:
     ObjectRef target;
     ComponentRef<HookRecorder> recorder;
     std::vector<int> numbers;
+    std::vector<glm::quat> turns;
     std::vector<ObjectRef> targets;
     std::vector<ComponentRef<HookRecorder>> recorders;
     TemplateRef prefab;
@@ -59,7 +60,7 @@ public:
     void describe(Fields& f) override {
         f("count", count)("speed", speed)("flag", flag)("title", title)("offset", offset);
         f("turn", turn)("tint", tint)("target", target)("recorder", recorder);
-        f("numbers", numbers)("targets", targets)("recorders", recorders)("prefab", prefab);
+        f("numbers", numbers)("turns", turns)("targets", targets)("recorders", recorders)("prefab", prefab);
         f("required", required, kRequired);
         f.method("Ping", &Everything::Ping).method("SetCount", &Everything::SetCount);
         f.method("Say", &Everything::Say);

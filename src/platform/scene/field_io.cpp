@@ -42,6 +42,7 @@ bool parseHexColor(const std::string& s, Color& out) {
 json toJson(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 json toJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 json eulerJson(const glm::quat& q) { return toJson(Transform::eulerDegrees(q)); }
+json toJson(const glm::quat& q) { return json::array({q.x, q.y, q.z, q.w}); }
 
 FieldReader::FieldReader(const json& entry, std::string where, TemplateLibrary& templates,
                          std::function<void(PendingRef)> addRef)
@@ -129,6 +130,13 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
         if (!isNumberArray(e, 3)) fail(name, "expected [x, y, z]");
         return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>()};
     };
+    // Euler degrees in files; copies of live objects keep the exact quaternion [x, y, z, w].
+    auto rotation = [&](const json& e) -> glm::quat {
+        if (isNumberArray(e, 4))
+            return glm::normalize(
+                glm::quat(e[3].get<float>(), e[0].get<float>(), e[1].get<float>(), e[2].get<float>()));
+        return Transform::fromEuler(vec3(e));
+    };
     auto color = [&](const json& e) -> Color {
         Color c;
         if (e.is_string() && parseHexColor(e.get<std::string>(), c)) return c;
@@ -175,13 +183,8 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
                 if (!isNumberArray(v, 2)) fail(name, "expected [x, y]");
                 *p = {v[0].get<float>(), v[1].get<float>()};
             } else if constexpr (std::is_same_v<P, glm::vec3*>) *p = vec3(v);
-            else if constexpr (std::is_same_v<P, glm::quat*>) {
-                if (isNumberArray(v, 4))
-                    *p = glm::normalize(glm::quat(v[3].get<float>(), v[0].get<float>(),
-                                                  v[1].get<float>(), v[2].get<float>()));
-                else
-                    *p = Transform::fromEuler(vec3(v));
-            } else if constexpr (std::is_same_v<P, Color*>) *p = color(v);
+            else if constexpr (std::is_same_v<P, glm::quat*>) *p = rotation(v);
+            else if constexpr (std::is_same_v<P, Color*>) *p = color(v);
             else if constexpr (std::is_same_v<P, ObjectRef*>) objectRef(v, *p);
             else if constexpr (std::is_same_v<P, ComponentRefSlot>) componentRef(v, p);
             else if constexpr (std::is_same_v<P, TemplateRef*>) *p = templ(v);
@@ -190,6 +193,7 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
             else if constexpr (std::is_same_v<P, std::vector<bool>*>) fill(*p, boolean);
             else if constexpr (std::is_same_v<P, std::vector<std::string>*>) fill(*p, text);
             else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*>) fill(*p, vec3);
+            else if constexpr (std::is_same_v<P, std::vector<glm::quat>*>) fill(*p, rotation);
             else if constexpr (std::is_same_v<P, std::vector<Color>*>) fill(*p, color);
             else if constexpr (std::is_same_v<P, std::vector<TemplateRef>*>) fill(*p, templ);
             else if constexpr (std::is_same_v<P, std::vector<ObjectRef>*>) {
@@ -228,15 +232,14 @@ void FieldWriter::field(const char* name, FieldValue value, unsigned) {
             using P = decltype(p);
             if constexpr (std::is_same_v<P, glm::vec2*>) out = json::array({p->x, p->y});
             else if constexpr (std::is_same_v<P, glm::vec3*>) out = toJson(*p);
-            else if constexpr (std::is_same_v<P, glm::quat*>) out = json::array({p->x, p->y, p->z, p->w});
+            else if constexpr (std::is_same_v<P, glm::quat*>) out = toJson(*p);
             else if constexpr (std::is_same_v<P, Color*>) out = toJson(*p);
             else if constexpr (std::is_same_v<P, ObjectRef*>) out = objectRef(*p);
             else if constexpr (std::is_same_v<P, ComponentRefSlot>) out = componentRef(*p.ref);
             else if constexpr (std::is_same_v<P, TemplateRef*>) out = p->name;
-            else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*>) {
-                out = json::array();
-                for (auto& e : *p) out.push_back(toJson(e));
-            } else if constexpr (std::is_same_v<P, std::vector<Color>*>) {
+            else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*> ||
+                               std::is_same_v<P, std::vector<glm::quat>*> ||
+                               std::is_same_v<P, std::vector<Color>*>) {
                 out = json::array();
                 for (auto& e : *p) out.push_back(toJson(e));
             } else if constexpr (std::is_same_v<P, std::vector<ObjectRef>*>) {

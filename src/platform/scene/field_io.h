@@ -63,6 +63,7 @@ private:
 // JSON forms shared by the reader and the writer.
 nlohmann::json toJson(const glm::vec3& v);
 nlohmann::json toJson(const Color& c);
+nlohmann::json toJson(const glm::quat& q);
 nlohmann::json eulerJson(const glm::quat& q);
 
 }  // namespace sky

@@ -15,8 +15,7 @@ json writeObject(const GameObject& object, FieldWriter::Refs refs) {
     if (object.layer() != 0) out["layer"] = object.layer();
     if (!object.activeSelf()) out["active"] = false;
     out["position"] = toJson(t.localPosition());
-    const glm::quat& q = t.localRotation();
-    out["rotation"] = forCopy ? json::array({q.x, q.y, q.z, q.w}) : eulerJson(q);
+    out["rotation"] = forCopy ? toJson(t.localRotation()) : eulerJson(t.localRotation());
     out["scale"] = toJson(t.localScale());
     if (forCopy) out["$source"] = object.handle().packed();
 
