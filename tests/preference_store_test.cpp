@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 int countErrors(const TestGame& game) {
     int n = 0;
-    for (const std::string& line : game.log()) n += line.starts_with("error: ");
+    for (const std::string& line : game.log())
+        n += line.starts_with("error: ");
     return n;
 }
 
@@ -41,7 +42,8 @@ TEST(PreferenceStore, ValuesSetJustBeforeTheProcessIsKilledAreThereOnTheNextStar
     ASSERT_GE(child, 0);
     if (child == 0) {
         PreferenceStore store(dir);
-        for (int i = 1; i <= 40; ++i) store.setInt("TotalEarning", i * 10);
+        for (int i = 1; i <= 40; ++i)
+            store.setInt("TotalEarning", i * 10);
         store.setString("IsFreeCash", "Yes");
         raise(SIGKILL);  // no destructor, no close: only what each set committed remains
     }
@@ -82,7 +84,8 @@ TEST_P(DamagedStore, IsSetAsideAndTheGameStartsOnDefaultsWithOneError) {
         original.assign(std::istreambuf_iterator<char>(in), {});
     });
     EXPECT_EQ(countErrors(game), 1) << ::testing::PrintToString(game.log());
-    EXPECT_TRUE(game.log().front().starts_with("error: the preference store")) << game.log().front();
+    EXPECT_TRUE(game.log().front().starts_with("error: the preference store"))
+        << game.log().front();
     PreferenceStore& prefs = game.engine().prefs();
     EXPECT_TRUE(prefs.persistent());
     EXPECT_EQ(prefs.getInt("TotalEarning"), 0);
@@ -101,26 +104,28 @@ TEST_P(DamagedStore, IsSetAsideAndTheGameStartsOnDefaultsWithOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, DamagedStore,
-    ::testing::Values(
-        Damage{"Garbage",
-               [](const std::string& dir) {
-                   writeFile(fs::path(dir) / "prefs.sqlite3", std::string(5000, 'x') + "not a database");
-               }},
-        Damage{"Truncated",
-               [](const std::string& dir) {
-                   {
-                       PreferenceStore store(dir);
-                       for (int i = 0; i < 300; ++i)
-                           store.setString("key" + std::to_string(i), std::string(100, 'v'));
-                   }
-                   fs::path file = fs::path(dir) / "prefs.sqlite3";
-                   fs::remove(fs::path(dir) / "prefs.sqlite3-wal");
-                   fs::resize_file(file, 4096 + 1000);
-               }}),
+    ::testing::Values(Damage{"Garbage",
+                             [](const std::string& dir) {
+                                 writeFile(fs::path(dir) / "prefs.sqlite3",
+                                           std::string(5000, 'x') + "not a database");
+                             }},
+                      Damage{"Truncated",
+                             [](const std::string& dir) {
+                                 {
+                                     PreferenceStore store(dir);
+                                     for (int i = 0; i < 300; ++i)
+                                         store.setString("key" + std::to_string(i),
+                                                         std::string(100, 'v'));
+                                 }
+                                 fs::path file = fs::path(dir) / "prefs.sqlite3";
+                                 fs::remove(fs::path(dir) / "prefs.sqlite3-wal");
+                                 fs::resize_file(file, 4096 + 1000);
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, AnEmptyFileIsAnEmptyStoreAndNotAnError) {
-    TestGame game("", [](const std::string& dir) { writeFile(fs::path(dir) / "prefs.sqlite3", ""); });
+    TestGame game("",
+                  [](const std::string& dir) { writeFile(fs::path(dir) / "prefs.sqlite3", ""); });
     EXPECT_EQ(countErrors(game), 0);
     EXPECT_TRUE(setAside(game.dataDir()).empty());
     game.engine().prefs().setInt("Music", 1);
@@ -146,7 +151,8 @@ TEST(PreferenceStore, ListsEveryKeySorted) {
     prefs.setString("a", "text");
     prefs.setInt("C", 3);
     std::vector<std::string> keys;
-    prefs.forEachSorted([&](const std::string& key, const PreferenceStore::Value&) { keys.push_back(key); });
+    prefs.forEachSorted(
+        [&](const std::string& key, const PreferenceStore::Value&) { keys.push_back(key); });
     EXPECT_EQ(keys, (std::vector<std::string>{"C", "a", "b"}));
 }
 
@@ -173,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStore, RemoteSettingsFile,
                                            RemoteFile{"Off", R"({"AdsStatus": false})", false, 0},
                                            RemoteFile{"Malformed", R"({"AdsStatus": fal)", true, 1},
                                            RemoteFile{"NotAnObject", "[false]", true, 1},
-                                           RemoteFile{"NotABoolean", R"({"AdsStatus": 0})", true, 0}),
+                                           RemoteFile{"NotABoolean", R"({"AdsStatus": 0})", true,
+                                                      0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

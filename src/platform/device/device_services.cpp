@@ -112,14 +112,14 @@ void DeviceServices::setQualityLevel(int level) {
     qualityLevel_ = std::clamp(level, 0, 2);
 }
 
-void DeviceServices::showToast(std::string text, double now) {
+void DeviceServices::showToast(std::string text) {
     logInfo("toast: " + text);
     toast_ = std::move(text);
-    toastEnds_ = now + kToastSeconds;
+    toastEnds_ = Engine::current().time().unscaledTime() + kToastSeconds;
 }
 
-const std::string* DeviceServices::toastAt(double now) const {
-    return now < toastEnds_ ? &toast_ : nullptr;
+const std::string* DeviceServices::activeToast() const {
+    return Engine::current().time().unscaledTime() < toastEnds_ ? &toast_ : nullptr;
 }
 
 }  // namespace sky

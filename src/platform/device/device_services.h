@@ -48,9 +48,9 @@ public:
     void setQualityLevel(int level);
 
     // A short message over everything for about two seconds of real time.
-    void showToast(std::string text, double now);
-    // The toast showing at `now`, or nullptr.
-    const std::string* toastAt(double now) const;
+    void showToast(std::string text);
+    // The toast showing now, or nullptr.
+    const std::string* activeToast() const;
     static constexpr double kToastSeconds = 2.0;
 
 private:
