@@ -278,6 +278,24 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.childIndex = int(b.children.size());
         b.children.push_back(&e);
         b.shape->addChildShape(childPlacement(e, b), e.shape.get());
+        refreshBodyShape(b);
+    }
+
+    // A body made of one collider centred on its origin collides through that shape itself,
+    // which Bullet handles much faster than a compound of one.
+    void refreshBodyShape(BodyEntry& b) {
+        btCollisionShape* shape = b.shape.get();
+        if (b.children.size() == 1) {
+            const btTransform& local = b.shape->getChildTransform(0);
+            if (local.getOrigin().length2() < 1e-12f &&
+                std::abs(std::abs(local.getRotation().w()) - 1.0f) < 1e-6f)
+                shape = b.children[0]->shape.get();
+        }
+        if (b.body->getCollisionShape() != shape) {
+            b.body->setCollisionShape(shape);
+            if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        }
         updateMass(b);
     }
 
@@ -291,14 +309,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.children.pop_back();
         e.childIndex = -1;
         e.body = nullptr;
-        updateMass(b);
+        refreshBodyShape(b);
     }
 
     void updateMass(BodyEntry& b) {
         const Rigidbody& rb = *b.rigidbody;
         float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 1e-6f);
         btVector3 inertia(0, 0, 0);
-        if (mass > 0 && !b.children.empty()) b.shape->calculateLocalInertia(mass, inertia);
+        if (mass > 0 && !b.children.empty())
+            b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         b.body->setMassProps(mass, inertia);
         b.body->updateInertiaTensor();
         if (b.body->getBroadphaseHandle()) world.updateSingleAabb(b.body.get());
@@ -374,7 +393,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (rescaled || local.getOrigin() != now.getOrigin() ||
             local.getRotation() != now.getRotation()) {
             e.body->shape->updateChildTransform(e.childIndex, local, true);
-            if (rescaled) updateMass(*e.body);
+            refreshBodyShape(*e.body);
         }
     }
 

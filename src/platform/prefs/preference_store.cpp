@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -89,8 +90,7 @@ struct PreferenceStore::Database {
         return ok;
     }
 
-    bool load(std::unordered_map<std::string, Value, Hash, std::equal_to<>>& out,
-              std::string& problem) {
+    bool load(const std::function<void(const char*, Value)>& add, std::string& problem) {
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) !=
             SQLITE_OK) {
@@ -102,10 +102,10 @@ struct PreferenceStore::Database {
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
             if (!key) continue;
             if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
-                out[key] = clampToInt(sqlite3_column_int64(select, 1));
+                add(key, clampToInt(sqlite3_column_int64(select, 1)));
             } else if (sqlite3_column_type(select, 1) == SQLITE_TEXT) {
-                out[key] =
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
+                add(key,
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))));
             }
         }
         sqlite3_finalize(select);
@@ -113,10 +113,9 @@ struct PreferenceStore::Database {
         return rc == SQLITE_DONE;
     }
 
-    static std::unique_ptr<Database> open(
-        const std::string& path,
-        std::unordered_map<std::string, Value, Hash, std::equal_to<>>& values,
-        std::string& problem) {
+    static std::unique_ptr<Database> open(const std::string& path,
+                                          const std::function<void(const char*, Value)>& add,
+                                          std::string& problem) {
         auto d = std::make_unique<Database>();
         if (sqlite3_open_v2(path.c_str(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
@@ -130,7 +129,7 @@ struct PreferenceStore::Database {
             problem = d->error();
             return nullptr;
         }
-        if (!d->load(values, problem)) return nullptr;
+        if (!d->load(add, problem)) return nullptr;
         if (sqlite3_prepare_v2(d->db,
                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -158,19 +157,22 @@ struct PreferenceStore::Database {
 
 PreferenceStore::PreferenceStore(const std::string& dataDir)
     : path_((fs::path(dataDir) / kFileName).string()) {
+    rebuildSlots(64);
     if (!ensureDir(dataDir)) {
         logError("the preferences are kept in memory for this run: no data folder");
         return;
     }
+    auto add = [this](const char* key, Value value) { insert(key, std::move(value)); };
     std::string problem;
-    db_ = Database::open(path_, values_, problem);
+    db_ = Database::open(path_, add, problem);
     if (db_) return;
-    values_.clear();
+    entries_.clear();
+    rebuildSlots(64);
     std::error_code ec;
     if (fs::exists(path_, ec)) {
         std::string aside = moveAside(path_);
         std::string fresh;
-        db_ = Database::open(path_, values_, fresh);
+        db_ = Database::open(path_, add, fresh);
         logError("the preference store " + path_ + " could not be read (" + problem +
                  "); it was moved aside to " + aside +
                  (db_ ? " and a fresh store is used"
@@ -182,6 +184,60 @@ PreferenceStore::PreferenceStore(const std::string& dataDir)
              "): values are kept in memory for this run");
 }
 
+std::uint64_t PreferenceStore::hashOf(std::string_view key) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = key.size() * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + i, 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, key.data() + i, key.size() - i);
+    h = (h ^ tail) * kMultiplier;
+    return h ^ (h >> 32);
+}
+
+const PreferenceStore::Entry* PreferenceStore::find(std::string_view key) const {
+    const std::uint64_t h = hashOf(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i] >= 0; i = (i + 1) & mask) {
+        const Entry& e = entries_[slots_[i]];
+        if (e.hash == h && e.key == key) return &e;
+    }
+    return nullptr;
+}
+
+void PreferenceStore::insert(std::string_view key, Value value) {
+    if (const Entry* e = find(key)) {
+        const_cast<Entry*>(e)->value = std::move(value);
+        return;
+    }
+    entries_.push_back({std::string(key), hashOf(key), std::move(value)});
+    if (entries_.size() * 2 > slots_.size()) {
+        rebuildSlots(slots_.size() * 2);
+        return;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = entries_.back().hash & mask;
+    while (slots_[i] >= 0)
+        i = (i + 1) & mask;
+    slots_[i] = int(entries_.size() - 1);
+}
+
+void PreferenceStore::rebuildSlots(std::size_t slotCount) {
+    slots_.assign(slotCount, -1);
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+        std::size_t i = entries_[n].hash & mask;
+        while (slots_[i] >= 0)
+            i = (i + 1) & mask;
+        slots_[i] = int(n);
+    }
+}
+
 PreferenceStore::~PreferenceStore() = default;
 
 bool PreferenceStore::persistent() const {
@@ -189,17 +245,15 @@ bool PreferenceStore::persistent() const {
 }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const int* n = std::get_if<int>(&it->second);
+    const Entry* e = find(key);
+    const int* n = e ? std::get_if<int>(&e->value) : nullptr;
     return n ? *n : defaultValue;
 }
 
 std::string PreferenceStore::getString(std::string_view key,
                                        const std::string& defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const std::string* s = std::get_if<std::string>(&it->second);
+    const Entry* e = find(key);
+    const std::string* s = e ? std::get_if<std::string>(&e->value) : nullptr;
     return s ? *s : defaultValue;
 }
 
@@ -212,26 +266,22 @@ void PreferenceStore::setString(std::string_view key, const std::string& value) 
 }
 
 void PreferenceStore::set(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;  // already stored
+    const Entry* e = find(key);
+    if (e && e->value == value) return;  // already stored
     if (db_ && !db_->write(key, value))
         logError("could not save the preference \"" + std::string(key) + "\": " + db_->error());
-    if (it != values_.end()) {
-        it->second = std::move(value);
-    } else {
-        values_.emplace(std::string(key), std::move(value));
-    }
+    insert(key, std::move(value));
 }
 
 void PreferenceStore::forEachSorted(
     const std::function<void(const std::string&, const Value&)>& f) const {
-    std::vector<const std::pair<const std::string, Value>*> entries;
-    entries.reserve(values_.size());
-    for (const auto& entry : values_)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries)
-        f(entry->first, entry->second);
+    std::vector<const Entry*> sorted;
+    sorted.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        sorted.push_back(&e);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->key < b->key; });
+    for (const Entry* e : sorted)
+        f(e->key, e->value);
 }
 
 }  // namespace sky

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace sky {
 
@@ -36,18 +37,24 @@ public:
     bool persistent() const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
     struct Database;
+    struct Entry {
+        std::string key;
+        std::uint64_t hash;
+        Value value;
+    };
 
+    // Reads happen thousands of times a frame: a flat open-addressed table over the entries,
+    // hashed eight bytes at a time.
+    static std::uint64_t hashOf(std::string_view key);
+    const Entry* find(std::string_view key) const;
+    void insert(std::string_view key, Value value);
+    void rebuildSlots(std::size_t slotCount);
     void set(std::string_view key, Value value);
 
     std::string path_;
-    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;  // entry index or -1; the size is a power of two
     std::unique_ptr<Database> db_;
 };
 
