@@ -146,6 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"trigger enter Ball", "trigger exit Ball"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Counts exits in a place that outlives the scene.
+int& exitsHeard() {
+    static int count = 0;
+    return count;
+}
+
+class ExitCounter : public Component {
+public:
+    void onTriggerExit(Collider&) override { ++exitsHeard(); }
+};
+
+TEST_F(Physics, ASceneThatEndsReportsNoExits) {
+    game.types().add<ExitCounter>("ExitCounter");
+    exitsHeard() = 0;
+    game.loadJson(R"({ "objects": [
+      { "name": "Ball", "components": [
+          { "type": "Rigidbody", "useGravity": false }, { "type": "SphereCollider" } ] },
+      { "name": "Gate", "components": [
+          { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] }, { "type": "ExitCounter" } ] } ] })");
+    game.frames(3);
+    ASSERT_EQ(world().contactCount(), 1u);
+    game.loadJson(R"({ "objects": [ { "name": "Menu" } ] })", "Next");
+    EXPECT_EQ(exitsHeard(), 0);
+    EXPECT_EQ(world().contactCount(), 0u);
+    game.frames(2);
+    EXPECT_EQ(exitsHeard(), 0);
+}
+
 // A handler that switches off the collider it met, like a stunt ring that ignores re-entry.
 class SwitchOffOnEntry : public Component {
 public:

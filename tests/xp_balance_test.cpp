@@ -37,7 +37,11 @@ TEST_P(Penalties, NeverTakeTheBalanceBelowZero) {
 INSTANTIATE_TEST_SUITE_P(XpBalance, Penalties,
                          ::testing::Values(Penalty{100, 30, true, 70}, Penalty{100, 100, true, 0},
                                            Penalty{100, 101, false, 0}, Penalty{0, 1, false, 0},
-                                           Penalty{0, 0, true, 0}));
+                                           Penalty{0, 0, true, 0}),
+                         [](const auto& info) {
+                             return "Balance" + std::to_string(info.param.balance) + "Amount" +
+                                    std::to_string(info.param.amount);
+                         });
 
 struct Purchase {
     int balance;
@@ -62,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(XpBalance, Purchases,
                                            Purchase{3000, 1500, 3000, true, 1500},
                                            Purchase{3000, 3000, 3000, true, 0},
                                            Purchase{2999, 3000, 3000, false, 2999},
-                                           Purchase{500, 800, 800, false, 500}));
+                                           Purchase{500, 800, 800, false, 500}),
+                         [](const auto& info) {
+                             return "Balance" + std::to_string(info.param.balance) + "Price" +
+                                    std::to_string(info.param.price) + "Needs" +
+                                    std::to_string(info.param.required);
+                         });
 
 TEST_F(XpBalance, AddsFromTheStoredValueAndStopsAtTheLargestValue) {
     EXPECT_EQ(addToBalance(prefs(), 250), 250);

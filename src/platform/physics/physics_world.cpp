@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<Contact> found;
     std::vector<ContactEvent> events;
     bool delivering = false;
+    const Scene* endingScene = nullptr;
     std::uint32_t layerMasks[kLayerCount];
 
     Impl() {
@@ -671,8 +672,13 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
                         f * reach);
 }
 
+void PhysicsWorld::sceneEnding(Scene& scene) { impl_->endingScene = &scene; }
+
+void PhysicsWorld::sceneStarted(Scene&) { impl_->endingScene = nullptr; }
+
 void PhysicsWorld::physicsStep(float step) {
     Impl& w = *impl_;
+    w.endingScene = nullptr;
     w.syncTransforms();
     for (auto& b : w.bodies)
         b->velocityBeforeStep = toGlm(b->body->getLinearVelocity());
@@ -710,6 +716,7 @@ void PhysicsWorld::removeCollider(Collider& collider, bool reportExits) {
     Impl& w = *impl_;
     const int id = collider.physicsId();
     if (id < 0) return;
+    if (w.endingScene && collider.gameObject().scene() == w.endingScene) reportExits = false;
     w.endContactsOf(id, reportExits);
     ColliderEntry& e = *w.colliders[id];
     if (e.object) {

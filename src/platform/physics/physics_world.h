@@ -56,6 +56,10 @@ public:
                                          bool hitTriggers = false);
 
     void physicsStep(float step) override;
+    // A scene being torn down reports no exits: its objects are going away together, and a
+    // handler must not mistake that for, say, a vehicle leaving a checkpoint.
+    void sceneEnding(Scene& scene) override;
+    void sceneStarted(Scene& scene) override;
 
     // Contacts going on now (pairs of colliders), for tests and debugging.
     std::size_t contactCount() const;
