@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -100,26 +101,34 @@ json sceneOfTheWorld() {
     return {{"objects", objects}};
 }
 
-void OurLayer(benchmark::State& state) {
-    sky::Logger::instance().setConsole(false);
-    sky::EngineSettings settings;
-    settings.dataDir = (std::filesystem::temp_directory_path() / "skyshift-bench").string();
-    sky::Engine engine(settings);
-    sky::registerAllTypes(engine.types());
-    engine.types().add<Circler>("Circler");
-    engine.scenes().loadNow(sceneOfTheWorld(), "Bench");
-    engine.time().fixedDeltaTime = kStep;
-    for (int i = 0; i < kWarmUpSteps; ++i)
-        engine.frame(kStep);
-    for (auto _ : state)
-        engine.frame(kStep);
+struct OurWorld {
+    sky::Engine engine{settings()};
+
+    static sky::EngineSettings settings() {
+        sky::Logger::instance().setConsole(false);
+        sky::EngineSettings s;
+        s.dataDir = (std::filesystem::temp_directory_path() / "skyshift-bench").string();
+        return s;
+    }
+
+    OurWorld() {
+        sky::registerAllTypes(engine.types());
+        engine.types().add<Circler>("Circler");
+        engine.scenes().loadNow(sceneOfTheWorld(), "Bench");
+        engine.time().fixedDeltaTime = kStep;
+    }
+
+    void step() { engine.frame(kStep); }
+
     // Evidence that the world is alive: the bodies still ride the ring at floor height, in
     // contact with tiles and passing through gates.
-    const sky::Transform& bike = engine.findWithTag("Player")->transform();
-    state.counters["bikeHeight"] = bike.position().y;
-    state.counters["bikeRadius"] = glm::length(glm::vec2(bike.position().x, bike.position().z));
-    state.counters["contacts"] = double(engine.physics().contactCount());
-}
+    void report(benchmark::State& state) {
+        const sky::Transform& bike = engine.findWithTag("Player")->transform();
+        state.counters["bikeHeight"] = bike.position().y;
+        state.counters["bikeRadius"] = glm::length(glm::vec2(bike.position().x, bike.position().z));
+        state.counters["contacts"] = double(engine.physics().contactCount());
+    }
+};
 
 struct BareWorld {
     btDefaultCollisionConfiguration config;
@@ -183,6 +192,13 @@ struct BareWorld {
             world.removeRigidBody(s.get());
     }
 
+    void report(benchmark::State& state) {
+        const btVector3& bike = bodies.front()->getWorldTransform().getOrigin();
+        state.counters["bikeHeight"] = bike.y();
+        state.counters["bikeRadius"] = std::hypot(bike.x(), bike.z());
+        state.counters["contacts"] = double(dispatcher.getNumManifolds());
+    }
+
     void step() {
         for (auto& b : bodies) {
             const btVector3& p = b->getWorldTransform().getOrigin();
@@ -194,20 +210,57 @@ struct BareWorld {
     }
 };
 
-void BareBullet(benchmark::State& state) {
-    BareWorld bare;
+template <class World>
+void Stepping(benchmark::State& state) {
+    World world;
     for (int i = 0; i < kWarmUpSteps; ++i)
-        bare.step();
+        world.step();
     for (auto _ : state)
+        world.step();
+    world.report(state);
+}
+
+void OurLayer(benchmark::State& state) {
+    Stepping<OurWorld>(state);
+}
+void BareBullet(benchmark::State& state) {
+    Stepping<BareWorld>(state);
+}
+
+// Both worlds stepped in alternating blocks, so a busy machine slows both alike.
+void OurLayerOverBareBullet(benchmark::State& state) {
+    OurWorld ours;
+    BareWorld bare;
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        ours.step();
         bare.step();
-    const btVector3& bike = bare.bodies.front()->getWorldTransform().getOrigin();
-    state.counters["bikeHeight"] = bike.y();
-    state.counters["bikeRadius"] = std::hypot(bike.x(), bike.z());
-    state.counters["contacts"] = double(bare.dispatcher.getNumManifolds());
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ourTime{}, bareTime{};
+    constexpr int kBlock = 10;
+    long steps = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            ours.step();
+        Clock::time_point middle = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            bare.step();
+        bareTime += Clock::now() - middle;
+        ourTime += middle - start;
+        steps += kBlock;
+    }
+    auto perStep = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / double(steps);
+    };
+    state.counters["ours_us"] = perStep(ourTime);
+    state.counters["bare_us"] = perStep(bareTime);
+    state.counters["ratio"] = perStep(ourTime) / perStep(bareTime);
 }
 
 BENCHMARK(OurLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayerOverBareBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

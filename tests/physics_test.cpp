@@ -63,6 +63,37 @@ TEST_F(Physics, ADroppedBoxComesToRestOnTheFloorWithOneCollision) {
     EXPECT_GT(game.component<ContactLog>("Crate").normal.y, 0.9f);
 }
 
+struct Resting {
+    const char* name;
+    const char* shape;  // a collider entry
+    const char* scale;
+    float height;  // where its centre comes to rest on the floor
+};
+
+class RestingShapes : public Physics, public ::testing::WithParamInterface<Resting> {};
+
+TEST_P(RestingShapes, SettleAtTheirScaledSize) {
+    game.loadJson(std::string(R"({ "objects": [
+      { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+      { "name": "Thing", "position": [0, 4, 0], "scale": )") +
+                  GetParam().scale + R"(, "components": [ { "type": "Rigidbody" }, )" +
+                  GetParam().shape + " ] } ] }");
+    game.seconds(4);
+    EXPECT_NEAR(game.find("Thing").transform().position().y, GetParam().height, 0.06f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RestingShapes,
+    ::testing::Values(
+        Resting{"Box", R"({ "type": "BoxCollider", "size": [1, 2, 1] })", "[1, 1, 1]", 1.0f},
+        Resting{"ScaledBox", R"({ "type": "BoxCollider" })", "[3, 2, 3]", 1.0f},
+        Resting{"Sphere", R"({ "type": "SphereCollider", "radius": 0.75 })", "[1, 1, 1]", 0.75f},
+        Resting{"CapsuleUpright", R"({ "type": "CapsuleCollider", "radius": 0.5, "height": 3 })",
+                "[1, 1, 1]", 1.5f},
+        Resting{"OffCentre", R"({ "type": "BoxCollider", "center": [0, 1, 0] })", "[1, 1, 1]",
+                -0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A ball flying along +x through a trigger gate at x = 0.
 constexpr const char* kGate = R"({ "objects": [
   { "name": "Gate", "components": [
@@ -283,6 +314,29 @@ TEST_F(Physics, AKinematicBodyIgnoresForcesAndGravityButFollowsItsTransform) {
     auto hit = world().raycast({0, 0, 0}, {0, 1, 0}, 20);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 5.5f, 0.02f);
+}
+
+TEST_F(Physics, ABodyThatStopsBeingKinematicFalls) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Lift", "position": [0, 2, 0], "components": [
+          { "type": "Rigidbody", "isKinematic": true }, { "type": "BoxCollider" } ] } ] })");
+    game.seconds(0.5);
+    game.component<Rigidbody>("Lift").setKinematic(false);
+    game.seconds(0.5);
+    EXPECT_LT(game.find("Lift").transform().position().y, 1.0f);
+}
+
+TEST_F(Physics, AGrowingTriggerReachesWhatIsNearIt) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Turret", "components": [
+          { "type": "SphereCollider", "isTrigger": true, "radius": 1 }, { "type": "ContactLog" } ] },
+      { "name": "Target", "position": [5, 0, 0], "components": [
+          { "type": "Rigidbody", "useGravity": false }, { "type": "SphereCollider" } ] } ] })");
+    game.frames(3);
+    EXPECT_TRUE(log("Turret").empty());
+    game.component<SphereCollider>("Turret").setRadius(6);
+    game.frames(3);
+    EXPECT_EQ(log("Turret"), (Log{"trigger enter Target"}));
 }
 
 TEST_F(Physics, AKinematicBodyMovedByCodeIntoATriggerEntersIt) {

@@ -20,6 +20,7 @@ constexpr int kLayerCount = 32;
 constexpr float kContactOffset = 0.01f;
 constexpr float kDefaultGravity = -9.81f;
 constexpr float kSmallestExtent = 1e-4f;
+constexpr float kOffsetTolerance2 = 1e-10f;
 
 btTransform placement(const glm::vec3& p, const glm::quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBullet(p));
@@ -391,8 +392,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         btTransform local = childPlacement(e, *e.body);
         const btTransform& now = e.body->shape->getChildTransform(e.childIndex);
-        if (rescaled || local.getOrigin() != now.getOrigin() ||
-            local.getRotation() != now.getRotation()) {
+        // The offset is worked out from world placements, so rounding alone must not count as
+        // a move (the body's own motion raises the child's change count every step).
+        bool moved = (local.getOrigin() - now.getOrigin()).length2() > kOffsetTolerance2 ||
+                     std::abs(local.getRotation().dot(now.getRotation())) < 1.0f - 1e-7f;
+        if (rescaled || moved) {
             e.body->shape->updateChildTransform(e.childIndex, local, true);
             refreshBodyShape(*e.body);
         }
@@ -452,7 +456,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
         }
         auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
-        std::stable_sort(found.begin(), found.end(), byKey);
+        std::sort(found.begin(), found.end(), byKey);
         found.erase(std::unique(found.begin(), found.end(),
                                 [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                     found.end());
@@ -672,9 +676,13 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
                         f * reach);
 }
 
-void PhysicsWorld::sceneEnding(Scene& scene) { impl_->endingScene = &scene; }
+void PhysicsWorld::sceneEnding(Scene& scene) {
+    impl_->endingScene = &scene;
+}
 
-void PhysicsWorld::sceneStarted(Scene&) { impl_->endingScene = nullptr; }
+void PhysicsWorld::sceneStarted(Scene&) {
+    impl_->endingScene = nullptr;
+}
 
 void PhysicsWorld::physicsStep(float step) {
     Impl& w = *impl_;
