@@ -61,6 +61,10 @@ TEST_F(Physics, ADroppedBoxComesToRestOnTheFloorWithOneCollision) {
     EXPECT_NEAR(glm::length(game.component<ContactLog>("Crate").impact),
                 std::sqrt(2 * 9.81f * 2.5f), 0.5f);
     EXPECT_GT(game.component<ContactLog>("Crate").normal.y, 0.9f);
+
+    game.find("Crate").transform().setPosition({0, 20, 0});
+    game.frames(2);
+    EXPECT_EQ(log("Crate"), (Log{"collision enter Floor", "collision exit Floor"}));
 }
 
 struct Resting {

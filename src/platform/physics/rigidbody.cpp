@@ -27,6 +27,8 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::describe(Fields& f) {
+    // A copy of a moving body starts with its velocity of now.
+    if (entry_) velocity_ = velocity();
     f("mass", mass_)("drag", drag_)("angularDrag", angularDrag_)("useGravity", useGravity_);
     f("isKinematic", isKinematic_)("freezeRotation", freezeRotation_)("velocity", velocity_);
 }
