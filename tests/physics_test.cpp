@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                 -0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Physics, TwoBodiesThatMeetBothHearOfItWithTheirClosingSpeed) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Left", "position": [-3, 0, 0], "components": [
+          { "type": "Rigidbody", "useGravity": false, "velocity": [5, 0, 0] },
+          { "type": "SphereCollider" }, { "type": "ContactLog" } ] },
+      { "name": "Right", "position": [3, 0, 0], "components": [
+          { "type": "Rigidbody", "useGravity": false, "velocity": [-5, 0, 0] },
+          { "type": "SphereCollider" }, { "type": "ContactLog" } ] } ] })");
+    game.seconds(1);  // they meet, and the push apart ends the contact again
+    EXPECT_EQ(log("Left"), (Log{"collision enter Right", "collision exit Right"}));
+    EXPECT_EQ(log("Right"), (Log{"collision enter Left", "collision exit Left"}));
+    EXPECT_NEAR(game.component<ContactLog>("Left").impact.x, -10.0f, 0.5f);
+    EXPECT_NEAR(game.component<ContactLog>("Right").impact.x, 10.0f, 0.5f);
+    EXPECT_LT(game.component<ContactLog>("Left").normal.x, -0.9f);  // pointing from Right to Left
+}
+
 // A ball flying along +x through a trigger gate at x = 0.
 constexpr const char* kGate = R"({ "objects": [
   { "name": "Gate", "components": [

@@ -5,6 +5,8 @@
 
 namespace sky {
 
-void registerPlatformTypes(TypeRegistry& types) { registerPhysicsTypes(types); }
+void registerPlatformTypes(TypeRegistry& types) {
+    registerPhysicsTypes(types);
+}
 
 }  // namespace sky
