@@ -346,7 +346,7 @@ TEST_F(Physics, ABodyThatStopsBeingKinematicFalls) {
     EXPECT_LT(game.find("Lift").transform().position().y, 1.0f);
 }
 
-TEST_F(Physics, AGrowingTriggerReachesWhatIsNearIt) {
+TEST_F(Physics, ATriggerFollowsItsRadiusAndItsObjectsScale) {
     game.loadJson(R"({ "objects": [
       { "name": "Turret", "components": [
           { "type": "SphereCollider", "isTrigger": true, "radius": 1 }, { "type": "ContactLog" } ] },
@@ -357,6 +357,9 @@ TEST_F(Physics, AGrowingTriggerReachesWhatIsNearIt) {
     game.component<SphereCollider>("Turret").setRadius(6);
     game.frames(3);
     EXPECT_EQ(log("Turret"), (Log{"trigger enter Target"}));
+    game.find("Turret").transform().setLocalScale(glm::vec3(0.5f));  // radius 3 now
+    game.frames(3);
+    EXPECT_EQ(log("Turret"), (Log{"trigger enter Target", "trigger exit Target"}));
 }
 
 TEST_F(Physics, AKinematicBodyMovedByCodeIntoATriggerEntersIt) {
