@@ -18,9 +18,8 @@ struct GameRun {
     std::string out;  // standard output and standard error together
 };
 
-// Runs the built game with a fresh data folder.
-GameRun runGame(const std::string& args) {
-    std::string dataDir = std::filesystem::temp_directory_path() / ("skyshift-cli-" + std::to_string(::getpid()));
+// Runs the built game with the given data folder.
+GameRun runGameIn(const std::string& dataDir, const std::string& args) {
     std::string command = std::string(SKYSHIFT_EXECUTABLE) + " --data-dir " + dataDir + " " + args + " 2>&1";
     GameRun run{-1, ""};
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -29,6 +28,17 @@ GameRun runGame(const std::string& args) {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
     int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string scratchDataDir() {
+    return std::filesystem::temp_directory_path() / ("skyshift-cli-" + std::to_string(::getpid()));
+}
+
+// Runs the built game with a fresh data folder.
+GameRun runGame(const std::string& args) {
+    std::string dataDir = scratchDataDir();
+    GameRun run = runGameIn(dataDir, args);
     std::filesystem::remove_all(dataDir);
     return run;
 }
@@ -84,6 +94,31 @@ TEST(CommandLine, TheLogFileGetsTheLogLines) {
     std::filesystem::remove(file);
 }
 
+TEST(CommandLine, SetPrefsAreStoredBeforeTheFirstSceneAndPrintedSortedAtTheEnd) {
+    std::string dataDir = scratchDataDir();
+    std::filesystem::remove_all(dataDir);
+    GameRun first = runGameIn(dataDir, "--headless --frames 2 --set-pref SelectedMode=2 "
+                                       "--set-pref 'IsFreeCash=\"Yes\"' --set-pref TotalEarning=-5 --print-prefs");
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_TRUE(contains(first.out, "IsFreeCash=\"Yes\"\nSelectedMode=2\nTotalEarning=-5\n")) << first.out;
+    GameRun second = runGameIn(dataDir, "--headless --frames 1 --set-pref SelectedMode=1 --print-prefs");
+    EXPECT_TRUE(contains(second.out, "IsFreeCash=\"Yes\"\nSelectedMode=1\n")) << second.out;
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(CommandLine, AGarbageStoreIsSetAsideAndTheGameStillRuns) {
+    std::string dataDir = scratchDataDir();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(std::filesystem::path(dataDir) / "prefs.sqlite3") << std::string(4096, '?');
+    GameRun run = runGameIn(dataDir, "--headless --frames 2 --set-pref Music=1 --print-prefs");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "error: the preference store")) << run.out;
+    EXPECT_TRUE(contains(run.out, "moved aside to")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Music=1")) << run.out;
+    std::filesystem::remove_all(dataDir);
+}
+
 struct BadArgs {
     const char* args;
     const char* message;
@@ -105,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Game, BadCommandLines,
                                            BadArgs{"--seconds -1", "--seconds expects a number of seconds above 0"},
                                            BadArgs{"--headless --scene", "--scene needs a value"},
                                            BadArgs{"--frames 5 --seconds 1", "cannot both be given"},
-                                           BadArgs{"--headless=yes", "--headless takes no value"}));
+                                           BadArgs{"--headless=yes", "--headless takes no value"},
+                                           BadArgs{"--set-pref SelectedMode", "--set-pref expects KEY=INTEGER"},
+                                           BadArgs{"--set-pref =3", "--set-pref expects KEY=INTEGER"},
+                                           BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},
+                                           BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
+                                           BadArgs{"--platform windows", "--platform expects desktop, android or ios"}));
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine({"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});
@@ -115,6 +155,14 @@ TEST(CommandLine, ParsesValuesGivenEitherWay) {
     EXPECT_EQ(r.options.scene, "Main Menu");
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(parseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
+    CommandLineResult prefs = parseCommandLine({"--set-pref", "A=1", "--set-pref=B=\"x=y\"", "--platform", "ios"});
+    ASSERT_EQ(prefs.error, "");
+    ASSERT_EQ(prefs.options.setPrefs.size(), 2u);
+    EXPECT_EQ(prefs.options.setPrefs[0].first, "A");
+    EXPECT_EQ(std::get<int>(prefs.options.setPrefs[0].second), 1);
+    EXPECT_EQ(prefs.options.setPrefs[1].first, "B");
+    EXPECT_EQ(std::get<std::string>(prefs.options.setPrefs[1].second), "x=y");
+    EXPECT_EQ(prefs.options.platform, "ios");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
 #include "platform/core/scene.h"
+#include "platform/device/device_services.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 
@@ -50,6 +52,27 @@ int runHeadless(Engine& engine, long frames) {
     return 0;
 }
 
+void applyPreferences(PreferenceStore& store, const CommandLine& options) {
+    for (const auto& [key, value] : options.setPrefs) {
+        if (const int* n = std::get_if<int>(&value)) {
+            store.setInt(key, *n);
+        } else {
+            store.setString(key, std::get<std::string>(value));
+        }
+    }
+}
+
+// Texts are printed in double quotes, as --set-pref takes them.
+void printPreferences(const PreferenceStore& store) {
+    store.forEachSorted([](const std::string& key, const PreferenceStore::Value& value) {
+        if (const int* n = std::get_if<int>(&value)) {
+            std::printf("%s=%d\n", key.c_str(), *n);
+        } else {
+            std::printf("%s=\"%s\"\n", key.c_str(), std::get<std::string>(value).c_str());
+        }
+    });
+}
+
 }  // namespace
 
 int runApp(const std::vector<std::string>& args) {
@@ -74,12 +97,15 @@ int runApp(const std::vector<std::string>& args) {
     settings.headless = true;
     Engine engine(settings);
     registerAllTypes(engine.types());
+    if (!options.platform.empty())
+        engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
 
     if (options.validateScenes) return validateScenes(engine, options);
 
     if (!options.headless)
         logInfo("this build draws nothing yet: the window arrives with the renderer; running headless");
 
+    applyPreferences(engine.prefs(), options);
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     try {
         engine.scenes().loadNow(first);
@@ -90,6 +116,7 @@ int runApp(const std::vector<std::string>& args) {
 
     int status = runHeadless(engine, framesToRun(options));
     if (options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());
+    if (options.printPrefs) printPreferences(engine.prefs());
     return status;
 }
 

@@ -31,6 +31,31 @@ std::string positiveNumber(const std::string& text, std::optional<double>& out) 
     return "";
 }
 
+// KEY=123 stores an integer, KEY="text" a text.
+std::string preference(const std::string& text, CommandLine& c) {
+    auto eq = text.find('=');
+    if (eq == 0 || eq == std::string::npos) return "expects KEY=INTEGER or KEY=\"TEXT\"";
+    std::string key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        c.setPrefs.emplace_back(key, value.substr(1, value.size() - 2));
+        return "";
+    }
+    int n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+        return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
+    c.setPrefs.emplace_back(key, n);
+    return "";
+}
+
+std::string platformName(const std::string& text, CommandLine& c) {
+    if (text != "desktop" && text != "android" && text != "ios")
+        return "expects desktop, android or ios";
+    c.platform = text;
+    return "";
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr, [](CommandLine& c, auto&) { c.headless = true; return ""; }},
@@ -42,6 +67,9 @@ const std::vector<Option>& options() {
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
         {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
+        {"--set-pref", "KEY=VALUE", [](CommandLine& c, auto& v) { return preference(v, c); }},
+        {"--print-prefs", nullptr, [](CommandLine& c, auto&) { c.printPrefs = true; return ""; }},
+        {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
         {"--help", nullptr, [](CommandLine& c, auto&) { c.help = true; return ""; }},
     };
     return table;
@@ -52,7 +80,8 @@ const std::vector<Option>& options() {
 std::string usage() {
     std::string text =
         "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
-        "                [--log-file FILE] [--print-scene] [--validate-scenes]\n"
+        "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
+        "                [--platform desktop|android|ios] [--log-file FILE] [--validate-scenes]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

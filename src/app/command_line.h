@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace sky {
@@ -15,6 +17,10 @@ struct CommandLine {
     std::string logFile;
     bool validateScenes = false;
     bool printScene = false;
+    // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.
+    std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
+    bool printPrefs = false;
+    std::string platform;  // "desktop", "android" or "ios"; empty: the build's own
     bool help = false;
 };
 

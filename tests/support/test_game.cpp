@@ -26,7 +26,10 @@ static std::string freshDataDir() {
     return dir.string();
 }
 
-TestGame::TestGame(const std::string& assetsDir) : dataDir_(freshDataDir()) {
+TestGame::TestGame(const std::string& assetsDir,
+                   const std::function<void(const std::string&)>& prepareDataDir)
+    : dataDir_(freshDataDir()) {
+    if (prepareDataDir) prepareDataDir(dataDir_);
     Logger::instance().setConsole(false);
     listener_ = Logger::instance().addListener([this](LogLevel level, std::string_view line) {
         std::string prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

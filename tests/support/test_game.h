@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@ namespace sky::test {
 // held and tapped, and every log line captured.
 class TestGame {
 public:
-    // The shipped assets, or another assets folder (scenes/ and templates/).
-    explicit TestGame(const std::string& assetsDir = "");
+    // The shipped assets, or another assets folder (scenes/ and templates/). `prepareDataDir`
+    // may put files into the fresh data folder before the engine opens it.
+    explicit TestGame(const std::string& assetsDir = "",
+                      const std::function<void(const std::string&)>& prepareDataDir = {});
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;

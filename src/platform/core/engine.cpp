@@ -6,7 +6,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
+#include "platform/device/device_services.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/remote_settings.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 
@@ -32,12 +36,17 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();
+    physics_ = std::make_unique<PhysicsWorld>();
+    prefs_ = std::make_unique<PreferenceStore>(settings_.dataDir);
+    remoteSettings_ = std::make_unique<RemoteSettings>(settings_.dataDir);
+    device_ = std::make_unique<DeviceServices>(settings_.headless);
     scenes_ = std::make_unique<SceneManager>(*this);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->setLive(true);
     activeScene_ = std::make_unique<Scene>("Empty");
     activeScene_->setLive(true);
     addSystem(*input_);
+    addSystem(*physics_);
 }
 
 Engine::~Engine() {

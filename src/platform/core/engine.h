@@ -21,6 +21,10 @@ class Scene;
 class SceneManager;
 class TypeRegistry;
 class Input;
+class PhysicsWorld;
+class PreferenceStore;
+class RemoteSettings;
+class DeviceServices;
 
 struct EngineSettings {
     std::string assetsDir;  // holds scenes/ and templates/
@@ -49,6 +53,10 @@ public:
     TypeRegistry& types() { return *types_; }
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    RemoteSettings& remoteSettings() { return *remoteSettings_; }
+    DeviceServices& device() { return *device_; }
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
@@ -100,6 +108,10 @@ private:
     Dispatcher dispatcher_;
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<RemoteSettings> remoteSettings_;
+    std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> persistent_;

@@ -1,12 +1,14 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace sky {
 
 std::string Input::canonical(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -48,7 +50,9 @@ bool Input::getKeyUp(std::string_view name) const {
     return k && k->up;
 }
 
-void Input::setHeld(std::string_view name, bool held) { key(name).wanted = held; }
+void Input::setHeld(std::string_view name, bool held) {
+    key(name).wanted = held;
+}
 
 void Input::tap(std::string_view name) {
     Key& k = key(name);
@@ -56,10 +60,89 @@ void Input::tap(std::string_view name) {
     k.tapped = true;
 }
 
+void Input::setTouchHeld(std::string_view name, bool held) {
+    key(name).touched = held;
+}
+
+namespace {
+
+struct ButtonKeys {
+    std::string_view button;
+    std::string_view keys[2];
+};
+
+constexpr ButtonKeys kButtons[] = {{"fire1", {"mouse 0", "left ctrl"}}};
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+template <class State>
+bool Input::anyKeyOfButton(std::string_view button, State state) const {
+    for (const ButtonKeys& b : kButtons) {
+        if (!sameText(b.button, button)) continue;
+        for (std::string_view name : b.keys)
+            if (const Key* k = find(name); k && state(*k)) return true;
+    }
+    return false;
+}
+
+bool Input::getButton(std::string_view name) const {
+    return anyKeyOfButton(name, [](const Key& k) { return k.held; });
+}
+
+// Down when the first of its keys goes down, up when the last is released.
+bool Input::getButtonDown(std::string_view name) const {
+    return anyKeyOfButton(name, [](const Key& k) { return k.down; }) &&
+           !anyKeyOfButton(name, [](const Key& k) { return k.held && !k.down; });
+}
+
+bool Input::getButtonUp(std::string_view name) const {
+    return anyKeyOfButton(name, [](const Key& k) { return k.up; }) && !getButton(name);
+}
+
+float Input::getAxis(std::string_view name) const {
+    if (sameText(name, "Mouse X")) return mouse_.x;
+    if (sameText(name, "Mouse Y")) return mouse_.y;
+    if (sameText(name, "Mouse ScrollWheel")) return scroll_;
+    return 0.0f;
+}
+
+void Input::addMouseMotion(float dx, float dy) {
+    pendingMouse_ += glm::vec2(dx, dy);
+}
+
+void Input::addScroll(float steps) {
+    pendingScroll_ += steps;
+}
+
+void Input::setAcceleration(const glm::vec3& g) {
+    measured_ = true;
+    acceleration_ = g;
+}
+
+// Arrow keys or the stick tip the resting device by up to a full g on each axis.
+void Input::simulateTilt() {
+    float x = stick_.x + float(getKey("right")) - float(getKey("left"));
+    float y = stick_.y + float(getKey("up")) - float(getKey("down"));
+    x = std::clamp(x, -1.0f, 1.0f);
+    y = std::clamp(y, -1.0f, 1.0f);
+    acceleration_ = {x, -1.0f, -kNeutralPitch - y * (1.0f - kNeutralPitch)};
+}
+
 void Input::beginFrame() {
+    mouse_ = pendingMouse_;
+    scroll_ = pendingScroll_;
+    pendingMouse_ = glm::vec2(0.0f);
+    pendingScroll_ = 0.0f;
     for (Key& k : keys_) {
         bool was = k.held;
-        k.held = k.wanted;
+        k.held = k.wanted || k.touched;
         k.down = k.held && !was;
         k.up = !k.held && was;
         if (k.tapped && k.held) {
@@ -67,6 +150,7 @@ void Input::beginFrame() {
             k.wanted = false;
         }
     }
+    if (!measured_) simulateTilt();
 }
 
 }  // namespace sky

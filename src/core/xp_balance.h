@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace sky {
+
+class PreferenceStore;
+
+// The XP balance "TotalEarning": every change reads the stored value and writes the new one at
+// once. It never goes below zero, and stops at the largest 32-bit value instead of wrapping.
+int readBalance(const PreferenceStore& store);
+// Adds `amount` (a negative amount subtracts, stopping at 0); returns the new balance.
+int addToBalance(PreferenceStore& store, int amount);
+// Takes `amount` away. When the balance cannot cover it, it becomes 0 and the result is false
+// (the caller fails the level).
+bool deductFromBalance(PreferenceStore& store, int amount);
+// Pays `price` only when the balance is at least `required`; true when paid.
+bool payFromBalance(PreferenceStore& store, int price, int required);
+inline bool payFromBalance(PreferenceStore& store, int price) {
+    return payFromBalance(store, price, price);
+}
+// 250 shows as "250 XP".
+std::string formatXp(int balance);
+
+// Career progress when a level is completed: with c levels completed and level n played, c
+// becomes c + 1 when n is c + 1 and c is at most 14. True when it rose.
+bool recordCareerLevelCompleted(PreferenceStore& store);
+
+}  // namespace sky

@@ -1,0 +1,125 @@
+#include "platform/device/device_services.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/engine.h"
+#include "platform/core/logger.h"
+
+namespace sky {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.size() > prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+bool plainPackageName(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+    });
+}
+
+// Hands the link to xdg-open in a grandchild, so no shell reads it and no zombie is left.
+void launchOpener(const std::string& url) {
+    pid_t child = fork();
+    if (child < 0) {
+        logError("cannot open the link " + url + ": fork failed");
+        return;
+    }
+    if (child == 0) {
+        if (fork() == 0) {
+            char opener[] = "xdg-open";
+            char* argv[] = {opener, const_cast<char*>(url.c_str()), nullptr};
+            execvp(opener, argv);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+void DeviceServices::vibrate() {
+    logInfo("vibrate");
+}
+
+void DeviceServices::quit() {
+    logInfo("quit");
+    Engine::current().requestQuit();
+}
+
+bool DeviceServices::acceptableUrl(std::string_view url) {
+    bool known = startsWith(url, "https://") || startsWith(url, "http://") ||
+                 startsWith(url, "market://") || startsWith(url, "itms-apps://");
+    // No spaces or control characters: the opener gets exactly one plain argument.
+    return known && std::none_of(url.begin(), url.end(), [](char c) {
+               return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+           });
+}
+
+bool DeviceServices::openUrl(std::string_view url) {
+    std::string link(url);
+    if (!acceptableUrl(url)) {
+        logWarning("refused to open the link \"" + link + "\"");
+        return false;
+    }
+    if (headless_) {
+        logInfo("open link: " + link);
+        return true;
+    }
+    logInfo("opening link: " + link);
+    launchOpener(link);
+    return true;
+}
+
+std::string DeviceServices::storePageUrl(std::string_view packageId) const {
+    if (!plainPackageName(packageId)) return "";
+    std::string id(packageId);
+    if (platform_ == DevicePlatform::Android) return "market://details?id=" + id;
+    return "https://play.google.com/store/apps/details?id=" + id;
+}
+
+std::optional<DevicePlatform> DeviceServices::parsePlatform(std::string_view name) {
+    for (DevicePlatform p : {DevicePlatform::Desktop, DevicePlatform::Android, DevicePlatform::IOS})
+        if (name == platformName(p)) return p;
+    return std::nullopt;
+}
+
+const char* DeviceServices::platformName(DevicePlatform p) {
+    switch (p) {
+        case DevicePlatform::Android:
+            return "android";
+        case DevicePlatform::IOS:
+            return "ios";
+        case DevicePlatform::Desktop:
+            break;
+    }
+    return "desktop";
+}
+
+const char* DeviceServices::applicationId() {
+    return SKYSHIFT_APP_ID;
+}
+
+void DeviceServices::setQualityLevel(int level) {
+    if (level < 0 || level > 2)
+        logWarning("quality level " + std::to_string(level) + " is outside 0 to 2");
+    qualityLevel_ = std::clamp(level, 0, 2);
+}
+
+void DeviceServices::showToast(std::string text) {
+    logInfo("toast: " + text);
+    toast_ = std::move(text);
+    toastEnds_ = Engine::current().time().unscaledTime() + kToastSeconds;
+}
+
+const std::string* DeviceServices::activeToast() const {
+    return Engine::current().time().unscaledTime() < toastEnds_ ? &toast_ : nullptr;
+}
+
+}  // namespace sky

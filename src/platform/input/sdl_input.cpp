@@ -1,0 +1,71 @@
+#include "platform/input/sdl_input.h"
+
+#include <SDL.h>
+
+#include "platform/input/input.h"
+
+namespace sky {
+
+namespace {
+
+constexpr float kStickRange = 32767.0f;
+constexpr float kStickDeadZone = 0.15f;
+
+float stickValue(Sint16 raw) {
+    float v = float(raw) / kStickRange;
+    return v > -kStickDeadZone && v < kStickDeadZone ? 0.0f : v;
+}
+
+std::string mouseButtonName(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return "mouse 0";
+        case SDL_BUTTON_RIGHT:
+            return "mouse 1";
+        case SDL_BUTTON_MIDDLE:
+            return "mouse 2";
+        default:
+            return "mouse " + std::to_string(int(button) - 1);
+    }
+}
+
+}  // namespace
+
+std::string sdlKeyName(int sdlKeycode) {
+    if (sdlKeycode == SDLK_AC_BACK || sdlKeycode == SDLK_ESCAPE) return "escape";
+    return Input::canonical(SDL_GetKeyName(SDL_Keycode(sdlKeycode)));
+}
+
+bool feedSdlEvent(Input& input, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) return true;
+            input.setHeld(sdlKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            input.setHeld(mouseButtonName(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_MOUSEMOTION:
+            // Screen y grows downward; the axis grows upward.
+            input.addMouseMotion(float(event.motion.xrel), -float(event.motion.yrel));
+            return true;
+        case SDL_MOUSEWHEEL:
+            input.addScroll(event.wheel.preciseY);
+            return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            glm::vec2 stick = input.stickTilt();
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick.x = stickValue(event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stick.y = -stickValue(event.caxis.value);
+            input.setStickTilt(stick);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace sky

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    Input& input() { return game.engine().input(); }
+    TestGame game;
+};
+
+TEST_F(InputTest, MouseAxesGiveTheMovementOfTheirFrameOnly) {
+    input().addMouseMotion(3, -2);
+    input().addMouseMotion(3, -2);
+    input().addScroll(1);
+    EXPECT_EQ(input().getAxis("Mouse X"), 0.0f);  // not before the frame starts
+    game.frames(1);
+    EXPECT_EQ(input().getAxis("Mouse X"), 6.0f);
+    EXPECT_EQ(input().getAxis("mouse y"), -4.0f);
+    EXPECT_EQ(input().getAxis("Mouse ScrollWheel"), 1.0f);
+    EXPECT_EQ(input().getAxis("Horizontal"), 0.0f);
+    game.frames(1);
+    EXPECT_EQ(input().getAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(input().getAxis("Mouse ScrollWheel"), 0.0f);
+}
+
+TEST_F(InputTest, Fire1IsHeldWhileEitherOfItsKeysIsAndGoesUpWithTheLast) {
+    game.holdKey("mouse 0");
+    game.frames(1);
+    EXPECT_TRUE(input().getButtonDown("Fire1"));
+    EXPECT_TRUE(input().getButton("Fire1"));
+    game.holdKey("left ctrl");
+    game.frames(1);
+    EXPECT_FALSE(input().getButtonDown("Fire1"));
+    game.releaseKey("mouse 0");
+    game.frames(1);
+    EXPECT_TRUE(input().getButton("Fire1"));
+    EXPECT_FALSE(input().getButtonUp("Fire1"));
+    game.releaseKey("left ctrl");
+    game.frames(1);
+    EXPECT_TRUE(input().getButtonUp("Fire1"));
+    EXPECT_FALSE(input().getButton("Fire1"));
+    EXPECT_FALSE(input().getButton("Fire2"));
+}
+
+TEST_F(InputTest, OnScreenButtonsAnswerKeyQueriesWhileHeld) {
+    input().setTouchHeld("W", true);
+    game.frames(1);
+    EXPECT_TRUE(input().getKeyDown("w"));
+    game.holdKey("w");
+    game.releaseKey("w");  // the keyboard letting go does not release the held button
+    game.frames(2);
+    EXPECT_TRUE(input().getKey("W"));
+    input().setTouchHeld("W", false);
+    game.frames(1);
+    EXPECT_TRUE(input().getKeyUp("W"));
+    EXPECT_FALSE(input().getKey("W"));
+}
+
+TEST_F(InputTest, TheDesktopTiltsARestingDeviceWithArrowKeysOrAStick) {
+    game.frames(1);
+    EXPECT_EQ(input().acceleration(), glm::vec3(0, -1, -Input::kNeutralPitch));
+    game.holdKey("right");
+    game.holdKey("up");
+    game.frames(1);
+    EXPECT_EQ(input().acceleration(), glm::vec3(1, -1, -1));
+    game.releaseKey("right");
+    game.releaseKey("up");
+    input().setStickTilt({-0.5f, -1.0f});
+    game.frames(1);
+    EXPECT_EQ(input().acceleration(), glm::vec3(-0.5f, -1, -Input::kNeutralPitch + 0.8f));
+}
+
+TEST_F(InputTest, AMeasuredAccelerationReplacesTheSimulatedOneUntilCleared) {
+    input().setAcceleration({0.25f, -0.9f, -0.3f});
+    game.holdKey("left");
+    game.frames(2);
+    EXPECT_EQ(input().acceleration(), glm::vec3(0.25f, -0.9f, -0.3f));
+    input().clearAcceleration();
+    game.frames(1);
+    EXPECT_EQ(input().acceleration().x, -1.0f);
+}
+
+TEST_F(InputTest, TheCursorLockIsKeptUntilReleased) {
+    EXPECT_FALSE(input().cursorLocked());
+    input().setCursorLocked(true);
+    game.frames(1);
+    EXPECT_TRUE(input().cursorLocked());
+    input().setCursorLocked(false);
+    EXPECT_FALSE(input().cursorLocked());
+}
+
+// SDL key codes: printable keys are their character; others carry bit 30 and their scancode.
+constexpr int kSdlScancodeBit = 1 << 30;
+
+TEST(SdlInput, KeysAreNamedAsTheGameAsksForThemAndBackIsEscape) {
+    EXPECT_EQ(sdlKeyName('a'), "a");
+    EXPECT_EQ(sdlKeyName(' '), "space");
+    EXPECT_EQ(sdlKeyName(27), "escape");
+    EXPECT_EQ(sdlKeyName(kSdlScancodeBit | 270), "escape");  // the phone's back button
+    EXPECT_EQ(sdlKeyName(kSdlScancodeBit | 82), "up");
+    EXPECT_EQ(sdlKeyName(kSdlScancodeBit | 224), "left ctrl");
+}
+
+}  // namespace
+}  // namespace sky::test
