@@ -1,9 +1,16 @@
 #include "platform/platform_types.h"
 
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_types.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_types.h"
 
 namespace sky {
 
-void registerPlatformTypes(TypeRegistry&) {}
+void registerPlatformTypes(TypeRegistry& types) {
+    registerUiTypes(types);
+    registerAudioTypes(types);
+    registerAnimTypes(types);
+}
 
 }  // namespace sky

@@ -21,6 +21,9 @@ class Scene;
 class SceneManager;
 class TypeRegistry;
 class Input;
+class UiSystem;
+class AudioSystem;
+class TweenSystem;
 
 struct EngineSettings {
     std::string assetsDir;  // holds scenes/ and templates/
@@ -49,6 +52,9 @@ public:
     TypeRegistry& types() { return *types_; }
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    TweenSystem& tweens() { return *tweens_; }
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
@@ -100,6 +106,9 @@ private:
     Dispatcher dispatcher_;
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> persistent_;
