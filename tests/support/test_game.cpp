@@ -6,21 +6,26 @@
 #include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_system.h"
 
 namespace sky::test {
 
 namespace fs = std::filesystem;
 
-std::string fixturePath(const std::string& file) { return std::string(SKYSHIFT_FIXTURES) + "/" + file; }
+std::string fixturePath(const std::string& file) {
+    return std::string(SKYSHIFT_FIXTURES) + "/" + file;
+}
 
 static std::string freshDataDir() {
     static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("skyshift-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path dir = fs::temp_directory_path() / ("skyshift-test-" + std::to_string(::getpid()) +
+                                                "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -29,7 +34,9 @@ static std::string freshDataDir() {
 TestGame::TestGame(const std::string& assetsDir) : dataDir_(freshDataDir()) {
     Logger::instance().setConsole(false);
     listener_ = Logger::instance().addListener([this](LogLevel level, std::string_view line) {
-        std::string prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::string prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         lines_.push_back(prefix + std::string(line));
     });
     EngineSettings settings;
@@ -47,19 +54,26 @@ TestGame::~TestGame() {
     fs::remove_all(dataDir_, ec);
 }
 
-TypeRegistry& TestGame::types() { return engine_->types(); }
+TypeRegistry& TestGame::types() {
+    return engine_->types();
+}
 
 void TestGame::loadJson(std::string_view json, const std::string& name) {
     engine_->scenes().loadNow(nlohmann::json::parse(json), name);
 }
 
-void TestGame::loadFixture(const std::string& file) { engine_->scenes().loadNow(fixturePath(file)); }
-
-void TestGame::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(kFrameTime);
+void TestGame::loadFixture(const std::string& file) {
+    engine_->scenes().loadNow(fixturePath(file));
 }
 
-void TestGame::seconds(double s) { frames(int(s / kFrameTime + 0.5)); }
+void TestGame::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine_->frame(kFrameTime);
+}
+
+void TestGame::seconds(double s) {
+    frames(int(s / kFrameTime + 0.5));
+}
 
 GameObject& TestGame::find(std::string_view path) {
     GameObject* o = engine_->find(path);
@@ -71,19 +85,54 @@ void TestGame::failMissing(std::string_view path) {
     throw std::runtime_error("the test scene has nothing usable at " + std::string(path));
 }
 
-void TestGame::holdKey(std::string_view name) { engine_->input().setHeld(name, true); }
-void TestGame::releaseKey(std::string_view name) { engine_->input().setHeld(name, false); }
+void TestGame::holdKey(std::string_view name) {
+    engine_->input().setHeld(name, true);
+}
+void TestGame::releaseKey(std::string_view name) {
+    engine_->input().setHeld(name, false);
+}
 
 void TestGame::pressKey(std::string_view name) {
     engine_->input().tap(name);
     frames(1);
 }
 
-bool TestGame::logged(std::string_view line) const { return countLogged(line) > 0; }
+void TestGame::pointerDown(glm::vec2 at, int pointer) {
+    engine_->ui().pointerDown(pointer, at);
+    frames(1);
+}
+
+void TestGame::pointerMove(glm::vec2 at, int pointer) {
+    engine_->ui().pointerMove(pointer, at);
+    frames(1);
+}
+
+void TestGame::pointerUp(glm::vec2 at, int pointer) {
+    engine_->ui().pointerUp(pointer, at);
+    frames(1);
+}
+
+void TestGame::click(std::string_view path) {
+    std::optional<ScreenRect> rect = engine_->ui().screenRectOf(find(path));
+    if (!rect) throw std::runtime_error(std::string(path) + " is not on a canvas");
+    pointerDown(rect->centre());
+    pointerUp(rect->centre());
+}
+
+NullAudioBackend& TestGame::sounds() {
+    auto* recorder = dynamic_cast<NullAudioBackend*>(&engine_->audio().backend());
+    if (!recorder) throw std::runtime_error("the game is not using the recording sound backend");
+    return *recorder;
+}
+
+bool TestGame::logged(std::string_view line) const {
+    return countLogged(line) > 0;
+}
 
 int TestGame::countLogged(std::string_view line) const {
     int n = 0;
-    for (const std::string& l : lines_) n += l == line;
+    for (const std::string& l : lines_)
+        n += l == line;
     return n;
 }
 

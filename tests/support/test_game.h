@@ -8,6 +8,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 
+#include <glm/glm.hpp>
+
+namespace sky {
+class NullAudioBackend;
+}
+
 namespace sky::test {
 
 // A headless game for behaviour tests: an engine with every component type registered, a
@@ -43,6 +49,17 @@ public:
     void releaseKey(std::string_view name);
     // Down for one frame, then up; runs that frame.
     void pressKey(std::string_view name);
+
+    // The pointer as a player's mouse or finger moves it (screen pixels, top-left origin);
+    // each runs one frame.
+    void pointerDown(glm::vec2 at, int pointer = 0);
+    void pointerMove(glm::vec2 at, int pointer = 0);
+    void pointerUp(glm::vec2 at, int pointer = 0);
+    // Press and release at the centre of a UI element ("Canvas/Panel/Button"): two frames.
+    void click(std::string_view path);
+
+    // What the headless sound backend played.
+    NullAudioBackend& sounds();
 
     const std::vector<std::string>& log() const { return lines_; }
     bool logged(std::string_view line) const;

@@ -9,6 +9,11 @@
 
 namespace sky {
 
+namespace {
+// Frame times summed in floats fall a little short: sixty frames of 1/60 s end a 1 s tween.
+constexpr float kSlack = 1e-5f;
+}  // namespace
+
 TweenBuilder& TweenBuilder::ease(Ease curve) {
     if (auto* t = system_->slot(slot_, id_)) t->curve = curve;
     return *this;
@@ -186,8 +191,8 @@ void TweenSystem::step(std::size_t index, float dt) {
     Tween& t = slots_[index];
     if (t.delay > 0) {
         t.delay -= dt;
-        if (t.delay > 0) return;
-        dt = -t.delay;  // the part of the frame after the delay ended
+        if (t.delay > kSlack) return;
+        dt = std::max(0.0f, -t.delay);  // the part of the frame after the delay ended
         t.delay = 0;
     }
     if (!t.started) {
@@ -195,7 +200,7 @@ void TweenSystem::step(std::size_t index, float dt) {
         t.started = true;
     }
     t.elapsed += dt;
-    const bool done = t.duration <= 0 || t.elapsed >= t.duration;
+    const bool done = t.duration <= 0 || t.elapsed >= t.duration - kSlack;
     apply(t, done ? 1.0f : t.elapsed / t.duration);
     if (!done) return;
     std::function<void()> fn = std::move(t.onComplete);

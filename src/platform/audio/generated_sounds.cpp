@@ -24,6 +24,27 @@ float timeAt(std::size_t i) {
 float sine(float hz, float t) {
     return std::sin(kTwoPi * hz * t);
 }
+
+// A sine made by turning a phasor a fixed angle each sample: the music needs millions of
+// samples and is made when first played, so this must be cheap.
+class Oscillator {
+public:
+    explicit Oscillator(float hz)
+        : stepCos_(std::cos(double(kTwoPi) * hz / kRate)),
+          stepSin_(std::sin(double(kTwoPi) * hz / kRate)) {}
+    float next() {
+        const float out = float(sin_);
+        const double c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+        return out;
+    }
+
+private:
+    double stepCos_, stepSin_;
+    double cos_ = 1.0, sin_ = 0.0;
+};
+
 float decay(float t, float seconds) {
     return std::exp(-t / seconds);
 }
@@ -48,15 +69,16 @@ private:
 void pluck(Samples& s, float start, float hz, float amp, float decaySeconds, float brightness,
            bool loop = false) {
     const std::size_t first = std::size_t(start * kRate);
-    const std::size_t length = std::size_t(8 * decaySeconds * kRate);
-    for (std::size_t j = 0; j < length; ++j) {
+    const std::size_t length = std::size_t(7 * decaySeconds * kRate);
+    const float fall = std::exp(-1.0f / (decaySeconds * kRate));
+    Oscillator root(hz), second(2 * hz), third(3 * hz);
+    float envelope = amp;
+    for (std::size_t j = 0; j < length; ++j, envelope *= fall) {
         const std::size_t i = loop ? (first + j) % s.size() : first + j;
         if (i >= s.size()) break;
-        const float t = timeAt(j);
-        const float attack = std::min(1.0f, t / 0.004f);
-        const float tone =
-            sine(hz, t) + brightness * sine(2 * hz, t) + brightness * 0.5f * sine(3 * hz, t);
-        s[i] += amp * attack * decay(t, decaySeconds) * tone;
+        const float attack = std::min(1.0f, timeAt(j) / 0.004f);
+        const float tone = root.next() + brightness * (second.next() + 0.5f * third.next());
+        s[i] += attack * envelope * tone;
     }
 }
 
@@ -172,12 +194,17 @@ Samples music() {
         const float start = bar * kBar;
         const std::size_t first = std::size_t(start * kRate),
                           last = std::size_t((start + kBar) * kRate);
+        std::vector<Oscillator> tones;
+        for (int note : kChords[bar]) {
+            tones.emplace_back(noteHz(note - 12));
+            tones.emplace_back(noteHz(note));
+        }
         for (std::size_t i = first; i < last; ++i) {
             const float t = timeAt(i) - start;
             const float fade = std::min({1.0f, t / 0.3f, (kBar - t) / 0.05f});
             float pad = 0.0f;
-            for (int note : kChords[bar])
-                pad += sine(noteHz(note - 12), t) + 0.3f * sine(noteHz(note), t);
+            for (std::size_t k = 0; k < tones.size(); ++k)
+                pad += (k % 2 ? 0.3f : 1.0f) * tones[k].next();
             s[i] += 0.12f * fade * pad;
         }
         for (int eighth = 0; eighth < 8; ++eighth)
