@@ -4,35 +4,56 @@
 
 #include "platform/core/game_object.h"
 #include "platform/time/time.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/touch_button.h"
 
 namespace sky {
 
 namespace {
 
-// The UI parts of one object, found in a single pass over its components.
-struct Parts {
-    const RectTransform* rect = nullptr;
-    const Graphic* graphic = nullptr;
-    Selectable* selectable = nullptr;
-    const Canvas* canvas = nullptr;
-};
+// The engine's own widget types are told apart by their exact type (a pointer compare); only
+// other types, such as the game's subclasses, need the slower casts.
+void classifyExact(Component* c, const std::type_info& type, UiParts& p, bool& known) {
+    known = true;
+    if (type == typeid(RectTransform))
+        p.rect = static_cast<RectTransform*>(c);
+    else if (type == typeid(Image))
+        p.image = static_cast<Image*>(c);
+    else if (type == typeid(Text))
+        p.text = static_cast<Text*>(c);
+    else if (type == typeid(Button) || type == typeid(Slider) || type == typeid(TouchButton))
+        p.selectable = static_cast<Selectable*>(c);
+    else if (type == typeid(Canvas))
+        p.canvas = static_cast<Canvas*>(c);
+    else
+        known = false;
+}
 
-Parts partsOf(const GameObject& object) {
-    Parts p;
+void classifyDerived(Component* c, UiParts& p) {
+    if (auto* r = dynamic_cast<const RectTransform*>(c))
+        p.rect = r;
+    else if (auto* i = dynamic_cast<const Image*>(c))
+        p.image = i;
+    else if (auto* t = dynamic_cast<const Text*>(c))
+        p.text = t;
+    else if (auto* s = dynamic_cast<Selectable*>(c))
+        p.selectable = s;
+    else if (auto* k = dynamic_cast<const Canvas*>(c))
+        p.canvas = k;
+}
+
+UiParts partsOf(const GameObject& object) {
+    UiParts p;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.component(i);
-        if (auto* r = dynamic_cast<const RectTransform*>(c))
-            p.rect = r;
-        else if (auto* g = dynamic_cast<const Graphic*>(c))
-            p.graphic = g;
-        else if (auto* s = dynamic_cast<Selectable*>(c))
-            p.selectable = s;
-        else if (auto* k = dynamic_cast<const Canvas*>(c))
-            p.canvas = k;
+        bool known;
+        classifyExact(c, typeid(*c), p, known);
+        if (!known) classifyDerived(c, p);
     }
     return p;
 }
@@ -45,6 +66,10 @@ constexpr std::size_t kPointerQueue = 32;
 constexpr std::size_t kPointers = 10;
 
 }  // namespace
+
+const Graphic* UiParts::graphic() const {
+    return image ? static_cast<const Graphic*>(image) : text;
+}
 
 UiSystem::UiSystem(const Time& time) : time_(time) {
     queued_.reserve(kPointerQueue);
@@ -80,8 +105,8 @@ UiSystem::Frame UiSystem::rootFrame(const Canvas& canvas) const {
 }
 
 // An object without a RectTransform fills its parent's rectangle.
-UiSystem::Frame UiSystem::place(const GameObject& object, const Frame& parent) {
-    const RectTransform* rt = partsOf(object).rect;
+UiSystem::Frame UiSystem::place(const GameObject& object, const RectTransform* rt,
+                                const Frame& parent) {
     const glm::vec2 span = parent.max - parent.min;
     const glm::vec2 a0 = rt ? parent.min + span * rt->anchorMin : parent.min;
     const glm::vec2 a1 = rt ? parent.min + span * rt->anchorMax : parent.max;
@@ -119,7 +144,7 @@ void UiSystem::layout() {
         view.scaleFactor = canvas->scaleFactor(screenSize_);
         view.first = elements_.size();
         const Frame root = rootFrame(*canvas);
-        addElement(canvas->gameObject(), root, view.scaleFactor);
+        addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor);
         addElements(canvas->gameObject(), root, view.scaleFactor);
         view.count = elements_.size() - view.first;
         views_.push_back(view);
@@ -129,23 +154,25 @@ void UiSystem::layout() {
 void UiSystem::addElements(GameObject& object, const Frame& parent, float scaleFactor) {
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = *object.child(i);
-        // A canvas inside a canvas is a root of its own.
-        if (!child.activeInHierarchy() || child.getComponent<Canvas>()) continue;
-        const Frame frame = place(child, parent);
-        addElement(child, frame, scaleFactor);
+        if (!child.activeInHierarchy()) continue;
+        const UiParts parts = partsOf(child);
+        if (parts.canvas) continue;  // a canvas inside a canvas is a root of its own
+        const Frame frame = place(child, parts.rect, parent);
+        addElement(child, parts, frame, scaleFactor);
         addElements(child, frame, scaleFactor);
     }
 }
 
-void UiSystem::addElement(GameObject& object, const Frame& frame, float scaleFactor) {
-    const Parts parts = partsOf(object);
-    const Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
+void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame& frame,
+                          float scaleFactor) {
+    const Graphic* graphic =
+        parts.graphic() && parts.graphic()->enabled() ? parts.graphic() : nullptr;
     Selectable* selectable =
         parts.selectable && parts.selectable->enabled() ? parts.selectable : nullptr;
     UiElement e;
     e.object = &object;
-    e.image = dynamic_cast<const Image*>(graphic);
-    e.text = dynamic_cast<const Text*>(graphic);
+    e.image = graphic ? parts.image : nullptr;
+    e.text = graphic ? parts.text : nullptr;
     e.selectable = selectable;
     e.rect = toScreen(frame, scaleFactor);
     e.color = graphic ? graphic->color : Color::white();
@@ -171,7 +198,7 @@ std::optional<ScreenRect> UiSystem::screenRectOf(const GameObject& object) const
     if (!canvas) return std::nullopt;
     Frame frame = rootFrame(*canvas);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        frame = place(**it, frame);
+        frame = place(**it, partsOf(**it).rect, frame);
     return toScreen(frame, canvas->scaleFactor(screenSize_));
 }
 

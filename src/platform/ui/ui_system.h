@@ -22,6 +22,16 @@ class Selectable;
 class Text;
 class Time;
 
+// The UI components of one object.
+struct UiParts {
+    const RectTransform* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    Selectable* selectable = nullptr;
+    const Canvas* canvas = nullptr;
+    const Graphic* graphic() const;
+};
+
 // One visible UI element as laid out this frame, for drawing and hit-testing.
 struct UiElement {
     GameObject* object = nullptr;
@@ -92,11 +102,12 @@ private:
         ScreenRect rect;
     };
 
-    static Frame place(const GameObject& object, const Frame& parent);
+    static Frame place(const GameObject& object, const RectTransform* rect, const Frame& parent);
     Frame rootFrame(const Canvas& canvas) const;
     ScreenRect toScreen(const Frame& frame, float scaleFactor) const;
     void addElements(GameObject& object, const Frame& parent, float scaleFactor);
-    void addElement(GameObject& object, const Frame& frame, float scaleFactor);
+    void addElement(GameObject& object, const UiParts& parts, const Frame& frame,
+                    float scaleFactor);
     Selectable* handlerAt(const glm::vec2& position, ScreenRect* rect) const;
     void handle(const PointerInput& input);
     Press* pressOf(int pointer);
