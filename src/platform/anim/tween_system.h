@@ -45,7 +45,8 @@ private:
 // The tween facility: animates local scale, local position, anchored position and image fill
 // towards a target, plus punch scale and delayed calls, in the frame's tween phase (after
 // routines and delayed calls). A duration of zero or less puts the target in place at once and
-// calls back on the facility's next update. A tween whose object is destroyed ends silently.
+// calls back on the facility's next update (after its delay, if it has one). A tween whose
+// object is destroyed ends silently.
 // Tweens live in a pool of slots, so a warm scene starts and runs them without allocating.
 class TweenSystem : public EngineSystem {
 public:
