@@ -2,6 +2,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "platform/scene/instantiate.h"
 #include "platform/ui/image.h"
 #include "support/test_game.h"
 
@@ -74,6 +75,15 @@ TEST_F(Animations, ADisabledAnimationHoldsStillAndEnablingPlaysItsDefaultState) 
     anim.playAutomatically = true;
     anim.setEnabled(true);
     expectNear(mover(), {0, 0, 0});
+}
+
+TEST_F(Animations, ACopyOfTheObjectCarriesItsStates) {
+    GameObject& copy = instantiate(game.find("Panel"), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto& anim = *copy.getComponent<Animation>();
+    anim.play("Rise");
+    game.seconds(0.5);
+    expectNear(copy.find("Mover")->transform().localPosition(), {0, 1, 0});
+    expectNear(mover(), {0, 0, 0});  // the original's tracks are its own
 }
 
 TEST(AnimationFiles, BrokenTracksAndUnknownStatesAreReported) {

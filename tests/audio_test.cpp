@@ -90,6 +90,16 @@ TEST_F(Audio, APlayDelayedStartsAfterItsGameTimeAndHidingCancelsIt) {
     EXPECT_EQ(game.sounds().heardCount("click"), 1);
 }
 
+TEST_F(Audio, AOneShotPlaysOverTheSourcesOwnSound) {
+    game.loadJson(kMenu);
+    auto& music = game.component<AudioSource>("Music");
+    music.volume = 0.6f;
+    music.playOneShot("coin", 0.5f);
+    EXPECT_EQ(game.sounds().played().back().clip, "coin");
+    EXPECT_FLOAT_EQ(game.sounds().played().back().volume, 0.3f);
+    EXPECT_TRUE(music.isPlaying());
+}
+
 TEST_F(Audio, AnUnknownClipIsReportedOnceAndPlaysNothing) {
     game.loadJson(
         R"({ "objects": [ { "name": "S", "components": [ { "type": "AudioSource", "clip": "nope", "playOnAwake": false } ] } ] })");

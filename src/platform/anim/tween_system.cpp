@@ -102,11 +102,6 @@ void TweenSystem::cancel(TweenId id) {
         if (slots_[i].id == id) release(i);
 }
 
-void TweenSystem::cancelAll(const GameObject& object) {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].id != 0 && slots_[i].object.get() == &object) release(i);
-}
-
 bool TweenSystem::isRunning(TweenId id) const {
     return id != 0 &&
            std::any_of(slots_.begin(), slots_.end(), [id](const Tween& t) { return t.id == id; });

@@ -61,7 +61,6 @@ public:
     TweenBuilder delayedCall(float seconds, std::function<void()> fn);
 
     void cancel(TweenId id);
-    void cancelAll(const GameObject& object);
     bool isRunning(TweenId id) const;
     std::size_t runningCount() const { return slots_.size() - free_.size(); }
 

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>

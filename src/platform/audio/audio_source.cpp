@@ -14,7 +14,7 @@ AudioSystem& audio() {
 
 void AudioSource::describe(Fields& f) {
     f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake);
-    f.method("Play", &AudioSource::Play).method("Stop", &AudioSource::stop);
+    f.method("Play", &AudioSource::play).method("Stop", &AudioSource::stop);
 }
 
 void AudioSource::onEnable() {

@@ -21,7 +21,6 @@ public:
     bool loop = false;
     bool playOnAwake = true;
 
-    void Play() { play(); }
     void play();
     // Starts after `seconds` of game time; playing again or stopping replaces the wait.
     void playDelayed(float seconds);
