@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 
-#include <glm/glm.hpp>
-
 namespace sky {
 class NullAudioBackend;
-}
+}  // namespace sky
 
 namespace sky::test {
 
