@@ -63,7 +63,8 @@ public:
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(const glm::vec2& size) { screenSize_ = size; }
 
-    // Screen pixels, top-left origin.
+    // Screen pixels, top-left origin; `pointer` tells fingers apart (0 for the mouse), so
+    // several touch buttons can be held at once.
     void pointerDown(int pointer, const glm::vec2& position);
     void pointerMove(int pointer, const glm::vec2& position);
     void pointerUp(int pointer, const glm::vec2& position);
