@@ -3,6 +3,7 @@
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/scene/instantiate.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/image.h"
 #include "support/test_game.h"
 
@@ -86,19 +87,66 @@ TEST_F(Animations, ACopyOfTheObjectCarriesItsStates) {
     expectNear(mover(), {0, 0, 0});  // the original's tracks are its own
 }
 
-TEST(AnimationFiles, BrokenTracksAndUnknownStatesAreReported) {
+struct BrokenAnimation {
+    const char* name;
+    const char* fields;
+    const char* problem;
+};
+
+class BrokenAnimations : public ::testing::TestWithParam<BrokenAnimation> {};
+
+TEST_P(BrokenAnimations, StopTheLoadSayingWhere) {
+    TestGame game;
+    const std::string scene =
+        std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Animation", )") +
+        GetParam().fields + " } ] } ] }";
+    try {
+        game.loadJson(scene);
+        FAIL() << "the scene loaded";
+    } catch (const SceneError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("object \"A\": component \"Animation\""), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnimationFiles, BrokenAnimations,
+    ::testing::Values(
+        BrokenAnimation{
+            "UnknownProperty",
+            R"("states": { "S": { "tracks": [ { "property": "wobble", "keys": [[0, 1]] } ] } })",
+            R"(field "states": state "S": unknown property "wobble")"},
+        BrokenAnimation{
+            "KeyOfTheWrongShape",
+            R"("states": { "S": { "tracks": [ { "property": "localScale", "keys": [[0, 1]] } ] } })",
+            R"(each key of "localScale" is [time, value])"},
+        BrokenAnimation{"UnknownStateKey", R"("states": { "S": { "tracks": [], "speed": 2 } })",
+                        R"(unknown key "speed")"},
+        BrokenAnimation{"TriggerOfNoState", R"("states": {}, "triggers": { "Shot": "Fire" })",
+                        R"(trigger "Shot" names no state)"},
+        BrokenAnimation{"DefaultOfNoState", R"("defaultState": "Idle")",
+                        R"(the default state "Idle")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Objects are only known once the scene is built, so a track aimed at nothing is reported then
+// and the rest of the state plays.
+TEST(AnimationFiles, TracksAimedAtNothingAreReportedAndLeftOut) {
     TestGame game;
     game.loadJson(
         R"({ "objects": [ { "name": "A", "components": [ { "type": "Animation", "states": {
-        "S": { "tracks": [ { "property": "wobble", "keys": [[0, 1]] },
-                           { "path": "Missing", "property": "localScale", "keys": [[0, [1, 1, 1]]] },
-                           { "property": "alpha", "keys": [[0, 1]] } ] } } } ] } ] })");
-    EXPECT_TRUE(game.logged("error: A: Animation state \"S\": unknown property \"wobble\""));
+        "S": { "tracks": [ { "path": "Missing", "property": "localScale", "keys": [[0, [1, 1, 1]]] },
+                           { "property": "alpha", "keys": [[0, 1]] },
+                           { "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 3, 0]]] } ] } } } ] } ] })");
     EXPECT_TRUE(game.logged("error: A: Animation state \"S\": no object \"Missing\" below it"));
     EXPECT_TRUE(game.logged("error: A: Animation state \"S\": A has no image or text to colour"));
-    game.component<Animation>("A").play("T");
+    auto& anim = game.component<Animation>("A");
+    anim.play("S");
+    game.seconds(1.0);
+    EXPECT_NEAR(game.find("A").transform().localPosition().y, 3.0f, 1e-3);
+    anim.play("T");
     EXPECT_TRUE(game.logged("error: A: Animation has no state \"T\""));
-    game.frames(2);
 }
 
 }  // namespace

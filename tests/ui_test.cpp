@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -182,14 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"HorizontalFromRight", "horizontal", 1, 0.3f, 0.3f, {0.9f, 0.5f}, {0.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Ui, AnUnknownFillMethodIsReportedAndFillsHorizontally) {
-    game.loadJson(
-        R"({ "objects": [ { "name": "Bar", "components": [ { "type": "Image", "fillMethod": "spiral" } ] } ] })");
-    EXPECT_TRUE(
-        game.logged("error: Bar: Image: unknown fill method \"spiral\" (horizontal, vertical or "
-                    "radial360); it fills horizontally"));
-    EXPECT_EQ(game.component<Image>("Bar").fillMethod(), FillMethod::Horizontal);
+struct BrokenWidget {
+    const char* name;
+    const char* component;
+    const char* problem;
+};
+
+class BrokenWidgets : public Ui, public ::testing::WithParamInterface<BrokenWidget> {};
+
+TEST_P(BrokenWidgets, StopTheLoadSayingWhere) {
+    const std::string scene = std::string(R"({ "objects": [ { "name": "W", "components": [ )") +
+                              GetParam().component + " ] } ] }";
+    try {
+        game.loadJson(scene);
+        FAIL() << "the scene loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().problem), std::string::npos) << e.what();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, BrokenWidgets,
+    ::testing::Values(
+        BrokenWidget{"FillMethod", R"({ "type": "Image", "fillMethod": "spiral" })",
+                     R"(object "W": component "Image": field "fillMethod": expected)"},
+        BrokenWidget{"BarOrigin", R"({ "type": "Image", "fillOrigin": 2 })",
+                     R"(field "fillOrigin": expected 0 to 1)"},
+        BrokenWidget{"Alignment", R"({ "type": "Text", "alignment": "centre" })",
+                     R"(component "Text": field "alignment")"},
+        BrokenWidget{"TouchButtonWithoutKey", R"({ "type": "TouchButton" })",
+                     R"(required field "key" is missing)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LayoutCase {
     const char* name;

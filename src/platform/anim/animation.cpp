@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+#include "platform/scene/field_io.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/graphic.h"
 
@@ -45,12 +46,53 @@ bool readValue(const json& v, int size, glm::vec4& out) {
     return true;
 }
 
+bool onlyKeys(const json& o, std::initializer_list<const char*> allowed, std::string& problem) {
+    for (auto& [key, value] : o.items())
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; })) {
+            problem = "unknown key \"" + key + "\"";
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 void Animation::describe(Fields& f) {
     f("states", states)("triggers", triggers)("defaultState", defaultState);
     f("playAutomatically", playAutomatically);
     f.method("Play", &Animation::play).method("SetTrigger", &Animation::setTrigger);
+    // A file's broken states stop the load, as any broken field does.
+    if (auto* reader = dynamic_cast<FieldReader*>(&f)) {
+        if (std::string problem = checkStates(); !problem.empty()) reader->fail("states", problem);
+    }
+}
+
+std::string Animation::checkStates() const {
+    if (!states.is_object()) return "expected state names mapped to states";
+    for (auto& [name, spec] : states.items()) {
+        std::string problem = checkState(spec);
+        if (!problem.empty()) return "state \"" + name + "\": " + problem;
+    }
+    if (!triggers.is_object()) return "\"triggers\" maps trigger names to state names";
+    for (auto& [trigger, state] : triggers.items())
+        if (!state.is_string() || !states.contains(state.get<std::string>()))
+            return "trigger \"" + trigger + "\" names no state";
+    if (!defaultState.empty() && !states.contains(defaultState))
+        return "the default state \"" + defaultState + "\" is not one of them";
+    return {};
+}
+
+std::string Animation::checkState(const json& spec) {
+    std::string problem;
+    if (!spec.is_object() || !spec.contains("tracks") || !spec["tracks"].is_array())
+        return "needs a list of \"tracks\"";
+    if (!onlyKeys(spec, {"tracks", "loop", "length"}, problem)) return problem;
+    if (spec.contains("loop") && !spec["loop"].is_boolean()) return "\"loop\" is true or false";
+    if (spec.contains("length") && !spec["length"].is_number()) return "\"length\" is a number";
+    Track track;
+    for (const json& t : spec["tracks"])
+        if (!readTrack(t, track, problem)) return problem;
+    return {};
 }
 
 void Animation::onCreate() {
@@ -61,45 +103,45 @@ void Animation::onEnable() {
     if (playAutomatically && !defaultState.empty()) play(defaultState);
 }
 
+// States set from code are checked here; a file's were checked when it loaded. A broken
+// state or track is reported and left out; the rest still plays.
 void Animation::compile() {
     compiled_.clear();
-    if (!states.is_object()) {
-        logError(gameObject().path() + ": Animation: \"states\" must map state names to states");
-        return;
-    }
+    const std::string where = gameObject().path() + ": Animation";
+    if (std::string problem = checkStates(); !problem.empty()) logError(where + ": " + problem);
+    if (!states.is_object()) return;
     for (auto& [name, spec] : states.items())
-        compileState(name, spec);
+        if (checkState(spec).empty()) compileState(name, spec, where);
 }
 
-// A broken track is reported and left out; the rest of the state still plays.
-void Animation::compileState(const std::string& name, const json& spec) {
-    const std::string where = gameObject().path() + ": Animation state \"" + name + "\"";
-    if (!spec.is_object() || !spec.contains("tracks") || !spec["tracks"].is_array()) {
-        logError(where + ": needs a list of \"tracks\"");
-        return;
-    }
+void Animation::compileState(const std::string& name, const json& spec, const std::string& where) {
     State state;
     state.name = name;
     state.loop = spec.value("loop", false);
     for (const json& t : spec["tracks"]) {
         Track track;
         std::string problem;
-        if (!compileTrack(t, track, problem)) {
-            logError(where + ": " + problem);
+        readTrack(t, track, problem);
+        if (!aim(t, track, problem)) {
+            logError(where + " state \"" + name + "\": " + problem);
             continue;
         }
         state.length = std::max(state.length, track.keys.back().time);
         state.tracks.push_back(std::move(track));
     }
-    if (spec.contains("length") && spec["length"].is_number())
-        state.length = spec["length"].get<float>();
+    if (spec.contains("length")) state.length = spec["length"].get<float>();
     compiled_.push_back(std::move(state));
 }
 
-bool Animation::compileTrack(const json& spec, Track& track, std::string& problem) const {
+bool Animation::readTrack(const json& spec, Track& track, std::string& problem) {
     if (!spec.is_object() || !spec.contains("property") || !spec["property"].is_string() ||
         !spec.contains("keys") || !spec["keys"].is_array() || spec["keys"].empty()) {
         problem = "a track needs a \"property\" and a list of \"keys\"";
+        return false;
+    }
+    if (!onlyKeys(spec, {"path", "property", "keys"}, problem)) return false;
+    if (spec.contains("path") && !spec["path"].is_string()) {
+        problem = "a track's \"path\" is a text";
         return false;
     }
     const std::string property = spec["property"].get<std::string>();
@@ -110,18 +152,7 @@ bool Animation::compileTrack(const json& spec, Track& track, std::string& proble
         return false;
     }
     track.property = Property(kind - std::begin(kProperties));
-    const std::string path = spec.value("path", std::string());
-    GameObject* target = path.empty() ? &gameObject() : gameObject().find(path);
-    if (!target) {
-        problem = "no object \"" + path + "\" below it";
-        return false;
-    }
-    const bool paints = track.property == Property::Color || track.property == Property::Alpha;
-    if (paints && !target->getComponent<Graphic>()) {
-        problem = target->path() + " has no image or text to colour";
-        return false;
-    }
-    track.target = target;
+    track.keys.clear();
     for (const json& key : spec["keys"]) {
         Key k;
         if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
@@ -134,6 +165,23 @@ bool Animation::compileTrack(const json& spec, Track& track, std::string& proble
     }
     std::stable_sort(track.keys.begin(), track.keys.end(),
                      [](const Key& a, const Key& b) { return a.time < b.time; });
+    return true;
+}
+
+// Finds the object a track moves, below this one, once the scene's objects exist.
+bool Animation::aim(const json& spec, Track& track, std::string& problem) const {
+    const std::string path = spec.value("path", std::string());
+    GameObject* target = path.empty() ? &gameObject() : gameObject().find(path);
+    if (!target) {
+        problem = "no object \"" + path + "\" below it";
+        return false;
+    }
+    const bool paints = track.property == Property::Color || track.property == Property::Alpha;
+    if (paints && !target->getComponent<Graphic>()) {
+        problem = target->path() + " has no image or text to colour";
+        return false;
+    }
+    track.target = target;
     return true;
 }
 

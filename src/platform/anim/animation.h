@@ -59,9 +59,14 @@ private:
         std::vector<Track> tracks;
     };
 
+    // The first problem of the states and triggers as written; empty when they are sound.
+    std::string checkStates() const;
+    static std::string checkState(const nlohmann::json& spec);
+    static bool readTrack(const nlohmann::json& spec, Track& track, std::string& problem);
+    bool aim(const nlohmann::json& spec, Track& track, std::string& problem) const;
     void compile();
-    void compileState(const std::string& name, const nlohmann::json& spec);
-    bool compileTrack(const nlohmann::json& spec, Track& track, std::string& problem) const;
+    void compileState(const std::string& name, const nlohmann::json& spec,
+                      const std::string& where);
     int findState(const std::string& name) const;
     void sample(const State& state, float t) const;
     static void applyTrack(const Track& track, float t);

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+#include "platform/scene/field_io.h"
 #include "platform/scene/fields.h"
 
 namespace sky {
@@ -20,22 +21,36 @@ constexpr MethodName kMethods[] = {{FillMethod::Horizontal, "horizontal"},
                                    {FillMethod::Vertical, "vertical"},
                                    {FillMethod::Radial360, "radial360"}};
 
+const MethodName* methodNamed(const std::string& name) {
+    for (const MethodName& m : kMethods)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
 }  // namespace
 
 void Image::describe(Fields& f) {
     Graphic::describe(f);
     f("sprite", sprite)("fillAmount", fillAmount)("fillMethod", fillMethodName);
     f("fillOrigin", fillOrigin)("fillClockwise", fillClockwise);
+    if (auto* reader = dynamic_cast<FieldReader*>(&f)) {
+        const MethodName* m = methodNamed(fillMethodName);
+        if (!m)
+            reader->fail("fillMethod", "expected \"horizontal\", \"vertical\" or \"radial360\"");
+        const int lastOrigin = m->method == FillMethod::Radial360 ? 3 : 1;
+        if (fillOrigin < 0 || fillOrigin > lastOrigin)
+            reader->fail("fillOrigin", "expected 0 to " + std::to_string(lastOrigin));
+    }
 }
 
+// A file's method was checked when it loaded; one set from code is checked here.
 void Image::onCreate() {
-    for (const MethodName& m : kMethods)
-        if (fillMethodName == m.name) {
-            fillMethod_ = m.method;
-            return;
-        }
+    if (const MethodName* m = methodNamed(fillMethodName)) {
+        fillMethod_ = m->method;
+        return;
+    }
     logError(gameObject().path() + ": Image: unknown fill method \"" + fillMethodName +
-             "\" (horizontal, vertical or radial360); it fills horizontally");
+             "\"; it fills horizontally");
     setFillMethod(FillMethod::Horizontal);
 }
 
