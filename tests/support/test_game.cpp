@@ -6,10 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_system.h"
 
 namespace sky::test {
 
@@ -80,6 +83,34 @@ void TestGame::releaseKey(std::string_view name) { engine_->input().setHeld(name
 void TestGame::pressKey(std::string_view name) {
     engine_->input().tap(name);
     frames(1);
+}
+
+void TestGame::pointerDown(glm::vec2 at, int pointer) {
+    engine_->ui().pointerDown(pointer, at);
+    frames(1);
+}
+
+void TestGame::pointerMove(glm::vec2 at, int pointer) {
+    engine_->ui().pointerMove(pointer, at);
+    frames(1);
+}
+
+void TestGame::pointerUp(glm::vec2 at, int pointer) {
+    engine_->ui().pointerUp(pointer, at);
+    frames(1);
+}
+
+void TestGame::click(std::string_view path) {
+    std::optional<ScreenRect> rect = engine_->ui().screenRectOf(find(path));
+    if (!rect) throw std::runtime_error(std::string(path) + " is not on a canvas");
+    pointerDown(rect->centre());
+    pointerUp(rect->centre());
+}
+
+NullAudioBackend& TestGame::sounds() {
+    auto* recorder = dynamic_cast<NullAudioBackend*>(&engine_->audio().backend());
+    if (!recorder) throw std::runtime_error("the game is not using the recording sound backend");
+    return *recorder;
 }
 
 bool TestGame::logged(std::string_view line) const { return countLogged(line) > 0; }

@@ -5,9 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+
+namespace sky {
+class NullAudioBackend;
+}  // namespace sky
 
 namespace sky::test {
 
@@ -46,6 +52,17 @@ public:
     void releaseKey(std::string_view name);
     // Down for one frame, then up; runs that frame.
     void pressKey(std::string_view name);
+
+    // The pointer as a player's mouse or finger moves it (screen pixels, top-left origin);
+    // each runs one frame.
+    void pointerDown(glm::vec2 at, int pointer = 0);
+    void pointerMove(glm::vec2 at, int pointer = 0);
+    void pointerUp(glm::vec2 at, int pointer = 0);
+    // Press and release at the centre of a UI element ("Canvas/Panel/Button"): two frames.
+    void click(std::string_view path);
+
+    // What the headless sound backend played.
+    NullAudioBackend& sounds();
 
     const std::vector<std::string>& log() const { return lines_; }
     bool logged(std::string_view line) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/anim/tween_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
@@ -13,6 +15,7 @@
 #include "platform/prefs/remote_settings.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_system.h"
 
 namespace sky {
 
@@ -45,8 +48,16 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     persistent_->setLive(true);
     activeScene_ = std::make_unique<Scene>("Empty");
     activeScene_->setLive(true);
+    ui_ = std::make_unique<UiSystem>(time_);
+    audio_ = std::make_unique<AudioSystem>(time_, settings_.assetsDir,
+                                           AudioSystem::makeBackend(settings_.headless));
+    tweens_ = std::make_unique<TweenSystem>(time_);
+    // Pointer input first, so a touch button held this frame reads as held this frame.
+    addSystem(*ui_);
     addSystem(*input_);
     addSystem(*physics_);
+    addSystem(*tweens_);
+    addSystem(*audio_);
 }
 
 Engine::~Engine() {

@@ -25,6 +25,9 @@ class PhysicsWorld;
 class PreferenceStore;
 class RemoteSettings;
 class DeviceServices;
+class UiSystem;
+class AudioSystem;
+class TweenSystem;
 
 struct EngineSettings {
     std::string assetsDir;  // holds scenes/ and templates/
@@ -57,6 +60,9 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     RemoteSettings& remoteSettings() { return *remoteSettings_; }
     DeviceServices& device() { return *device_; }
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    TweenSystem& tweens() { return *tweens_; }
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
@@ -112,6 +118,9 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<RemoteSettings> remoteSettings_;
     std::unique_ptr<DeviceServices> device_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> persistent_;

@@ -206,6 +206,8 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
                 for (std::size_t i = 0; i < l.size(); ++i) componentRef(l[i], p.slot(i));
             } else if constexpr (std::is_same_v<P, std::vector<Binding>*>) {
                 readBindings(name, v, *p);
+            } else if constexpr (std::is_same_v<P, json*>) {
+                *p = v;
             }
         },
         value);

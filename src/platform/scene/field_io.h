@@ -33,9 +33,10 @@ public:
     void field(const char* name, FieldValue value, unsigned flags) override;
     // Call after describe(): complains about keys no field took.
     void checkAllUsed(const std::set<std::string, std::less<>>& alsoAllowed) const;
+    // A component's own check of a field it has just read, as a SceneError that says where.
+    [[noreturn]] void fail(const char* name, const std::string& problem) const;
 
 private:
-    [[noreturn]] void fail(const char* name, const std::string& problem) const;
     void readRef(const char* name, const nlohmann::json& v, PendingRef ref) const;
     void readBindings(const char* name, const nlohmann::json& v, std::vector<Binding>& out) const;
 

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
@@ -48,14 +49,15 @@ struct ComponentRefArray {
     ComponentRefSlot slot(std::size_t i) const { return {at(vector, i), accepts, type}; }
 };
 
-// Rotations are kept as quaternions and written in files as Euler degrees.
+// Rotations are kept as quaternions and written in files as Euler degrees. A json field takes a
+// nested structure as it stands (an animation's states); its owner checks it.
 using FieldValue =
     std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::quat*, Color*,
                  ObjectRef*, ComponentRefSlot, TemplateRef*, std::vector<int>*,
                  std::vector<float>*, std::vector<bool>*, std::vector<std::string>*,
                  std::vector<glm::vec3>*, std::vector<glm::quat>*, std::vector<Color>*,
-                 std::vector<ObjectRef>*,
-                 ComponentRefArray, std::vector<TemplateRef>*, std::vector<Binding>*>;
+                 std::vector<ObjectRef>*, ComponentRefArray, std::vector<TemplateRef>*,
+                 std::vector<Binding>*, nlohmann::json*>;
 
 enum FieldFlags : unsigned {
     kOptional = 0,

@@ -1,0 +1,92 @@
+#include "platform/audio/mixer_audio_backend.h"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace sky {
+
+namespace {
+
+bool openDevice() {
+    // No format changes allowed: SDL converts, so the mixer always writes 16-bit stereo at kRate.
+    return Mix_OpenAudioDevice(MixerAudioBackend::kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!openDevice()) {
+        // No sound device: SDL's dummy driver keeps the game's sound running unheard.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) {
+            error = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+    }
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+    Mix_HookMusic(&MixerAudioBackend::feed, backend.get());
+    return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::feed(void* self, unsigned char* stream, int bytes) {
+    auto* backend = static_cast<MixerAudioBackend*>(self);
+    std::lock_guard<std::mutex> guard(backend->lock_);
+    backend->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
+VoiceId MixerAudioBackend::play(const AudioClip& clip, const VoiceSettings& settings) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return mixer_.play(clip, settings);
+}
+
+void MixerAudioBackend::stop(VoiceId voice) {
+    std::lock_guard<std::mutex> guard(lock_);
+    mixer_.stop(voice);
+}
+
+void MixerAudioBackend::update(VoiceId voice, const VoiceSettings& settings) {
+    std::lock_guard<std::mutex> guard(lock_);
+    mixer_.update(voice, settings);
+}
+
+bool MixerAudioBackend::isPlaying(VoiceId voice) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return mixer_.isPlaying(voice);
+}
+
+void MixerAudioBackend::setMasterVolume(float volume) {
+    std::lock_guard<std::mutex> guard(lock_);
+    mixer_.setMasterVolume(volume);
+}
+
+// SDL2_mixer converts what it reads to the device's format: 16-bit stereo at kRate.
+std::optional<AudioClip> MixerAudioBackend::decode(const std::string& path, std::string& error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        error = Mix_GetError();
+        return std::nullopt;
+    }
+    AudioClip clip;
+    clip.sampleRate = kRate;
+    clip.channels = 2;
+    clip.samples.resize(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(clip.samples.data(), chunk->abuf, clip.samples.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    return clip;
+}
+
+}  // namespace sky
