@@ -129,5 +129,21 @@ TEST_F(Lifecycle, ObjectsKeptAcrossScenesSurviveALoad) {
     EXPECT_EQ(game.engine().activeScene().name(), "Second");
 }
 
+// A service that moves itself out of its scene the moment it is created.
+class Survivor : public Component {
+public:
+    void onCreate() override { Engine::current().keepAcrossScenes(gameObject()); }
+};
+
+TEST_F(Lifecycle, ARootThatLeavesItsSceneWhileTheSceneStartsDoesNotSkipTheNextRoot) {
+    game.types().add<Survivor>("Survivor");
+    game.loadJson(R"({ "objects": [
+      { "name": "Service", "components": [ { "type": "Survivor" } ] },
+      { "name": "B", "components": [ { "type": "HookRecorder", "label": "b" } ] } ] })");
+    EXPECT_EQ(hookLog(), (Log{"b:create", "b:enable"}));
+    EXPECT_TRUE(game.find("B").activeInHierarchy());
+    EXPECT_EQ(game.find("Service").scene(), &game.engine().persistentScene());
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,9 +1,15 @@
 #include "app/all_types.h"
 
+#include "ads/ads_types.h"
+#include "core/core_types.h"
 #include "platform/platform_types.h"
 
 namespace sky {
 
-void registerAllTypes(TypeRegistry& types) { registerPlatformTypes(types); }
+void registerAllTypes(TypeRegistry& types) {
+    registerPlatformTypes(types);
+    registerCoreTypes(types);
+    registerAdsTypes(types);
+}
 
 }  // namespace sky

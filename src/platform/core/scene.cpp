@@ -52,7 +52,13 @@ GameObject* Scene::find(std::string_view path) const {
 void Scene::setLive(bool live) {
     if (live_ == live) return;
     live_ = live;
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActivation();
+    // A hook may move a root to another scene (a service that survives scene loads), so walk
+    // the roots as they were; roots added meanwhile were activated as they came.
+    std::vector<GameObject*> roots;
+    roots.reserve(roots_.size());
+    for (auto& root : roots_) roots.push_back(root.get());
+    for (GameObject* root : roots)
+        if (root->scene() == this) root->refreshActivation();
 }
 
 const nlohmann::json& Scene::settings() const { return *settings_; }

@@ -1,0 +1,12 @@
+#include "ads/ads_types.h"
+
+#include "ads/ads_loader.h"
+#include "platform/scene/type_registry.h"
+
+namespace sky {
+
+void registerAdsTypes(TypeRegistry& types) {
+    types.add<AdsLoader>("AdsLoader");
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerCoreTypes(TypeRegistry& types);
+
+}  // namespace sky
