@@ -1,5 +1,6 @@
 #include "ads/ads_types.h"
 
+#include "ads/ad_ids.h"
 #include "ads/ads_loader.h"
 #include "platform/scene/type_registry.h"
 
@@ -7,6 +8,7 @@ namespace sky {
 
 void registerAdsTypes(TypeRegistry& types) {
     types.add<AdsLoader>("AdsLoader");
+    types.add<AdIds>("AdIds");
 }
 
 }  // namespace sky

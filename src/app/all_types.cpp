@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "core/core_types.h"
+#include "menus/menus_types.h"
 #include "platform/platform_types.h"
 
 namespace sky {
@@ -10,6 +11,7 @@ void registerAllTypes(TypeRegistry& types) {
     registerPlatformTypes(types);
     registerCoreTypes(types);
     registerAdsTypes(types);
+    registerMenusTypes(types);
 }
 
 }  // namespace sky
