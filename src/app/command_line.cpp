@@ -31,6 +31,12 @@ std::string positiveNumber(const std::string& text, std::optional<double>& out) 
     return "";
 }
 
+std::string screenshotPath(const std::string& path, CommandLine& out) {
+    if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
+    out.screenshot = path;
+    return "";
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr, [](CommandLine& c, auto&) { c.headless = true; return ""; }},
@@ -41,6 +47,7 @@ const std::vector<Option>& options() {
         {"--log-file", "FILE", [](CommandLine& c, auto& v) { c.logFile = v; return ""; }},
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
+        {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
         {"--help", nullptr, [](CommandLine& c, auto&) { c.help = true; return ""; }},
     };
@@ -52,7 +59,8 @@ const std::vector<Option>& options() {
 std::string usage() {
     std::string text =
         "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
-        "                [--log-file FILE] [--print-scene] [--validate-scenes]\n"
+        "                [--log-file FILE] [--print-scene] [--screenshot FILE.png]\n"
+        "                [--validate-scenes]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

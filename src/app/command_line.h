@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::string dataDir;
     std::string logFile;
+    std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
     bool printScene = false;
     bool help = false;

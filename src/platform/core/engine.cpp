@@ -7,6 +7,7 @@
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 
@@ -32,12 +33,14 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();
+    renderer_ = std::make_unique<Renderer>();
     scenes_ = std::make_unique<SceneManager>(*this);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->setLive(true);
     activeScene_ = std::make_unique<Scene>("Empty");
     activeScene_->setLive(true);
     addSystem(*input_);
+    addSystem(*renderer_);
 }
 
 Engine::~Engine() {

@@ -21,6 +21,7 @@ class Scene;
 class SceneManager;
 class TypeRegistry;
 class Input;
+class Renderer;
 
 struct EngineSettings {
     std::string assetsDir;  // holds scenes/ and templates/
@@ -49,6 +50,7 @@ public:
     TypeRegistry& types() { return *types_; }
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
+    Renderer& renderer() { return *renderer_; }
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
@@ -100,6 +102,7 @@ private:
     Dispatcher dispatcher_;
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> persistent_;

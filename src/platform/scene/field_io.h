@@ -64,5 +64,7 @@ private:
 nlohmann::json toJson(const glm::vec3& v);
 nlohmann::json toJson(const Color& c);
 nlohmann::json eulerJson(const glm::quat& q);
+// [r, g, b], [r, g, b, a] or "#rrggbb"; false for anything else.
+bool readColor(const nlohmann::json& value, Color& out);
 
 }  // namespace sky
