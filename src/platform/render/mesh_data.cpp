@@ -9,6 +9,9 @@ namespace sky {
 namespace {
 
 constexpr float kPi = glm::pi<float>();
+// Segments around round shapes: smooth enough under the game's lighting, and few vertices, since
+// thousands of instances are drawn each frame on phones (and on software GL in tests).
+constexpr int kAround = 20;
 
 class MeshBuilder {
 public:
@@ -104,7 +107,7 @@ MeshData box() {
 
 MeshData sphere() {
     MeshBuilder b;
-    b.grid(32, 16, [](float u, float v) {
+    b.grid(kAround, kAround / 2, [](float u, float v) {
         float theta = 2 * kPi * u, phi = kPi * (v - 0.5f);
         glm::vec3 n(std::cos(phi) * std::cos(theta), std::sin(phi),
                     std::cos(phi) * std::sin(theta));
@@ -115,20 +118,20 @@ MeshData sphere() {
 
 MeshData cylinder() {
     MeshBuilder b;
-    b.grid(32, 1, [](float u, float v) {
+    b.grid(kAround, 1, [](float u, float v) {
         float a = 2 * kPi * u;
         return Surface{ring(a, 0.5f, 2 * v - 1), ring(a, 1, 0)};
     });
-    b.disc(1, 0.5f, 1, 32);
-    b.disc(-1, 0.5f, -1, 32);
+    b.disc(1, 0.5f, 1, kAround);
+    b.disc(-1, 0.5f, -1, kAround);
     return b.finish();
 }
 
 // Two half spheres joined by a tube: 1 wide, 2 tall.
 MeshData capsule() {
     MeshBuilder b;
-    const int capRows = 8;
-    b.grid(32, 2 * capRows + 1, [](float u, float v) {
+    const int capRows = kAround / 4;
+    b.grid(kAround, 2 * capRows + 1, [](float u, float v) {
         float a = 2 * kPi * u;
         int row = int(std::lround(v * (2 * capRows + 1)));
         bool upper = row > capRows;
@@ -143,7 +146,7 @@ MeshData capsule() {
 MeshData cone() {
     MeshBuilder b;
     const float slope = 0.5f;  // radius over height: the side normal leans up by this much
-    const int segments = 32;
+    const int segments = kAround;
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         float mid = 0.5f * (a0 + a1);
@@ -160,7 +163,7 @@ MeshData cone() {
 MeshData torus() {
     MeshBuilder b;
     const float major = 0.4f, minor = 0.1f;
-    b.grid(48, 12, [&](float u, float v) {
+    b.grid(kAround + kAround / 2, 8, [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         glm::vec3 centre(major * std::cos(a), major * std::sin(a), 0);
         glm::vec3 out(std::cos(a), std::sin(a), 0);

@@ -63,6 +63,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL's video layer and the GL driver stay loaded for the life of the process: a run may
+    // open windows more than once (a screenshot context, tests), and each unload would leave the
+    // driver's own memory stranded.
+    static const bool driverPinned =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
     auto impl = std::make_unique<Impl>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
