@@ -19,8 +19,7 @@ namespace {
 class MeshShapes : public ::testing::TestWithParam<std::string_view> {};
 
 // Every triangle must face the way its normals say, or back-face culling eats the wrong side.
-TEST_P(MeshShapes, AreIndexedTrianglesWoundAlongTheirUnitNormals) {
-    const MeshData& mesh = builtinMesh(meshIndex(GetParam()));
+void expectWoundAlongUnitNormals(const MeshData& mesh) {
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     for (std::uint16_t i : mesh.indices)
@@ -38,6 +37,11 @@ TEST_P(MeshShapes, AreIndexedTrianglesWoundAlongTheirUnitNormals) {
     }
 }
 
+TEST_P(MeshShapes, AreIndexedTrianglesWoundAlongTheirUnitNormals) {
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        expectWoundAlongUnitNormals(builtinMesh(meshIndex(GetParam()), detail));
+}
+
 INSTANTIATE_TEST_SUITE_P(Builtin, MeshShapes, ::testing::ValuesIn(kMeshNames),
                          [](const auto& info) { return std::string(info.param); });
 
@@ -45,10 +49,10 @@ class ConvexShapes : public ::testing::TestWithParam<std::string_view> {};
 
 // Their normals point away from the inside, so lighting and culling agree about outside.
 TEST_P(ConvexShapes, FaceOutward) {
-    const MeshData& mesh = builtinMesh(meshIndex(GetParam()));
     glm::vec3 inside = GetParam() == "ramp" ? glm::vec3(0, -0.2f, 0.2f) : glm::vec3(0);
-    for (const Vertex& v : mesh.vertices)
-        EXPECT_GE(glm::dot(v.normal, v.position - inside), -1e-4f) << GetParam();
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        for (const Vertex& v : builtinMesh(meshIndex(GetParam()), detail).vertices)
+            EXPECT_GE(glm::dot(v.normal, v.position - inside), -1e-4f) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Builtin, ConvexShapes,
@@ -176,6 +180,28 @@ TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
     EXPECT_TRUE(game.logged(
         "warning: MeshRenderer on O6: no mesh named \"teapot\" (box, sphere, cylinder, capsule, "
         "cone, torus, ramp, plane); it draws nothing"));
+}
+
+TEST(Batching, RoundMeshesThatLookSmallAreDrawnAtLowDetail) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+        { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 1000 } ] },
+        { "name": "Near", "position": [0, 0, 5], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Far", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Big", "position": [0, 0, 200], "scale": [50, 50, 50],
+          "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Box", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "box" } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    renderer.prepare(game.component<Camera>("Eye"), 1);
+    std::vector<std::pair<bool, std::uint32_t>> spheres;  // (low detail, instances)
+    for (const Batch& b : renderer.batches())
+        if (b.mesh == meshIndex("sphere"))
+            spheres.emplace_back(b.lowDetail, b.count);
+        else
+            EXPECT_FALSE(b.lowDetail) << "a box has only one level of detail";
+    EXPECT_EQ(spheres, (std::vector<std::pair<bool, std::uint32_t>>{{false, 2}, {true, 1}}));
+    EXPECT_LT(builtinMesh(meshIndex("sphere"), MeshDetail::Low).indices.size(),
+              builtinMesh(meshIndex("sphere")).indices.size() / 2);
 }
 
 TEST(Quality, LowerLevelsDrawFewerPixelsAndNotAsFar) {

@@ -158,36 +158,38 @@ GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment
 }
 
 void GpuRenderer::uploadMeshes() {
-    for (std::size_t i = 0; i < kMeshNames.size(); ++i) {
-        const MeshData& data = builtinMesh(int(i));
-        GpuMesh m;
-        m.indexCount = int(data.indices.size());
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
-                     GL_STATIC_DRAW);
-        auto attribute = [](GLuint location, GLint size, std::size_t offset) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offset));
-        };
-        attribute(0, 3, offsetof(Vertex, position));
-        attribute(1, 3, offsetof(Vertex, normal));
-        attribute(2, 2, offsetof(Vertex, uv));
-        for (GLuint location = 3; location <= 9; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
-        meshes_.push_back(m);
-    }
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        for (std::size_t i = 0; i < kMeshNames.size(); ++i)
+            upload(builtinMesh(int(i), detail));
     glBindVertexArray(0);
+}
+
+void GpuRenderer::upload(const MeshData& data) {
+    GpuMesh m;
+    m.indexCount = int(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    for (GLuint location = 3; location <= 9; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    meshes_.push_back(m);
 }
 
 void GpuRenderer::makeParticleQuad() {
@@ -345,7 +347,8 @@ void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& 
     // The view mirrors depth (the game's cameras look down +Z), so front faces wind clockwise.
     glFrontFace(GL_CW);
     for (const Batch& batch : renderer_.batches()) {
-        const GpuMesh& m = meshes_[std::size_t(batch.mesh)];
+        const GpuMesh& m =
+            meshes_[std::size_t(batch.mesh) + (batch.lowDetail ? kMeshNames.size() : 0)];
         glDepthMask(batch.transparent ? GL_FALSE : GL_TRUE);
         if (batch.transparent) {
             glEnable(GL_BLEND);

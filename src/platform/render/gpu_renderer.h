@@ -11,6 +11,7 @@ namespace sky {
 
 class Camera;
 class Renderer;
+struct MeshData;
 enum class GlFlavour;
 
 // The GL half of the renderer: shaders, the built-in meshes on the GPU, textures, the scaled
@@ -48,7 +49,8 @@ private:
     };
 
     Program build(const char* vertex, const char* fragment);
-    void uploadMeshes();
+    void uploadMeshes();  // full detail, then low detail
+    void upload(const MeshData& data);
     void makeParticleQuad();
     unsigned texture(int id);
     void resizeTarget(int width, int height);

@@ -1,5 +1,6 @@
 #include "platform/render/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -9,8 +10,8 @@ namespace sky {
 namespace {
 
 constexpr float kPi = glm::pi<float>();
-// Segments around round shapes: smooth enough under the game's lighting, and few vertices, since
-// thousands of instances are drawn each frame on phones (and on software GL in tests).
+// Segments around round shapes at full detail: smooth enough under the game's lighting, and few
+// vertices, since thousands of instances are drawn each frame on phones.
 constexpr int kAround = 20;
 
 class MeshBuilder {
@@ -105,9 +106,9 @@ MeshData box() {
     return b.finish();
 }
 
-MeshData sphere() {
+MeshData sphere(int around) {
     MeshBuilder b;
-    b.grid(kAround, kAround / 2, [](float u, float v) {
+    b.grid(around, around / 2, [](float u, float v) {
         float theta = 2 * kPi * u, phi = kPi * (v - 0.5f);
         glm::vec3 n(std::cos(phi) * std::cos(theta), std::sin(phi),
                     std::cos(phi) * std::sin(theta));
@@ -116,22 +117,22 @@ MeshData sphere() {
     return b.finish();
 }
 
-MeshData cylinder() {
+MeshData cylinder(int around) {
     MeshBuilder b;
-    b.grid(kAround, 1, [](float u, float v) {
+    b.grid(around, 1, [](float u, float v) {
         float a = 2 * kPi * u;
         return Surface{ring(a, 0.5f, 2 * v - 1), ring(a, 1, 0)};
     });
-    b.disc(1, 0.5f, 1, kAround);
-    b.disc(-1, 0.5f, -1, kAround);
+    b.disc(1, 0.5f, 1, around);
+    b.disc(-1, 0.5f, -1, around);
     return b.finish();
 }
 
 // Two half spheres joined by a tube: 1 wide, 2 tall.
-MeshData capsule() {
+MeshData capsule(int around) {
     MeshBuilder b;
-    const int capRows = kAround / 4;
-    b.grid(kAround, 2 * capRows + 1, [](float u, float v) {
+    const int capRows = std::max(2, around / 4);
+    b.grid(around, 2 * capRows + 1, [capRows](float u, float v) {
         float a = 2 * kPi * u;
         int row = int(std::lround(v * (2 * capRows + 1)));
         bool upper = row > capRows;
@@ -143,10 +144,10 @@ MeshData capsule() {
     return b.finish();
 }
 
-MeshData cone() {
+MeshData cone(int around) {
     MeshBuilder b;
     const float slope = 0.5f;  // radius over height: the side normal leans up by this much
-    const int segments = kAround;
+    const int segments = around;
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         float mid = 0.5f * (a0 + a1);
@@ -160,10 +161,10 @@ MeshData cone() {
 }
 
 // A ring in the XY plane, so that something flying along Z passes through it.
-MeshData torus() {
+MeshData torus(int around) {
     MeshBuilder b;
     const float major = 0.4f, minor = 0.1f;
-    b.grid(kAround + kAround / 2, 8, [&](float u, float v) {
+    b.grid(around + around / 2, std::max(4, around / 3), [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         glm::vec3 centre(major * std::cos(a), major * std::sin(a), 0);
         glm::vec3 out(std::cos(a), std::sin(a), 0);
@@ -209,10 +210,31 @@ int meshIndex(std::string_view name) {
     return -1;
 }
 
-const MeshData& builtinMesh(int index) {
-    static const std::array<MeshData, kMeshNames.size()> meshes = {
-        box(), sphere(), cylinder(), capsule(), cone(), torus(), ramp(), plane()};
-    return meshes.at(std::size_t(index));
+bool hasLowDetail(int index) {
+    std::string_view name = kMeshNames.at(std::size_t(index));
+    return name != "box" && name != "ramp" && name != "plane";
+}
+
+// Low detail has half the segments of full detail, a quarter of the triangles.
+const MeshData& builtinMesh(int index, MeshDetail detail) {
+    static const std::array<MeshData, 2 * kMeshNames.size()> meshes = {box(),
+                                                                       sphere(kAround),
+                                                                       cylinder(kAround),
+                                                                       capsule(kAround),
+                                                                       cone(kAround),
+                                                                       torus(kAround),
+                                                                       ramp(),
+                                                                       plane(),
+                                                                       box(),
+                                                                       sphere(kAround / 2),
+                                                                       cylinder(kAround / 2),
+                                                                       capsule(kAround / 2),
+                                                                       cone(kAround / 2),
+                                                                       torus(kAround / 2),
+                                                                       ramp(),
+                                                                       plane()};
+    std::size_t level = detail == MeshDetail::Low && hasLowDetail(index) ? 1 : 0;
+    return meshes.at(level * kMeshNames.size() + std::size_t(index));
 }
 
 }  // namespace sky

@@ -28,9 +28,14 @@ struct MeshData {
 inline constexpr std::array<std::string_view, 8> kMeshNames = {
     "box", "sphere", "cylinder", "capsule", "cone", "torus", "ramp", "plane"};
 
+// Round shapes come in two levels of detail; the low one is for things that look small on screen.
+enum class MeshDetail { Full, Low };
+
 // The index of a mesh name in kMeshNames, or -1.
 int meshIndex(std::string_view name);
+// Whether a mesh has a low level of detail of its own (flat shapes need none).
+bool hasLowDetail(int index);
 // Built on first use and shared by every renderer for the life of the program.
-const MeshData& builtinMesh(int index);
+const MeshData& builtinMesh(int index, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace sky

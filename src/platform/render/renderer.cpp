@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
@@ -119,56 +120,66 @@ void Renderer::sceneStarted(Scene& scene) {
         logWarning("scene " + scene.name() + " settings: " + problems + " (defaults used)");
 }
 
-bool Renderer::visible(const MeshRenderer& r, const glm::vec4 (&planes)[6], const glm::vec3& eye,
-                       float drawDistance) {
+// Below this share of the view's half height, a round mesh is drawn at low detail.
+constexpr float kLowDetailBelow = 0.06f;
+
+Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view) const {
     const glm::mat4& m = r.transform().localToWorld();
     glm::vec3 centre(m[3]);
     float scale = std::max(
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     float radius = meshRadius_[std::size_t(r.meshId())] * scale;
-    if (glm::length(centre - eye) - radius > drawDistance) return false;
-    for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
+    float distance = glm::length(centre - view.eye);
+    if (distance - radius > view.drawDistance) return Seen::No;
+    for (const glm::vec4& p : view.planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return Seen::No;
+    float extent = view.orthographic ? view.halfHeight : view.halfHeight * distance;
+    return radius < kLowDetailBelow * extent ? Seen::Low : Seen::Full;
 }
 
 void Renderer::prepare(const Camera& camera, float aspect) {
     items_.clear();
-    glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-    glm::vec4 planes[6];
-    frustumPlanes(viewProjection, planes);
-    glm::vec3 eye = camera.transform().position();
-    float drawDistance = camera.farClipPlane * drawDistanceFactor();
+    View view;
+    frustumPlanes(camera.projectionMatrix(aspect) * camera.viewMatrix(), view.planes);
+    view.eye = camera.transform().position();
+    view.drawDistance = camera.farClipPlane * drawDistanceFactor();
+    view.orthographic = camera.orthographic;
+    view.halfHeight =
+        camera.orthographic
+            ? camera.orthographicSize
+            : std::tan(glm::radians(glm::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
     for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
         const MeshRenderer& r = *meshRenderers_[i];
         if (r.meshId() < 0) continue;
-        if (!visible(r, planes, eye, drawDistance)) {
+        Seen seen = see(r, view);
+        if (seen == Seen::No) {
             ++stats_.culled;
             continue;
         }
         bool transparent = r.color.a < 0.999f;
+        bool low = seen == Seen::Low && hasLowDetail(r.meshId());
         std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 20 |
-                            std::uint32_t(r.textureId());
+                            std::uint32_t(low) << 19 | std::uint32_t(r.textureId());
         items_.push_back({key, std::uint32_t(i)});
     }
     std::sort(items_.begin(), items_.end());
     buildBatches();
 }
 
+// Items arrive sorted by key, and the key holds everything a batch shares.
 void Renderer::buildBatches() {
     instances_.clear();
     batches_.clear();
+    std::uint32_t batchKey = 0;
     for (const DrawItem& item : items_) {
         const MeshRenderer& r = *meshRenderers_[item.index];
-        Batch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (!last || last->mesh != r.meshId() || last->texture != r.textureId() ||
-            last->transparent != bool(item.key >> 31)) {
-            batches_.push_back({r.meshId(), r.textureId(), bool(item.key >> 31),
-                                std::uint32_t(instances_.size()), 0});
-            last = &batches_.back();
+        if (batches_.empty() || item.key != batchKey) {
+            batchKey = item.key;
+            batches_.push_back({r.meshId(), bool(item.key >> 19 & 1), r.textureId(),
+                                bool(item.key >> 31), std::uint32_t(instances_.size()), 0});
         }
         instances_.push_back({r.transform().localToWorld(), r.color, r.emission, r.textureTiling});
-        ++last->count;
+        ++batches_.back().count;
     }
     stats_.instances += int(instances_.size());
 }

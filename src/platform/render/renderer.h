@@ -36,9 +36,10 @@ struct InstanceData {
     glm::vec2 tiling;
 };
 
-// Consecutive instances that share a mesh and a texture: one draw.
+// Consecutive instances that share a mesh, its level of detail and a texture: one draw.
 struct Batch {
     int mesh = 0;
+    bool lowDetail = false;
     int texture = 0;
     bool transparent = false;
     std::uint32_t first = 0;
@@ -89,7 +90,8 @@ public:
     std::span<ParticleSystem* const> particleSystems() const { return particleSystems_; }
 
     // Gathers what a camera sees, culled by its view and draw distance, into batches sorted by
-    // mesh and texture (opaque first). Needs no GL.
+    // mesh and texture (opaque first). Round meshes that look small switch to low detail. Needs
+    // no GL.
     void prepare(const Camera& camera, float aspect);
     std::span<const Batch> batches() const { return batches_; }
     std::span<const InstanceData> instances() const { return instances_; }
@@ -121,8 +123,16 @@ private:
             return key != o.key ? key < o.key : index < o.index;
         }
     };
-    bool visible(const MeshRenderer& r, const glm::vec4 (&planes)[6], const glm::vec3& eye,
-                 float drawDistance);
+    // How one camera sees the scene, for culling and the choice of detail.
+    struct View {
+        glm::vec4 planes[6];
+        glm::vec3 eye;
+        float drawDistance;
+        bool orthographic;
+        float halfHeight;  // of the view at unit distance, or of an orthographic view
+    };
+    enum class Seen { No, Full, Low };
+    Seen see(const MeshRenderer& r, const View& view) const;
     void buildBatches();
 
     RenderSettings settings_;

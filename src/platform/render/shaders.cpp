@@ -75,24 +75,26 @@ void main() {
 )"};
 
 const ShaderSource kSkyShader = {
-    R"(out vec2 vNdc;
+    R"(uniform mat4 uInverseViewProjection;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen. The points under each pixel on the near and far
+    // planes are linear in homogeneous form, so they interpolate exactly.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
-    R"(in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+    R"(in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = direction.y;
     vec3 color = up >= 0.0 ? mix(uHorizon, uTop, sqrt(up)) : mix(uHorizon, uBottom, sqrt(-up));
     fragColor = vec4(color, 1.0);
