@@ -270,22 +270,22 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
 // Drawing needs a GL context: SDL's offscreen driver gives one without a display.
 class Drawing : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // False (with the reason kept for the skip message) where no context can be made.
+    bool open(bool preferEs = false) {
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
         options.hidden = true;
         options.vsync = false;
-        std::string error;
+        options.preferEs = preferEs;
         window = Window::open(options, error);
-        if (!window) GTEST_SKIP() << "no GL context can be made here, nothing drawn: " << error;
+        return window != nullptr;
     }
     void TearDown() override {
         if (game.engine().renderer().drawing()) game.engine().renderer().stopDrawing();
     }
     Image draw() {
         Renderer& renderer = game.engine().renderer();
-        std::string error;
         if (!renderer.drawing()) {
             EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
         }
@@ -307,9 +307,13 @@ protected:
     static constexpr int kHeight = 180;
     TestGame game;
     std::unique_ptr<Window> window;
+    std::string error;
 };
 
+constexpr const char* kNoContext = "no GL context can be made here, nothing drawn: ";
+
 TEST_F(Drawing, TheDemoShowsANightSkyAGreenArrowAndAnOrangeCheckpoint) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
     game.loadFixture("render_demo.json");
     game.frames(30);
     Image image = draw();
@@ -345,6 +349,7 @@ TEST_F(Drawing, TheDemoShowsANightSkyAGreenArrowAndAnOrangeCheckpoint) {
 }
 
 TEST_F(Drawing, FogTurnsFarObjectsIntoTheFogColour) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
     game.loadJson(R"({ "settings": { "fog": { "start": 10, "end": 60, "color": [0, 0, 1] } },
       "objects": [
         { "name": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "color",
@@ -363,7 +368,20 @@ TEST_F(Drawing, FogTurnsFarObjectsIntoTheFogColour) {
     EXPECT_LT(image.pixel(2, 2)[2], 15);  // the plain background is not fogged
 }
 
+// The phones' GL takes the same shader bodies under its own version line.
+TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {
+    if (!open(true)) GTEST_SKIP() << kNoContext << error;
+    if (window->flavour() != GlFlavour::Es30) GTEST_SKIP() << "no OpenGL ES context here";
+    game.loadFixture("render_demo.json");
+    Image image = draw();
+    const std::uint8_t* arrow = pixelAt(image, game.find("Arrow/Head").transform().position());
+    EXPECT_GT(arrow[1], arrow[0] + 40);
+    const std::uint8_t* sky = image.pixel(image.width / 2, 3);
+    EXPECT_GT(sky[2], sky[1]);
+}
+
 TEST_F(Drawing, LowQualityDrawsAtAQuarterOfThePixelsAndStillFillsTheFrame) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
     game.loadFixture("render_demo.json");
     game.engine().renderer().setQualityLevel(0);
     Image image = draw();

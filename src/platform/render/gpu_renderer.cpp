@@ -415,6 +415,9 @@ void GpuRenderer::present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth_, windowHeight_);
     glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
 }
 
 Image GpuRenderer::capture(int width, int height) const {

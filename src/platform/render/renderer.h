@@ -21,7 +21,8 @@ class ParticleSystem;
 class GpuRenderer;
 enum class GlFlavour;
 
-// Something drawn over the 3D pass at the window's full size, in the order added (the UI).
+// Something drawn over the 3D pass at the window's full size, in the order added (the UI). It
+// starts on the window's framebuffer with depth testing, culling and blending off.
 class OverlayPass {
 public:
     virtual ~OverlayPass() = default;

@@ -72,7 +72,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     auto impl = std::make_unique<Impl>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    for (GlFlavour flavour : {GlFlavour::Core33, GlFlavour::Es30}) {
+    const GlFlavour desktopFirst[] = {GlFlavour::Core33, GlFlavour::Es30};
+    const GlFlavour esFirst[] = {GlFlavour::Es30, GlFlavour::Core33};
+    for (GlFlavour flavour : options.preferEs ? esFirst : desktopFirst) {
         requestContext(flavour);
         impl->window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -17,6 +17,8 @@ struct WindowOptions {
     // A hidden window only gives drawing a context (screenshots of headless runs, tests).
     bool hidden = false;
     bool vsync = true;
+    // Ask for OpenGL ES 3.0, the phones' GL, before desktop OpenGL (to check the shaders).
+    bool preferEs = false;
 };
 
 // What the player asked of the window since the last poll.
