@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -42,6 +44,18 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::inverse(placement);
 }
 
+namespace {
+
+float verticalFieldRadians(const Camera& c) {
+    return glm::radians(glm::clamp(c.fieldOfView, 1.0f, 179.0f));
+}
+
+}  // namespace
+
+float Camera::halfHeightAt(float distance) const {
+    return orthographic ? orthographicSize : std::tan(verticalFieldRadians(*this) / 2) * distance;
+}
+
 // GL looks down -Z; the game's cameras look down +Z, so depth is mirrored here.
 glm::mat4 Camera::projectionMatrix(float aspect) const {
     float nearPlane = glm::max(nearClipPlane, 1e-4f);
@@ -49,8 +63,7 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     glm::mat4 projection =
         orthographic ? glm::ortho(-orthographicSize * aspect, orthographicSize * aspect,
                                   -orthographicSize, orthographicSize, nearPlane, farPlane)
-                     : glm::perspective(glm::radians(glm::clamp(fieldOfView, 1.0f, 179.0f)), aspect,
-                                        nearPlane, farPlane);
+                     : glm::perspective(verticalFieldRadians(*this), aspect, nearPlane, farPlane);
     return projection * glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
 }
 

@@ -35,6 +35,8 @@ public:
     glm::mat4 viewMatrix() const;
     // Camera space to GL clip space for a view `aspect` wide per unit of height.
     glm::mat4 projectionMatrix(float aspect) const;
+    // Half the height of what the camera sees at `distance` ahead.
+    float halfHeightAt(float distance) const;
     // (0, 0) at the bottom left of the view, (1, 1) at the top right; z is the distance ahead.
     glm::vec3 worldToViewportPoint(const glm::vec3& world, float aspect) const;
 

@@ -1,7 +1,6 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
@@ -57,8 +56,10 @@ void frustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
 }  // namespace
 
 Renderer::Renderer() {
-    for (std::size_t i = 0; i < kMeshNames.size(); ++i)
+    for (std::size_t i = 0; i < kMeshNames.size(); ++i) {
         meshRadius_.push_back(builtinMesh(int(i)).boundingRadius);
+        meshHasLowDetail_.push_back(hasLowDetail(int(i)));
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -133,21 +134,17 @@ Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view) const {
     if (distance - radius > view.drawDistance) return Seen::No;
     for (const glm::vec4& p : view.planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return Seen::No;
-    float extent = view.orthographic ? view.halfHeight : view.halfHeight * distance;
-    return radius < kLowDetailBelow * extent ? Seen::Low : Seen::Full;
+    bool small = radius < kLowDetailBelow * view.camera->halfHeightAt(distance);
+    return small && meshHasLowDetail_[std::size_t(r.meshId())] ? Seen::Low : Seen::Full;
 }
 
 void Renderer::prepare(const Camera& camera, float aspect) {
     items_.clear();
     View view;
+    view.camera = &camera;
     frustumPlanes(camera.projectionMatrix(aspect) * camera.viewMatrix(), view.planes);
     view.eye = camera.transform().position();
     view.drawDistance = camera.farClipPlane * drawDistanceFactor();
-    view.orthographic = camera.orthographic;
-    view.halfHeight =
-        camera.orthographic
-            ? camera.orthographicSize
-            : std::tan(glm::radians(glm::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2);
     for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
         const MeshRenderer& r = *meshRenderers_[i];
         if (r.meshId() < 0) continue;
@@ -157,7 +154,7 @@ void Renderer::prepare(const Camera& camera, float aspect) {
             continue;
         }
         bool transparent = r.color.a < 0.999f;
-        bool low = seen == Seen::Low && hasLowDetail(r.meshId());
+        bool low = seen == Seen::Low;
         std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 20 |
                             std::uint32_t(low) << 19 | std::uint32_t(r.textureId());
         items_.push_back({key, std::uint32_t(i)});

@@ -126,11 +126,10 @@ private:
     };
     // How one camera sees the scene, for culling and the choice of detail.
     struct View {
+        const Camera* camera;
         glm::vec4 planes[6];
         glm::vec3 eye;
         float drawDistance;
-        bool orthographic;
-        float halfHeight;  // of the view at unit distance, or of an orthographic view
     };
     enum class Seen { No, Full, Low };
     Seen see(const MeshRenderer& r, const View& view) const;
@@ -145,6 +144,7 @@ private:
     std::vector<OverlayPass*> overlays_;
     std::vector<std::string> textureNames_{""};
     std::vector<float> meshRadius_;
+    std::vector<bool> meshHasLowDetail_;
     std::vector<DrawItem> items_;
     std::vector<InstanceData> instances_;
     std::vector<Batch> batches_;
