@@ -87,6 +87,7 @@ int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
     while (!engine.quitRequested() && !runOver(engine, options)) {
         WindowEvents events = window.pollEvents(engine.input());
         if (events.quit) break;
+        if (events.paused) engine.notifyAppPause(*events.paused);
         Clock::time_point now = Clock::now();
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
         last = now;

@@ -12,6 +12,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    bool paused = false;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -111,6 +112,13 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+// Restoring a window that was only maximised is no resume: report changes only.
+void Window::setPaused(WindowEvents& events, bool paused) {
+    if (impl_->paused == paused) return;
+    impl_->paused = paused;
+    events.paused = paused;
+}
+
 WindowEvents Window::pollEvents(Input& input) {
     WindowEvents events;
     SDL_Event e;
@@ -118,6 +126,16 @@ WindowEvents Window::pollEvents(Input& input) {
         switch (e.type) {
             case SDL_QUIT:
                 events.quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setPaused(events, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setPaused(events, false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(events, true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(events, false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

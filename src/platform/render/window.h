@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sky {
@@ -25,6 +26,9 @@ struct WindowOptions {
 struct WindowEvents {
     bool quit = false;
     bool screenshot = false;  // F12
+    // Set when the window was minimised or the app sent to the background (true), or brought
+    // back (false).
+    std::optional<bool> paused;
 };
 
 // An SDL window with an OpenGL 3.3 core context (or, where that is refused, OpenGL ES 3.0),
@@ -49,6 +53,7 @@ public:
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl, GlFlavour flavour);
+    void setPaused(WindowEvents& events, bool paused);
     std::unique_ptr<Impl> impl_;
     GlFlavour flavour_;
 };
