@@ -147,6 +147,7 @@ GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
     p.texture = at("uTexture");
+    p.textured = at("uTextured");
     p.inverseViewProjection = at("uInverseViewProjection");
     p.top = at("uTop");
     p.horizon = at("uHorizon");
@@ -357,6 +358,7 @@ void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& 
             glDisable(GL_BLEND);
         }
         glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
+        glUniform1f(mesh_.textured, batch.texture > 0 ? 1.0f : 0.0f);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         // Without base-instance draws (not in GLES 3.0), each batch points the instance

@@ -39,7 +39,7 @@ private:
     struct Program {
         unsigned id = 0;
         int viewProjection = -1, cameraPosition = -1, fog = -1, fogColor = -1;
-        int lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
+        int lightDirection = -1, lightColor = -1, ambient = -1, texture = -1, textured = -1;
         int inverseViewProjection = -1, top = -1, horizon = -1, bottom = -1;
         int cameraRight = -1, cameraUp = -1, additive = -1;
     };

@@ -124,13 +124,13 @@ void Renderer::sceneStarted(Scene& scene) {
 // Below this share of the view's half height, a round mesh is drawn at low detail.
 constexpr float kLowDetailBelow = 0.06f;
 
-Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view) const {
+Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view, float& distance) const {
     const glm::mat4& m = r.transform().localToWorld();
     glm::vec3 centre(m[3]);
     float scale = std::max(
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     float radius = meshRadius_[std::size_t(r.meshId())] * scale;
-    float distance = glm::length(centre - view.eye);
+    distance = glm::length(centre - view.eye);
     if (distance - radius > view.drawDistance) return Seen::No;
     for (const glm::vec4& p : view.planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return Seen::No;
@@ -148,7 +148,8 @@ void Renderer::prepare(const Camera& camera, float aspect) {
     for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
         const MeshRenderer& r = *meshRenderers_[i];
         if (r.meshId() < 0) continue;
-        Seen seen = see(r, view);
+        float distance = 0;
+        Seen seen = see(r, view, distance);
         if (seen == Seen::No) {
             ++stats_.culled;
             continue;
@@ -157,7 +158,7 @@ void Renderer::prepare(const Camera& camera, float aspect) {
         bool low = seen == Seen::Low;
         std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 20 |
                             std::uint32_t(low) << 19 | std::uint32_t(r.textureId());
-        items_.push_back({key, std::uint32_t(i)});
+        items_.push_back({key, transparent ? -distance : distance, std::uint32_t(i)});
     }
     std::sort(items_.begin(), items_.end());
     buildBatches();

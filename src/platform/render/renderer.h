@@ -117,11 +117,15 @@ public:
     void sceneStarted(Scene& scene) override;
 
 private:
+    // Sorted by batch, and inside a batch nearest first (so that hidden pixels are not shaded)
+    // or, for see-through batches, farthest first (so that they blend in order).
     struct DrawItem {
         std::uint32_t key;
+        float order;
         std::uint32_t index;
         bool operator<(const DrawItem& o) const {
-            return key != o.key ? key < o.key : index < o.index;
+            if (key != o.key) return key < o.key;
+            return order != o.order ? order < o.order : index < o.index;
         }
     };
     // How one camera sees the scene, for culling and the choice of detail.
@@ -132,7 +136,7 @@ private:
         float drawDistance;
     };
     enum class Seen { No, Full, Low };
-    Seen see(const MeshRenderer& r, const View& view) const;
+    Seen see(const MeshRenderer& r, const View& view, float& distance) const;
     void buildBatches();
 
     RenderSettings settings_;

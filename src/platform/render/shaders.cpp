@@ -57,12 +57,13 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
+uniform float uTextured;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 pattern = texture(uTexture, vUv);
+    vec4 pattern = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
     vec4 base = vColor * pattern;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
