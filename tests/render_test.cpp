@@ -204,6 +204,24 @@ TEST(Batching, RoundMeshesThatLookSmallAreDrawnAtLowDetail) {
               builtinMesh(meshIndex("sphere")).indices.size() / 2);
 }
 
+TEST(Batching, OpaqueObjectsDrawNearestFirstAndSeeThroughOnesFarthestFirst) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+        { "name": "Eye", "components": [ { "type": "Camera" } ] },
+        { "name": "Far", "position": [0, 0, 30], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "Near", "position": [0, 0, 10], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "GlassNear", "position": [1, 0, 10],
+          "components": [ { "type": "MeshRenderer", "color": [1, 1, 1, 0.5] } ] },
+        { "name": "GlassFar", "position": [1, 0, 30],
+          "components": [ { "type": "MeshRenderer", "color": [1, 1, 1, 0.5] } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    renderer.prepare(game.component<Camera>("Eye"), 1);
+    std::vector<float> depths;
+    for (const InstanceData& i : renderer.instances())
+        depths.push_back(i.model[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{10, 30, 30, 10}));
+}
+
 TEST(Quality, LowerLevelsDrawFewerPixelsAndNotAsFar) {
     TestGame game;
     game.loadJson(R"({ "objects": [
