@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "platform/render/bitmap.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -119,6 +120,38 @@ TEST(CommandLine, AGarbageStoreIsSetAsideAndTheGameStillRuns) {
     std::filesystem::remove_all(dataDir);
 }
 
+class Screenshots : public ::testing::TestWithParam<const char*> {};
+
+// Both the headless run (which makes a hidden context just to draw) and the window loop.
+TEST_P(Screenshots, TheLastFrameOfARunIsWrittenAsAPng) {
+    std::string file = std::filesystem::temp_directory_path() / ("skyshift-shot-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(file);
+    GameRun run = runGame(std::string(GetParam()) + " --frames 3 --scene " + fixturePath("render_demo.json") +
+                          " --screenshot " + file);
+    if (contains(run.out, "no GL context") || contains(run.out, "cannot open the game window"))
+        GTEST_SKIP() << "no GL context can be made here: " << run.out;
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string error;
+    Bitmap image = loadBitmap(file, error);
+    ASSERT_FALSE(image.empty()) << error;
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 720);
+    const std::uint8_t* corner = image.pixel(0, 0);
+    const std::uint8_t* middle = image.pixel(640, 360);
+    EXPECT_FALSE(corner[0] == middle[0] && corner[1] == middle[1] && corner[2] == middle[2]);
+    std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Screenshots, ::testing::Values("--headless", ""),
+                         [](const auto& info) { return info.index == 0 ? "Headless" : "Window"; });
+
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    GameRun run = runGame("--headless --frames 1 --screenshot /nonexistent-folder/shot.png");
+    if (contains(run.out, "no GL context")) GTEST_SKIP() << "no GL context can be made here: " << run.out;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "screenshot /nonexistent-folder/shot.png: cannot write the file")) << run.out;
+}
+
 struct BadArgs {
     const char* args;
     const char* message;
@@ -145,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Game, BadCommandLines,
                                            BadArgs{"--set-pref =3", "--set-pref expects KEY=INTEGER"},
                                            BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},
                                            BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
-                                           BadArgs{"--platform windows", "--platform expects desktop, android or ios"}));
+                                           BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
+                                           BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"}));
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine({"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});

@@ -161,6 +161,16 @@ TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {
     EXPECT_EQ(e.count, 9);
 }
 
+TEST_F(SceneFiles, EveryObjectOffersSetActiveToBindings) {
+    game.loadJson(R"({ "objects": [ { "name": "Panel" }, { "name": "Hidden", "active": false },
+        { "name": "Buttons", "components": [ { "type": "Caller", "onStartCalls": [
+          { "target": "Panel", "call": "SetActive", "arg": 0 },
+          { "target": "Hidden", "call": "SetActive", "arg": 1 } ] } ] } ] })");
+    game.frames(1);
+    EXPECT_FALSE(game.find("Panel").activeSelf());
+    EXPECT_TRUE(game.find("Hidden").activeSelf());
+}
+
 TEST_F(SceneFiles, TemplatesExpandWithTheirOverridesAndInnerReferences) {
     game.loadFixture("assets/scenes/Arena.json");
     Everything& left = game.component<Everything>("Turrets/Left");

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +13,9 @@
 #include "platform/core/scene.h"
 #include "platform/device/device_services.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 
@@ -19,6 +24,10 @@ namespace sky {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+// A stall (a dragged window, a breakpoint) counts as one long frame, not a leap through time.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
 constexpr const char* kFirstScene = "Splash";
 
 int validateScenes(Engine& engine, const CommandLine& options) {
@@ -44,11 +53,19 @@ long framesToRun(const CommandLine& options) {
     return -1;  // until the game quits
 }
 
-int runHeadless(Engine& engine, long frames) {
-    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i)
-        engine.frame(kHeadlessFrameTime);
+void logRunTotals(Engine& engine) {
     logInfo("ran " + std::to_string(engine.time().frameCount()) + " frames and " +
             std::to_string(engine.physicsStepCount()) + " physics steps");
+}
+
+int runHeadless(Engine& engine, const CommandLine& options) {
+    long frames = framesToRun(options);
+    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i)
+        engine.frame(kHeadlessFrameTime);
+    logRunTotals(engine);
+    if (!options.screenshot.empty() &&
+        !screenshotOffscreen(engine.renderer(), options.screenshot, kWindowWidth, kWindowHeight))
+        return 1;
     return 0;
 }
 
@@ -73,6 +90,63 @@ void printPreferences(const PreferenceStore& store) {
     });
 }
 
+// Whether a windowed run has reached its --frames or --seconds.
+bool runOver(Engine& engine, const CommandLine& options) {
+    if (options.frames) return engine.time().frameCount() >= *options.frames;
+    if (options.seconds) return engine.time().unscaledTime() >= *options.seconds - 1e-6;
+    return false;
+}
+
+void drawFrame(Engine& engine, Window& window) {
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    engine.renderer().draw(width, height);
+}
+
+int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
+    using Clock = std::chrono::steady_clock;
+    Renderer& renderer = engine.renderer();
+    Clock::time_point last = Clock::now();
+    while (!engine.quitRequested() && !runOver(engine, options)) {
+        WindowEvents events = window.pollEvents(engine.input());
+        if (events.quit) break;
+        if (events.paused) engine.notifyAppPause(*events.paused);
+        Clock::time_point now = Clock::now();
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
+        last = now;
+        engine.frame(dt);
+        drawFrame(engine, window);
+        if (events.screenshot && ensureDir(engine.settings().dataDir))
+            saveScreenshot(renderer, screenshotFileName(engine.settings().dataDir));
+        window.swap();
+    }
+    logRunTotals(engine);
+    if (options.screenshot.empty()) return 0;
+    // The shown frame's buffer is gone after the swap: draw the same state once more to read it.
+    drawFrame(engine, window);
+    return saveScreenshot(renderer, options.screenshot) ? 0 : 1;
+}
+
+int runWindowed(Engine& engine, const CommandLine& options) {
+    WindowOptions windowOptions;
+    windowOptions.width = kWindowWidth;
+    windowOptions.height = kWindowHeight;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "skyshift: cannot open the game window: %s (try --headless)\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!engine.renderer().startDrawing(window->flavour(), error)) {
+        std::fprintf(stderr, "skyshift: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    int status = windowLoop(engine, *window, options);
+    engine.renderer().stopDrawing();
+    return status;
+}
+
 }  // namespace
 
 int runApp(const std::vector<std::string>& args) {
@@ -94,16 +168,13 @@ int runApp(const std::vector<std::string>& args) {
     EngineSettings settings;
     settings.assetsDir = findAssetsDir();
     settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    settings.headless = true;
+    settings.headless = options.headless;
     Engine engine(settings);
     registerAllTypes(engine.types());
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
 
     if (options.validateScenes) return validateScenes(engine, options);
-
-    if (!options.headless)
-        logInfo("this build draws nothing yet: the window arrives with the renderer; running headless");
 
     applyPreferences(engine.prefs(), options);
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
@@ -114,7 +185,7 @@ int runApp(const std::vector<std::string>& args) {
         return 1;
     }
 
-    int status = runHeadless(engine, framesToRun(options));
+    int status = options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
     if (options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());
     if (options.printPrefs) printPreferences(engine.prefs());
     return status;

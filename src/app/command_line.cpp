@@ -56,6 +56,12 @@ std::string platformName(const std::string& text, CommandLine& c) {
     return "";
 }
 
+std::string screenshotPath(const std::string& path, CommandLine& out) {
+    if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
+    out.screenshot = path;
+    return "";
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr, [](CommandLine& c, auto&) { c.headless = true; return ""; }},
@@ -66,6 +72,7 @@ const std::vector<Option>& options() {
         {"--log-file", "FILE", [](CommandLine& c, auto& v) { c.logFile = v; return ""; }},
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
+        {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
         {"--set-pref", "KEY=VALUE", [](CommandLine& c, auto& v) { return preference(v, c); }},
         {"--print-prefs", nullptr, [](CommandLine& c, auto&) { c.printPrefs = true; return ""; }},
@@ -81,7 +88,8 @@ std::string usage() {
     std::string text =
         "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
-        "                [--platform desktop|android|ios] [--log-file FILE] [--validate-scenes]\n"
+        "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot FILE.png]\n"
+        "                [--validate-scenes]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

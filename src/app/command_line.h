@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::string dataDir;
     std::string logFile;
+    std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
     bool printScene = false;
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.

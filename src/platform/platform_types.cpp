@@ -3,6 +3,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
+#include "platform/render/render_types.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
 
@@ -13,6 +14,7 @@ void registerPlatformTypes(TypeRegistry& types) {
     registerUiTypes(types);
     registerAudioTypes(types);
     registerAnimTypes(types);
+    registerRenderTypes(types);
 }
 
 }  // namespace sky

@@ -13,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/remote_settings.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_system.h"
@@ -43,6 +44,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     prefs_ = std::make_unique<PreferenceStore>(settings_.dataDir);
     remoteSettings_ = std::make_unique<RemoteSettings>(settings_.dataDir);
     device_ = std::make_unique<DeviceServices>(settings_.headless);
+    renderer_ = std::make_unique<Renderer>();
     scenes_ = std::make_unique<SceneManager>(*this);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->setLive(true);
@@ -58,6 +60,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     addSystem(*physics_);
     addSystem(*tweens_);
     addSystem(*audio_);
+    addSystem(*renderer_);
 }
 
 Engine::~Engine() {

@@ -28,6 +28,7 @@ class DeviceServices;
 class UiSystem;
 class AudioSystem;
 class TweenSystem;
+class Renderer;
 
 struct EngineSettings {
     std::string assetsDir;  // holds scenes/ and templates/
@@ -63,6 +64,7 @@ public:
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     TweenSystem& tweens() { return *tweens_; }
+    Renderer& renderer() { return *renderer_; }
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> persistent_;

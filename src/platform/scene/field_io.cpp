@@ -39,6 +39,19 @@ bool parseHexColor(const std::string& s, Color& out) {
 
 }  // namespace
 
+bool readColor(const json& e, Color& out) {
+    if (e.is_string()) return parseHexColor(e.get<std::string>(), out);
+    if (isNumberArray(e, 3)) {
+        out = {e[0].get<float>(), e[1].get<float>(), e[2].get<float>(), 1};
+        return true;
+    }
+    if (isNumberArray(e, 4)) {
+        out = {e[0].get<float>(), e[1].get<float>(), e[2].get<float>(), e[3].get<float>()};
+        return true;
+    }
+    return false;
+}
+
 json toJson(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 json toJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 json eulerJson(const glm::quat& q) { return toJson(Transform::eulerDegrees(q)); }
@@ -139,11 +152,9 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
     };
     auto color = [&](const json& e) -> Color {
         Color c;
-        if (e.is_string() && parseHexColor(e.get<std::string>(), c)) return c;
-        if (isNumberArray(e, 3)) return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>(), 1};
-        if (isNumberArray(e, 4))
-            return {e[0].get<float>(), e[1].get<float>(), e[2].get<float>(), e[3].get<float>()};
-        fail(name, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+        if (!readColor(e, c))
+            fail(name, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+        return c;
     };
     auto templ = [&](const json& e) -> TemplateRef {
         std::string t = text(e);

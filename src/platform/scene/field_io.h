@@ -66,5 +66,7 @@ nlohmann::json toJson(const glm::vec3& v);
 nlohmann::json toJson(const Color& c);
 nlohmann::json toJson(const glm::quat& q);
 nlohmann::json eulerJson(const glm::quat& q);
+// [r, g, b], [r, g, b, a] or "#rrggbb"; false for anything else.
+bool readColor(const nlohmann::json& value, Color& out);
 
 }  // namespace sky

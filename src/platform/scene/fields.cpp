@@ -29,9 +29,17 @@ std::optional<MethodBinding> findOperation(Component& c, std::string_view name) 
     return finder.found();
 }
 
+bool isSetActive(const Binding& binding) {
+    return binding.call == "SetActive" && std::holds_alternative<int>(binding.arg);
+}
+
 bool invokeBinding(const Binding& binding) {
     GameObject* target = binding.target.get();
     if (!target) return false;
+    if (isSetActive(binding)) {
+        target->setActive(std::get<int>(binding.arg) != 0);
+        return true;
+    }
     for (std::size_t i = 0; i < target->componentCount(); ++i) {
         Component& c = *target->component(i);
         std::optional<MethodBinding> m = findOperation(c, binding.call);

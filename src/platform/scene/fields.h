@@ -24,6 +24,7 @@ struct TemplateRef {
 };
 
 // A call of a bindable operation on a component of a target object (a button's onClick entry).
+// "SetActive" with an integer argument (0 hides, 1 shows) is offered by every object itself.
 struct Binding {
     ObjectRef target;
     std::string call;
@@ -167,5 +168,7 @@ std::optional<MethodBinding> findOperation(Component& c, std::string_view name);
 // Calls a binding's operation on the first component of its target that offers it. False when
 // the target is gone or offers no such operation.
 bool invokeBinding(const Binding& binding);
+// Whether a binding calls the object's own SetActive.
+bool isSetActive(const Binding& binding);
 
 }  // namespace sky

@@ -177,7 +177,7 @@ void SceneBuilder::resolve(const Scene* outer) {
     // A call bound in a file must name an operation its target offers, with a fitting argument.
     for (PendingRef& ref : refs_) {
         auto* slot = std::get_if<Binding*>(&ref.slot);
-        if (!slot || !(*slot)->target) continue;
+        if (!slot || !(*slot)->target || isSetActive(**slot)) continue;
         const Binding& b = **slot;
         bool found = false;
         for (std::size_t i = 0; i < b.target->componentCount() && !found; ++i) {

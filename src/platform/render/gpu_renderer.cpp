@@ -1,0 +1,441 @@
+#include "platform/render/gpu_renderer.h"
+
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/logger.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
+#include "platform/render/window.h"
+
+namespace sky {
+
+namespace {
+
+unsigned compile(GLenum stage, GlFlavour flavour, const char* body, std::string& error) {
+    const char* parts[] = {shaderHeader(flavour), body};
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    }
+    return shader;
+}
+
+glm::vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+void uniform(int location, const glm::vec3& v) {
+    if (location >= 0) glUniform3fv(location, 1, glm::value_ptr(v));
+}
+
+void uniform(int location, const glm::mat4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Neon grid lines on dark cells, for floors and walls.
+std::vector<std::uint8_t> gridPattern(int size) {
+    std::vector<std::uint8_t> pixels(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int edge = std::min({x, y, size - 1 - x, size - 1 - y});
+            std::uint8_t v = edge < 2 ? 255 : edge < 4 ? 110 : 30;
+            std::uint8_t* p = &pixels[(std::size_t(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+unsigned makeTexture(int width, int height, const std::uint8_t* rgba) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return id;
+}
+
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+constexpr GLsizei kParticleStride = sizeof(Particle);
+
+}  // namespace
+
+GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
+    : renderer_(renderer), flavour_(flavour) {
+    mesh_ = build(kMeshShader.vertex, kMeshShader.fragment);
+    sky_ = build(kSkyShader.vertex, kSkyShader.fragment);
+    particles_ = build(kParticleShader.vertex, kParticleShader.fragment);
+    glGenBuffers(1, &instanceBuffer_);
+    uploadMeshes();
+    makeParticleQuad();
+    glGenVertexArrays(1, &emptyVao_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, white);
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colorTarget_);
+    glGenRenderbuffers(1, &depthTarget_);
+}
+
+GpuRenderer::~GpuRenderer() {
+    for (const GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    for (unsigned t : textures_)
+        if (t) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white_);
+    for (unsigned b : {instanceBuffer_, particleQuad_, particleBuffer_})
+        glDeleteBuffers(1, &b);
+    for (unsigned a : {particleVao_, emptyVao_})
+        glDeleteVertexArrays(1, &a);
+    for (unsigned p : {mesh_.id, sky_.id, particles_.id})
+        glDeleteProgram(p);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colorTarget_);
+    glDeleteRenderbuffers(1, &depthTarget_);
+}
+
+bool GpuRenderer::ready(std::string& error) const {
+    error = error_;
+    return error_.empty();
+}
+
+GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment) {
+    std::string problem;
+    GLuint vs = compile(GL_VERTEX_SHADER, flavour_, vertex, problem);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, flavour_, fragment, problem);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok && problem.empty()) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        problem = std::string("shader link: ") + log;
+    }
+    if (!problem.empty() && error_.empty()) error_ = problem;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.cameraPosition = at("uCameraPosition");
+    p.fog = at("uFog");
+    p.fogColor = at("uFogColor");
+    p.lightDirection = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    p.texture = at("uTexture");
+    p.textured = at("uTextured");
+    p.inverseViewProjection = at("uInverseViewProjection");
+    p.top = at("uTop");
+    p.horizon = at("uHorizon");
+    p.bottom = at("uBottom");
+    p.cameraRight = at("uCameraRight");
+    p.cameraUp = at("uCameraUp");
+    p.additive = at("uAdditive");
+    return p;
+}
+
+void GpuRenderer::uploadMeshes() {
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        for (std::size_t i = 0; i < kMeshNames.size(); ++i)
+            upload(builtinMesh(int(i), detail));
+    glBindVertexArray(0);
+}
+
+void GpuRenderer::upload(const MeshData& data) {
+    GpuMesh m;
+    m.indexCount = int(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    for (GLuint location = 3; location <= 9; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    meshes_.push_back(m);
+}
+
+void GpuRenderer::makeParticleQuad() {
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kParticleStride,
+                              reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    attribute(1, 3, offsetof(Particle, position));
+    attribute(2, 3, offsetof(Particle, size));
+    attribute(3, 4, offsetof(Particle, color));
+    glBindVertexArray(0);
+}
+
+// Textures load on first use: built-in patterns by name, else assets/textures/NAME.png. One that
+// cannot be read is reported once and drawn plain.
+unsigned GpuRenderer::texture(int id) {
+    if (id <= 0) return white_;
+    if (std::size_t(id) >= textures_.size())
+        textures_.resize(std::size_t(renderer_.textureCount()), 0);
+    unsigned& slot = textures_[std::size_t(id)];
+    if (slot) return slot;
+    const std::string& name = renderer_.textureName(id);
+    if (name == "grid") {
+        std::vector<std::uint8_t> pixels = gridPattern(64);
+        slot = makeTexture(64, 64, pixels.data());
+        return slot;
+    }
+    std::string path = Engine::current().settings().assetsDir + "/textures/" + name + ".png";
+    std::string error;
+    Bitmap image = loadBitmap(path, error);
+    if (image.empty()) {
+        logWarning("texture " + name + ": cannot read " + path + " (" + error +
+                   "); drawn without it");
+        slot = white_;
+        return slot;
+    }
+    slot = makeTexture(image.width, image.height, image.rgba.data());
+    return slot;
+}
+
+void GpuRenderer::resizeTarget(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_) return;
+    targetWidth_ = width;
+    targetHeight_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorTarget_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthTarget_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorTarget_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthTarget_);
+}
+
+void GpuRenderer::beginFrame(int width, int height, float scale) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    resizeTarget(std::max(1, int(float(width) * scale + 0.5f)),
+                 std::max(1, int(float(height) * scale + 0.5f)));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GpuRenderer::clearToSky() {
+    const Color& c = renderer_.settings().sky.horizon;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GpuRenderer::drawView(const Camera& camera, float aspect) {
+    glm::mat4 view = camera.viewMatrix();
+    glm::mat4 viewProjection = camera.projectionMatrix(aspect) * view;
+    glm::vec3 eye = camera.transform().position();
+    switch (camera.clear()) {
+        case Camera::Clear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(viewProjection);
+            break;
+        case Camera::Clear::Color: {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::Clear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+    }
+    drawBatches(viewProjection, eye);
+    drawParticles(view, viewProjection, eye);
+}
+
+void GpuRenderer::drawSky(const glm::mat4& viewProjection) {
+    const SkySettings& sky = renderer_.settings().sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_.id);
+    uniform(sky_.inverseViewProjection, glm::inverse(viewProjection));
+    uniform(sky_.top, rgb(sky.top));
+    uniform(sky_.horizon, rgb(sky.horizon));
+    uniform(sky_.bottom, rgb(sky.bottom));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    renderer_.countDrawCall();
+}
+
+void GpuRenderer::setFog(const Program& p, const glm::vec3& eye) {
+    const FogSettings& fog = renderer_.settings().fog;
+    uniform(p.cameraPosition, eye);
+    uniform(p.fog, glm::vec3(fog.start, fog.end, fog.enabled ? 1.0f : 0.0f));
+    uniform(p.fogColor, rgb(fog.color));
+}
+
+// Grows the buffer when needed; otherwise the old contents are orphaned and replaced.
+void GpuRenderer::streamInstances(unsigned buffer, std::size_t& capacity, const void* data,
+                                  std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    std::span<const InstanceData> instances = renderer_.instances();
+    if (instances.empty()) return;
+    streamInstances(instanceBuffer_, instanceCapacity_, instances.data(), instances.size_bytes());
+    const LightSettings& light = renderer_.settings().light;
+    glUseProgram(mesh_.id);
+    uniform(mesh_.viewProjection, viewProjection);
+    uniform(mesh_.lightDirection, light.direction);
+    uniform(mesh_.lightColor, rgb(light.color) * light.intensity);
+    uniform(mesh_.ambient, rgb(light.ambient));
+    setFog(mesh_, eye);
+    glUniform1i(mesh_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors depth (the game's cameras look down +Z), so front faces wind clockwise.
+    glFrontFace(GL_CW);
+    for (const Batch& batch : renderer_.batches()) {
+        const GpuMesh& m =
+            meshes_[std::size_t(batch.mesh) + (batch.lowDetail ? kMeshNames.size() : 0)];
+        glDepthMask(batch.transparent ? GL_FALSE : GL_TRUE);
+        if (batch.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
+        glUniform1f(mesh_.textured, batch.texture > 0 ? 1.0f : 0.0f);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        // Without base-instance draws (not in GLES 3.0), each batch points the instance
+        // attributes at its own slice of the buffer.
+        std::size_t base = std::size_t(batch.first) * sizeof(InstanceData);
+        auto attribute = [base](GLuint location, GLint size, std::size_t offset) {
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<const void*>(base + offset));
+        };
+        for (GLuint column = 0; column < 4; ++column)
+            attribute(3 + column, 4, offsetof(InstanceData, model) + column * sizeof(glm::vec4));
+        attribute(7, 4, offsetof(InstanceData, color));
+        attribute(8, 4, offsetof(InstanceData, emission));
+        attribute(9, 2, offsetof(InstanceData, tiling));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(batch.count));
+        renderer_.countDrawCall();
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GpuRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProjection,
+                                const glm::vec3& eye) {
+    std::span<ParticleSystem* const> systems = renderer_.particleSystems();
+    if (systems.empty()) return;
+    glm::mat4 cameraToWorld = glm::inverse(view);
+    glUseProgram(particles_.id);
+    uniform(particles_.viewProjection, viewProjection);
+    uniform(particles_.cameraRight, glm::vec3(cameraToWorld[0]));
+    uniform(particles_.cameraUp, glm::vec3(cameraToWorld[1]));
+    setFog(particles_, eye);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(particleVao_);
+    for (const ParticleSystem* system : systems) {
+        std::span<const Particle> list = system->particles();
+        if (list.empty()) continue;
+        streamInstances(particleBuffer_, particleCapacity_, list.data(), list.size_bytes());
+        glBlendFunc(GL_SRC_ALPHA, system->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(particles_.additive, system->additive ? 1.0f : 0.0f);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(list.size()));
+        renderer_.countDrawCall();
+        renderer_.countParticles(int(list.size()));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GpuRenderer::present() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth_, windowHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+Bitmap GpuRenderer::capture(int width, int height) const {
+    Bitmap image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's rows run bottom up; images run top down.
+    std::size_t stride = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[std::size_t(height - 1 - y) * stride], stride,
+                    &image.rgba[std::size_t(y) * stride]);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerRenderTypes(TypeRegistry& types);
+
+}  // namespace sky

@@ -1,0 +1,219 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/gpu_renderer.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace sky {
+
+namespace {
+
+struct Quality {
+    float renderScale;
+    float drawDistance;
+};
+constexpr Quality kQualityLevels[] = {{0.5f, 0.5f}, {0.75f, 0.75f}, {1.0f, 1.0f}};
+
+// Swap-and-pop removal from a list whose members remember their index.
+template <class T>
+void signIn(std::vector<T*>& list, T& member) {
+    if (member.rendererSlot >= 0) return;
+    member.rendererSlot = int(list.size());
+    list.push_back(&member);
+}
+
+template <class T>
+void signOut(std::vector<T*>& list, T& member) {
+    int slot = member.rendererSlot;
+    if (slot < 0) return;
+    list[std::size_t(slot)] = list.back();
+    list[std::size_t(slot)]->rendererSlot = slot;
+    list.pop_back();
+    member.rendererSlot = -1;
+}
+
+// The six planes of a view-projection's frustum, pointing inward (Gribb and Hartmann).
+void frustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
+    glm::vec4 rows[4] = {glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]),
+                         glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+                         glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]),
+                         glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = rows[3] + rows[i];
+        planes[2 * i + 1] = rows[3] - rows[i];
+    }
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    for (std::size_t i = 0; i < kMeshNames.size(); ++i) {
+        meshRadius_.push_back(builtinMesh(int(i)).boundingRadius);
+        meshHasLowDetail_.push_back(hasLowDetail(int(i)));
+    }
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setQualityLevel(int level) {
+    quality_ = std::clamp(level, 0, 2);
+}
+float Renderer::renderScale() const {
+    return kQualityLevels[quality_].renderScale;
+}
+float Renderer::drawDistanceFactor() const {
+    return kQualityLevels[quality_].drawDistance;
+}
+
+void Renderer::add(MeshRenderer& r) {
+    signIn(meshRenderers_, r);
+}
+void Renderer::remove(MeshRenderer& r) {
+    signOut(meshRenderers_, r);
+}
+void Renderer::add(Camera& c) {
+    signIn(cameras_, c);
+}
+void Renderer::remove(Camera& c) {
+    signOut(cameras_, c);
+}
+void Renderer::add(ParticleSystem& p) {
+    signIn(particleSystems_, p);
+}
+void Renderer::remove(ParticleSystem& p) {
+    signOut(particleSystems_, p);
+}
+void Renderer::addOverlay(OverlayPass& pass) {
+    overlays_.push_back(&pass);
+}
+void Renderer::removeOverlay(OverlayPass& pass) {
+    std::erase(overlays_, &pass);
+}
+
+int Renderer::textureId(const std::string& name) {
+    auto it = std::find(textureNames_.begin(), textureNames_.end(), name);
+    if (it != textureNames_.end()) return int(it - textureNames_.begin());
+    textureNames_.push_back(name);
+    return int(textureNames_.size() - 1);
+}
+
+std::span<Camera* const> Renderer::cameras() {
+    cameraOrder_.assign(cameras_.begin(), cameras_.end());
+    std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->handle().index < b->handle().index;
+    });
+    return cameraOrder_;
+}
+
+void Renderer::sceneStarted(Scene& scene) {
+    std::string problems;
+    settings_ = readRenderSettings(scene.settings(), problems);
+    if (!problems.empty())
+        logWarning("scene " + scene.name() + " settings: " + problems + " (defaults used)");
+}
+
+// Below this share of the view's half height, a round mesh is drawn at low detail.
+constexpr float kLowDetailBelow = 0.06f;
+
+Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view, float& distance) const {
+    const glm::mat4& m = r.transform().localToWorld();
+    glm::vec3 centre(m[3]);
+    float scale = std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    float radius = meshRadius_[std::size_t(r.meshId())] * scale;
+    distance = glm::length(centre - view.eye);
+    if (distance - radius > view.drawDistance) return Seen::No;
+    for (const glm::vec4& p : view.planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return Seen::No;
+    bool small = radius < kLowDetailBelow * view.camera->halfHeightAt(distance);
+    return small && meshHasLowDetail_[std::size_t(r.meshId())] ? Seen::Low : Seen::Full;
+}
+
+void Renderer::prepare(const Camera& camera, float aspect) {
+    items_.clear();
+    View view;
+    view.camera = &camera;
+    frustumPlanes(camera.projectionMatrix(aspect) * camera.viewMatrix(), view.planes);
+    view.eye = camera.transform().position();
+    view.drawDistance = camera.farClipPlane * drawDistanceFactor();
+    for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
+        const MeshRenderer& r = *meshRenderers_[i];
+        if (r.meshId() < 0) continue;
+        float distance = 0;
+        Seen seen = see(r, view, distance);
+        if (seen == Seen::No) {
+            ++stats_.culled;
+            continue;
+        }
+        bool transparent = r.color.a < 0.999f;
+        bool low = seen == Seen::Low;
+        std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 20 |
+                            std::uint32_t(low) << 19 | std::uint32_t(r.textureId());
+        items_.push_back({key, transparent ? -distance : distance, std::uint32_t(i)});
+    }
+    std::sort(items_.begin(), items_.end());
+    buildBatches();
+}
+
+// Items arrive sorted by key, and the key holds everything a batch shares.
+void Renderer::buildBatches() {
+    instances_.clear();
+    batches_.clear();
+    std::uint32_t batchKey = 0;
+    for (const DrawItem& item : items_) {
+        const MeshRenderer& r = *meshRenderers_[item.index];
+        if (batches_.empty() || item.key != batchKey) {
+            batchKey = item.key;
+            batches_.push_back({r.meshId(), bool(item.key >> 19 & 1), r.textureId(),
+                                bool(item.key >> 31), std::uint32_t(instances_.size()), 0});
+        }
+        instances_.push_back({r.transform().localToWorld(), r.color, r.emission, r.textureTiling});
+        ++batches_.back().count;
+    }
+    stats_.instances += int(instances_.size());
+}
+
+bool Renderer::startDrawing(GlFlavour flavour, std::string& error) {
+    auto gpu = std::make_unique<GpuRenderer>(*this, flavour);
+    if (!gpu->ready(error)) return false;
+    gpu_ = std::move(gpu);
+    return true;
+}
+
+void Renderer::stopDrawing() {
+    gpu_.reset();
+}
+
+void Renderer::draw(int width, int height) {
+    if (!gpu_ || width <= 0 || height <= 0) return;
+    resetStats();
+    lastWidth_ = width;
+    lastHeight_ = height;
+    gpu_->beginFrame(width, height, renderScale());
+    std::span<Camera* const> order = cameras();
+    if (order.empty()) gpu_->clearToSky();
+    float aspect = float(width) / float(height);
+    for (Camera* camera : order) {
+        prepare(*camera, aspect);
+        gpu_->drawView(*camera, aspect);
+    }
+    gpu_->present();
+    for (OverlayPass* pass : overlays_)
+        pass->drawOverlay(width, height);
+}
+
+Bitmap Renderer::capture() const {
+    if (!gpu_) return {};
+    return gpu_->capture(lastWidth_, lastHeight_);
+}
+
+}  // namespace sky

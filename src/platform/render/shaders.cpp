@@ -1,0 +1,141 @@
+#include "platform/render/shaders.h"
+
+#include "platform/render/window.h"
+
+namespace sky {
+
+const char* shaderHeader(GlFlavour flavour) {
+    return flavour == GlFlavour::Es30 ? "#version 300 es\nprecision highp float;\n"
+                                      : "#version 330 core\n";
+}
+
+// Fog and light are shared by the mesh and particle programs.
+#define SKY_FOG                                                                  \
+    "uniform vec3 uCameraPosition;\n"                                            \
+    "uniform vec3 uFog;\n" /* start, end, on */                                  \
+    "uniform vec3 uFogColor;\n"                                                  \
+    "float fogAmount(vec3 world) {\n"                                            \
+    "    if (uFog.z < 0.5) return 0.0;\n"                                        \
+    "    float d = length(world - uCameraPosition);\n"                           \
+    "    return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);\n" \
+    "}\n"
+
+const ShaderSource kMeshShader = {
+    R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+layout(location = 9) in vec2 aTiling;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of a rotation and scale, without an inverse: R S^-1 = M S^-2.
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv * aTiling;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)",
+    SKY_FOG R"(in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 pattern = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 base = vColor * pattern;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Ambient light is a little stronger from above, so that shapes keep their form in the dark.
+    float fromAbove = 0.75 + 0.25 * n.y;
+    // A texture shapes the glow as well: bright lines of a pattern light up, dark cells do not.
+    vec3 lit = base.rgb * (uAmbient * fromAbove + uLightColor * diffuse) + vEmission * pattern.rgb;
+    fragColor = vec4(mix(lit, uFogColor, fogAmount(vWorld)), base.a);
+}
+)"};
+
+const ShaderSource kSkyShader = {
+    R"(uniform mat4 uInverseViewProjection;
+out vec4 vNear;
+out vec4 vFar;
+void main() {
+    // One triangle that covers the screen. The points under each pixel on the near and far
+    // planes are linear in homogeneous form, so they interpolate exactly.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)",
+    R"(in vec4 vNear;
+in vec4 vFar;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, sqrt(up)) : mix(uHorizon, uBottom, sqrt(-up));
+    fragColor = vec4(color, 1.0);
+}
+)"};
+
+const ShaderSource kParticleShader = {
+    R"(layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in vec3 aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = aCentre + 0.5 * (uCameraRight * aCorner.x * aSize.x + uCameraUp * aCorner.y * aSize.y);
+    vCorner = aCorner;
+    vColor = aColor;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)",
+    SKY_FOG R"(in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform float uAdditive;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float falloff = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
+    float alpha = vColor.a * falloff * falloff;
+    float fog = fogAmount(vWorld);
+    // Glowing particles fade into fog; blended ones take its colour.
+    vec3 color = uAdditive > 0.5 ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
+    fragColor = vec4(color, alpha);
+}
+)"};
+
+#undef SKY_FOG
+
+}  // namespace sky

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace sky {
+
+class Input;
+
+// Which GL a context speaks, for the shaders' version line.
+enum class GlFlavour { Core33, Es30 };
+
+struct WindowOptions {
+    std::string title = "Skyshift";
+    int width = 1280;
+    int height = 720;
+    // A hidden window only gives drawing a context (screenshots of headless runs, tests).
+    bool hidden = false;
+    bool vsync = true;
+    // Ask for OpenGL ES 3.0, the phones' GL, before desktop OpenGL (to check the shaders).
+    bool preferEs = false;
+};
+
+// What the player asked of the window since the last poll.
+struct WindowEvents {
+    bool quit = false;
+    bool screenshot = false;  // F12
+    // Set when the window was minimised or the app sent to the background (true), or brought
+    // back (false).
+    std::optional<bool> paused;
+};
+
+// An SDL window with an OpenGL 3.3 core context (or, where that is refused, OpenGL ES 3.0),
+// resizable, high-DPI aware, with F11 switching between a window and the full desktop. With no
+// display to show it on it runs on SDL's offscreen driver, which still gives a GL context.
+class Window {
+public:
+    // nullptr, with the reason in `error`, when no window or no GL context can be made.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    GlFlavour flavour() const { return flavour_; }
+    // The framebuffer's size in pixels (larger than the window's size on high-DPI screens).
+    void drawableSize(int& width, int& height) const;
+    void toggleFullscreen();
+    // Hands keys and mouse buttons to `input` by name ("a", "space", "left shift", "mouse 0" …).
+    WindowEvents pollEvents(Input& input);
+    void swap();
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl, GlFlavour flavour);
+    void setPaused(WindowEvents& events, bool paused);
+    std::unique_ptr<Impl> impl_;
+    GlFlavour flavour_;
+};
+
+}  // namespace sky

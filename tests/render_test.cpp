@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+class MeshShapes : public ::testing::TestWithParam<std::string_view> {};
+
+// Every triangle must face the way its normals say, or back-face culling eats the wrong side.
+void expectWoundAlongUnitNormals(const MeshData& mesh) {
+    ASSERT_FALSE(mesh.indices.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (std::uint16_t i : mesh.indices)
+        ASSERT_LT(i, mesh.vertices.size());
+    for (const Vertex& v : mesh.vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        EXPECT_LE(glm::length(v.position), mesh.boundingRadius + 1e-5f);
+    }
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vertex& a = mesh.vertices[mesh.indices[t]];
+        const Vertex& b = mesh.vertices[mesh.indices[t + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[t + 2]];
+        glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << t / 3;
+    }
+}
+
+TEST_P(MeshShapes, AreIndexedTrianglesWoundAlongTheirUnitNormals) {
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        expectWoundAlongUnitNormals(builtinMesh(meshIndex(GetParam()), detail));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtin, MeshShapes, ::testing::ValuesIn(kMeshNames),
+                         [](const auto& info) { return std::string(info.param); });
+
+class ConvexShapes : public ::testing::TestWithParam<std::string_view> {};
+
+// Their normals point away from the inside, so lighting and culling agree about outside.
+TEST_P(ConvexShapes, FaceOutward) {
+    glm::vec3 inside = GetParam() == "ramp" ? glm::vec3(0, -0.2f, 0.2f) : glm::vec3(0);
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+        for (const Vertex& v : builtinMesh(meshIndex(GetParam()), detail).vertices)
+            EXPECT_GE(glm::dot(v.normal, v.position - inside), -1e-4f) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtin, ConvexShapes,
+                         ::testing::Values("box", "sphere", "cylinder", "capsule", "cone", "ramp"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(RenderSettings, SceneSettingsGiveFogLightAndSkyAndNameWhatTheyCannotUse) {
+    std::string problems;
+    RenderSettings s = readRenderSettings(nlohmann::json::parse(R"({
+        "fog": { "start": 60, "end": 900, "color": "#102040" },
+        "light": { "direction": [0, -2, 0], "intensity": "bright" },
+        "sky": { "top": [0.1, 0.2, 0.3] } })"),
+                                          problems);
+    EXPECT_TRUE(s.fog.enabled);
+    EXPECT_FLOAT_EQ(s.fog.start, 60);
+    EXPECT_FLOAT_EQ(s.fog.end, 900);
+    EXPECT_NEAR(s.fog.color.b, 64 / 255.0f, 1e-6f);
+    EXPECT_EQ(s.light.direction, glm::vec3(0, -1, 0));
+    EXPECT_FLOAT_EQ(s.light.intensity, LightSettings{}.intensity);
+    EXPECT_FLOAT_EQ(s.sky.top.g, 0.2f);
+    EXPECT_EQ(problems, "light.intensity: expected a number");
+
+    std::string none;
+    EXPECT_FALSE(readRenderSettings(nlohmann::json::object(), none).fog.enabled);
+    readRenderSettings(nlohmann::json::parse(R"({ "fog": 3 })"), none);
+    EXPECT_EQ(none, "fog: expected an object");
+}
+
+TEST(RenderSettings, FollowTheSceneThatIsRunning) {
+    TestGame game;
+    game.loadJson(R"({ "settings": { "fog": { "start": 5, "end": 50 } }, "objects": [] })");
+    EXPECT_TRUE(game.engine().renderer().settings().fog.enabled);
+    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
+    game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
+    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, FogSettings{}.end);
+    EXPECT_TRUE(
+        game.logged("warning: scene Second settings: fog.end: expected a number (defaults used)"));
+}
+
+TEST(CameraView, LooksAlongItsForwardAxisWithXRightAndYUp) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Eye", "position": [0, 0, -10],
+        "components": [ { "type": "Camera" } ] } ] })");
+    Camera& camera = game.component<Camera>("Eye");
+    glm::vec3 ahead = camera.worldToViewportPoint({0, 0, 0}, 16 / 9.0f);
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    EXPECT_GT(camera.worldToViewportPoint({1, 0, 0}, 1).x, 0.5f);
+    EXPECT_GT(camera.worldToViewportPoint({0, 1, 0}, 1).y, 0.5f);
+
+    camera.gameObject().transform().setLocalEulerAngles({0, 90, 0});  // now facing +X
+    EXPECT_NEAR(camera.worldToViewportPoint({10, 0, -10}, 1).x, 0.5f, 1e-5f);
+
+    camera.orthographic = true;
+    camera.orthographicSize = 2;
+    camera.gameObject().transform().setLocalEulerAngles({0, 0, 0});
+    EXPECT_NEAR(camera.worldToViewportPoint({0, 2, 5}, 1).y, 1.0f, 1e-5f);
+    EXPECT_NEAR(camera.worldToViewportPoint({0, 2, 50}, 1).y, 1.0f, 1e-5f);
+}
+
+// A scene of `count` objects spread over the eight meshes and a few colours, in front of a camera.
+std::string crowd(int count, float spacing = 1.5f) {
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back({{"name", "Eye"},
+                       {"position", {0, 20, -60}},
+                       {"rotation", {15, 0, 0}},
+                       {"components", {{{"type", "Camera"}, {"farClipPlane", 1000}}}}});
+    for (int i = 0; i < count; ++i) {
+        float x = float(i % 50 - 25) * spacing, z = float(i / 50) * spacing;
+        std::string name = "O";
+        name += std::to_string(i);
+        objects.push_back({{"name", name},
+                           {"position", {x, 0, z}},
+                           {"components",
+                            {{{"type", "MeshRenderer"},
+                              {"mesh", kMeshNames[std::size_t(i) % kMeshNames.size()]},
+                              {"color", {float(i % 5) / 5, 0.5, 1}},
+                              {"emission", {0, float(i % 3) / 3, 0}}}}}});
+    }
+    return nlohmann::json{{"objects", objects}}.dump();
+}
+
+TEST(Batching, ObjectsSharingAMeshAndTextureShareOneBatchWhateverTheirColours) {
+    TestGame game;
+    game.loadJson(crowd(2000));
+    Renderer& renderer = game.engine().renderer();
+    renderer.resetStats();
+    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f);
+    ASSERT_EQ(renderer.batches().size(), kMeshNames.size());
+    EXPECT_EQ(renderer.instances().size(), 2000u);
+    for (const Batch& b : renderer.batches())
+        EXPECT_EQ(b.count, 250u);
+
+    // A texture and a see-through colour each split off a batch of their own.
+    game.component<MeshRenderer>("O0").setTexture("grid");
+    game.component<MeshRenderer>("O8").color.a = 0.5f;
+    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f);
+    EXPECT_EQ(renderer.batches().size(), kMeshNames.size() + 2);
+    EXPECT_TRUE(renderer.batches().back().transparent);
+}
+
+TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
+    TestGame game;
+    game.loadJson(crowd(100));
+    Renderer& renderer = game.engine().renderer();
+    Camera& camera = game.component<Camera>("Eye");
+    auto drawn = [&] {
+        renderer.prepare(camera, 16 / 9.0f);
+        return renderer.instances().size();
+    };
+    EXPECT_EQ(drawn(), 100u);
+    game.find("O1").setActive(false);
+    game.component<MeshRenderer>("O2").setEnabled(false);
+    game.engine().destroy(game.find("O3"));
+    game.frames(1);
+    EXPECT_EQ(drawn(), 97u);
+    game.find("O4").transform().setPosition({0, 0, -100});  // behind the camera
+    game.find("O5").transform().setPosition({0, 0, 2000});  // beyond the far clip plane
+    renderer.resetStats();
+    EXPECT_EQ(drawn(), 95u);
+    EXPECT_EQ(renderer.stats().culled, 2);
+    game.component<MeshRenderer>("O6").setMesh("teapot");
+    EXPECT_EQ(drawn(), 94u);
+    EXPECT_TRUE(game.logged(
+        "warning: MeshRenderer on O6: no mesh named \"teapot\" (box, sphere, cylinder, capsule, "
+        "cone, torus, ramp, plane); it draws nothing"));
+}
+
+TEST(Batching, RoundMeshesThatLookSmallAreDrawnAtLowDetail) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+        { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 1000 } ] },
+        { "name": "Near", "position": [0, 0, 5], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Far", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Big", "position": [0, 0, 200], "scale": [50, 50, 50],
+          "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Box", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "box" } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    renderer.prepare(game.component<Camera>("Eye"), 1);
+    std::vector<std::pair<bool, std::uint32_t>> spheres;  // (low detail, instances)
+    for (const Batch& b : renderer.batches())
+        if (b.mesh == meshIndex("sphere"))
+            spheres.emplace_back(b.lowDetail, b.count);
+        else
+            EXPECT_FALSE(b.lowDetail) << "a box has only one level of detail";
+    EXPECT_EQ(spheres, (std::vector<std::pair<bool, std::uint32_t>>{{false, 2}, {true, 1}}));
+    EXPECT_LT(builtinMesh(meshIndex("sphere"), MeshDetail::Low).indices.size(),
+              builtinMesh(meshIndex("sphere")).indices.size() / 2);
+}
+
+TEST(Batching, OpaqueObjectsDrawNearestFirstAndSeeThroughOnesFarthestFirst) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+        { "name": "Eye", "components": [ { "type": "Camera" } ] },
+        { "name": "Far", "position": [0, 0, 30], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "Near", "position": [0, 0, 10], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "GlassNear", "position": [1, 0, 10],
+          "components": [ { "type": "MeshRenderer", "color": [1, 1, 1, 0.5] } ] },
+        { "name": "GlassFar", "position": [1, 0, 30],
+          "components": [ { "type": "MeshRenderer", "color": [1, 1, 1, 0.5] } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    renderer.prepare(game.component<Camera>("Eye"), 1);
+    std::vector<float> depths;
+    for (const InstanceData& i : renderer.instances())
+        depths.push_back(i.model[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{10, 30, 30, 10}));
+}
+
+TEST(Quality, LowerLevelsDrawFewerPixelsAndNotAsFar) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+        { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 100 } ] },
+        { "name": "Near", "position": [0, 0, 40], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "Mid", "position": [0, 0, 70], "components": [ { "type": "MeshRenderer" } ] },
+        { "name": "Far", "position": [0, 0, 95], "components": [ { "type": "MeshRenderer" } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    std::vector<std::size_t> drawn;
+    std::vector<float> scales;
+    for (int level : {2, 1, 0, 7}) {
+        renderer.setQualityLevel(level);
+        renderer.prepare(game.component<Camera>("Eye"), 1);
+        drawn.push_back(renderer.instances().size());
+        scales.push_back(renderer.renderScale());
+    }
+    EXPECT_EQ(drawn, (std::vector<std::size_t>{3, 2, 1, 3}));
+    EXPECT_GT(scales[0], scales[1]);
+    EXPECT_GT(scales[1], scales[2]);
+    EXPECT_EQ(renderer.qualityLevel(), 2);  // out of range is clamped
+}
+
+TEST(Particles, AHandedOverArrayReplacesTheParticlesWithoutReallocating) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Clouds",
+        "components": [ { "type": "ParticleSystem", "emissionRate": 0 } ] } ] })");
+    auto& system = game.component<ParticleSystem>("Clouds");
+    std::vector<Particle> clouds(50);
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        clouds[i].position = {float(i), 0, 0};
+    system.setParticles(clouds);
+    const Particle* storage = system.particles().data();
+    clouds[7].position = {0, 7, 0};
+    system.setParticles(clouds);
+    game.frames(3);
+    ASSERT_EQ(system.particles().size(), 50u);
+    EXPECT_EQ(system.particles().data(), storage);
+    EXPECT_EQ(system.particles()[7].position, glm::vec3(0, 7, 0));
+    EXPECT_EQ(system.particles()[8].position, glm::vec3(8, 0, 0));  // handed-over ones stay put
+}
+
+TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Sparks", "position": [0, 5, 0],
+        "components": [ { "type": "ParticleSystem", "emissionRate": 60, "lifetime": 0.5,
+                          "maxParticles": 1000, "startColor": [1, 1, 1, 1],
+                          "endColor": [1, 1, 1, 0] } ] } ] })");
+    auto& sparks = game.component<ParticleSystem>("Sparks");
+    game.seconds(0.25);
+    EXPECT_NEAR(double(sparks.particles().size()), 15, 1);
+    game.seconds(1);
+    EXPECT_NEAR(double(sparks.particles().size()), 30, 2);  // half a second of them lives
+    EXPECT_LT(sparks.particles().front().color.a, 0.2f);    // the oldest has nearly faded
+    EXPECT_GT(glm::length(sparks.particles().front().position - glm::vec3(0, 5, 0)), 0.5f);
+    sparks.maxParticles = 5;
+    sparks.Clear();
+    game.seconds(0.25);
+    EXPECT_EQ(sparks.particles().size(), 5u);
+    sparks.Stop();
+    game.seconds(1);
+    EXPECT_TRUE(sparks.particles().empty());
+}
+
+// Drawing needs a GL context: SDL's offscreen driver gives one without a display.
+class Drawing : public ::testing::Test {
+protected:
+    // False (with the reason kept for the skip message) where no context can be made.
+    bool open(bool preferEs = false) {
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        options.preferEs = preferEs;
+        window = Window::open(options, error);
+        return window != nullptr;
+    }
+    void TearDown() override {
+        if (game.engine().renderer().drawing()) game.engine().renderer().stopDrawing();
+    }
+    Bitmap draw() {
+        Renderer& renderer = game.engine().renderer();
+        if (!renderer.drawing()) {
+            EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
+        }
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        renderer.draw(w, h);
+        return renderer.capture();
+    }
+    // The pixel where a world point appears through the scene's main camera.
+    const std::uint8_t* pixelAt(const Bitmap& image, const glm::vec3& world) {
+        glm::vec3 p = game.component<Camera>("MainCamera")
+                          .worldToViewportPoint(world, float(image.width) / float(image.height));
+        int x = int(p.x * float(image.width)), y = int((1 - p.y) * float(image.height));
+        EXPECT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height) << x << "," << y;
+        return image.pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
+    }
+
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 180;
+    TestGame game;
+    std::unique_ptr<Window> window;
+    std::string error;
+};
+
+constexpr const char* kNoContext = "no GL context can be made here, nothing drawn: ";
+
+TEST_F(Drawing, TheDemoShowsANightSkyAGreenArrowAndAnOrangeCheckpoint) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    game.loadFixture("render_demo.json");
+    game.frames(30);
+    Bitmap image = draw();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const std::uint8_t* p = image.pixel(x, y);
+            colours.insert(std::uint32_t(p[0] >> 3) << 10 | std::uint32_t(p[1] >> 3) << 5 |
+                           (p[2] >> 3));
+        }
+    EXPECT_GT(colours.size(), 50u) << "the frame is nearly blank";
+
+    // The sky above the street is dark blue to violet: blue leads, nothing is bright.
+    const std::uint8_t* sky = image.pixel(image.width / 2, 3);
+    EXPECT_GT(sky[2], sky[1]);
+    EXPECT_GT(sky[2], 10);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 300);
+
+    const std::uint8_t* arrow = pixelAt(image, game.find("Arrow/Head").transform().position());
+    EXPECT_GT(arrow[1], arrow[0] + 40);
+    EXPECT_GT(arrow[1], arrow[2] + 40);
+
+    // The ring's tube, left of its centre.
+    GameObject& ring = game.find("Checkpoint");
+    glm::vec3 tube = ring.transform().transformPoint({-0.4f, 0, 0});
+    const std::uint8_t* orange = pixelAt(image, tube);
+    EXPECT_GT(orange[0], 180);
+    EXPECT_GT(orange[0], orange[1] + 40);
+    EXPECT_GT(orange[1], orange[2] + 20);
+}
+
+TEST_F(Drawing, FogTurnsFarObjectsIntoTheFogColour) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    game.loadJson(R"({ "settings": { "fog": { "start": 10, "end": 60, "color": [0, 0, 1] } },
+      "objects": [
+        { "name": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "color",
+            "backgroundColor": [0, 0, 0] } ] },
+        { "name": "Near", "position": [-3, 0, 8], "components": [
+            { "type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 0, 0] } ] },
+        { "name": "Far", "position": [3, 0, 80], "scale": [10, 10, 10], "components": [
+            { "type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 0, 0] } ] } ] })");
+    Bitmap image = draw();
+    const std::uint8_t* nearPixel = pixelAt(image, {-3, 0, 8});
+    const std::uint8_t* farPixel = pixelAt(image, {3, 0, 75});
+    EXPECT_GT(nearPixel[0], 240);
+    EXPECT_LT(nearPixel[2], 15);
+    EXPECT_LT(farPixel[0], 15);
+    EXPECT_GT(farPixel[2], 240);
+    EXPECT_LT(image.pixel(2, 2)[2], 15);  // the plain background is not fogged
+}
+
+// The phones' GL takes the same shader bodies under its own version line.
+TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {
+    if (!open(true)) GTEST_SKIP() << kNoContext << error;
+    if (window->flavour() != GlFlavour::Es30) GTEST_SKIP() << "no OpenGL ES context here";
+    game.loadFixture("render_demo.json");
+    Bitmap image = draw();
+    const std::uint8_t* arrow = pixelAt(image, game.find("Arrow/Head").transform().position());
+    EXPECT_GT(arrow[1], arrow[0] + 40);
+    const std::uint8_t* sky = image.pixel(image.width / 2, 3);
+    EXPECT_GT(sky[2], sky[1]);
+}
+
+TEST_F(Drawing, LowQualityDrawsAtAQuarterOfThePixelsAndStillFillsTheFrame) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    game.loadFixture("render_demo.json");
+    game.engine().renderer().setQualityLevel(0);
+    Bitmap image = draw();
+    ASSERT_EQ(image.width, kWidth);
+    const std::uint8_t* arrow = pixelAt(image, game.find("Arrow/Head").transform().position());
+    EXPECT_GT(arrow[1], arrow[0] + 40);
+}
+
+}  // namespace
+}  // namespace sky::test
