@@ -3,6 +3,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
+#include "platform/packages/packages_types.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_types.h"
@@ -15,6 +16,7 @@ void registerPlatformTypes(TypeRegistry& types) {
     registerAudioTypes(types);
     registerAnimTypes(types);
     registerRenderTypes(types);
+    registerPackagesTypes(types);
 }
 
 }  // namespace sky

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerPackagesTypes(TypeRegistry& types);
+
+}  // namespace sky
