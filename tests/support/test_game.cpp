@@ -82,7 +82,7 @@ void TestGame::releaseKey(std::string_view name) { engine_->input().setHeld(name
 
 void TestGame::pressKey(std::string_view name) {
     engine_->input().tap(name);
-    frames(1);
+    frames(2);
 }
 
 void TestGame::pointerDown(glm::vec2 at, int pointer) {

@@ -50,7 +50,7 @@ public:
 
     void holdKey(std::string_view name);
     void releaseKey(std::string_view name);
-    // Down for one frame, then up; runs that frame.
+    // Down for one frame, then up the next; runs both frames, so presses can follow each other.
     void pressKey(std::string_view name);
 
     // The pointer as a player's mouse or finger moves it (screen pixels, top-left origin);

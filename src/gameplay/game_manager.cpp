@@ -1,0 +1,234 @@
+#include "gameplay/game_manager.h"
+
+#include <string>
+
+#include "ads/ads_loader.h"
+#include "core/loading_manager.h"
+#include "core/preference_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/device/device_services.h"
+#include "platform/input/input.h"
+#include "platform/packages/motorbike_camera.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/ui/canvas.h"
+
+namespace sky {
+
+namespace {
+
+namespace keys = prefkeys;
+
+Engine& engine() { return Engine::current(); }
+PreferenceStore& prefs() { return engine().prefs(); }
+void setTimeScale(float scale) { engine().time().timeScale = scale; }
+void setMasterVolume(float volume) { engine().audio().setMasterVolume(volume); }
+
+void show(const ObjectRef& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+AdsLoader& ads() { return *AdsLoader::instance; }
+
+}  // namespace
+
+void GameManager::describe(Fields& f) {
+    f("jetConvertButton", jetConvertButton)("mskCamera", mskCamera)("loading", loading);
+    f("freeMode", freeMode)("careerMode", careerMode)("tutorialMode", tutorialMode);
+    f("levelFailPanel", levelFailPanel)("levelPausePanel", levelPausePanel);
+    f("LevelCompletePanel", LevelCompletePanel)("LevelCompleteParticle", LevelCompleteParticle);
+    f("exitpanel", exitpanel)("nativeAd", nativeAd)("rateUsPanel", rateUsPanel);
+    f("mskControls", mskControls)("jetControls", jetControls);
+    f("mskBikes", mskBikes)("jetBikes", jetBikes);
+    f.method("checkSettings", &GameManager::checkSettings);
+    f.method("Pause", &GameManager::Pause).method("Resume", &GameManager::Resume);
+    f.method("OnExit", &GameManager::OnExit);
+    f.method("OnExitYes", &GameManager::OnExitYes).method("OnExitNo", &GameManager::OnExitNo);
+    f.method("levelFailed", &GameManager::levelFailed);
+    f.method("LevelComplete", &GameManager::LevelComplete);
+    f.method("Next", &GameManager::Next).method("mainMenu", &GameManager::mainMenu);
+    f.method("Restart", &GameManager::Restart).method("skipTutorial", &GameManager::skipTutorial);
+    f.method("rateYes", &GameManager::rateYes);
+}
+
+void GameManager::onStart() {
+    checkSettings();
+    selectedMode = prefs().getInt(keys::SelectedMode);
+    allowToConvertInCar = true;
+    allowToConvertInJET = true;
+    activateModeController();
+    selectedVehicleIndex = prefs().getInt(keys::SelectedVehicleIndex);
+    logDebug("Career Mode Completed Levels --->>> " +
+             std::to_string(prefs().getInt(keys::CareerModeLevelsCompleted)));
+}
+
+void GameManager::activateModeController() {
+    switch (selectedMode) {
+        case 0:
+            show(tutorialMode, true);
+            break;
+        case 1:
+            show(freeMode, true);
+            break;
+        case 2:
+            show(careerMode, true);
+            break;
+        default:  // an unknown mode starts none; the scene stays as authored
+            break;
+    }
+}
+
+void GameManager::checkSettings() {
+    switch (prefs().getInt(keys::Sound)) {
+        case 0:
+            logDebug("BG Sound ON");
+            setMasterVolume(1);
+            break;
+        case 1:
+            logDebug("BG Sound OFF");
+            setMasterVolume(0);
+            break;
+    }
+    AudioSource* music = getComponent<AudioSource>();
+    switch (prefs().getInt(keys::Music)) {
+        case 0:
+            if (music) music->setEnabled(true);
+            logDebug("BG Music oN");
+            break;
+        case 1:
+            if (music) music->setEnabled(false);
+            logDebug("BG MUSIC oFF");
+            break;
+    }
+}
+
+void GameManager::onUpdate() {
+    if (!engine().input().getKeyDown("escape")) return;
+    if (!isExit && !isPause && !isAnyOtherDialouge) {
+        OnExit();
+    } else if (isExit && !isPause) {
+        closeExitDialogue();
+    } else if (!isExit && isPause) {
+        // The advert panel and the canvas order stay as Pause left them.
+        show(levelPausePanel, false);
+        setMasterVolume(1);
+        setTimeScale(1);
+        isPause = false;
+    }
+}
+
+void GameManager::OnExit() {
+    isExit = true;
+    show(exitpanel, true);
+    setTimeScale(0);
+    setMasterVolume(0);
+}
+
+void GameManager::OnExitYes() { engine().device().quit(); }
+
+void GameManager::OnExitNo() { closeExitDialogue(); }
+
+void GameManager::closeExitDialogue() {
+    isExit = false;
+    show(exitpanel, false);
+    setTimeScale(1);
+    setMasterVolume(1);
+}
+
+void GameManager::setMskCanvasOrder(int order) {
+    if (GameObject* o = engine().findWithTag("mskCanvas"))
+        if (Canvas* canvas = o->getComponent<Canvas>()) canvas->sortOrder = order;
+}
+
+void GameManager::Pause() {
+    show(nativeAd, true);
+    ads().PauseMenuAds();
+    ads().HideBanner();
+    setMskCanvasOrder(0);
+    isPause = true;
+    show(levelPausePanel, true);
+    setTimeScale(0);
+    setMasterVolume(0);
+}
+
+void GameManager::Resume() {
+    show(nativeAd, false);
+    setMskCanvasOrder(-2);
+    show(levelPausePanel, false);
+    setMasterVolume(prefs().getInt(keys::Sound) == 0 ? 1.0f : 0.0f);
+    setTimeScale(1);
+    isPause = false;
+}
+
+void GameManager::levelFailed() {
+    show(nativeAd, true);
+    ads().HideBanner();
+    show(levelFailPanel, true);
+    setMasterVolume(0);
+    setTimeScale(0);
+    isAnyOtherDialouge = true;
+}
+
+void GameManager::LevelComplete() {
+    show(nativeAd, true);
+    if (prefs().getInt(keys::Rate) == 0) show(rateUsPanel, true);
+    ads().HideBanner();
+    if (GameObject* status = engine().findWithTag("checkPointStatus")) status->setActive(false);
+    show(LevelCompletePanel, true);
+    show(LevelCompleteParticle, true);
+    show(jetControls, false);
+    show(mskCamera, false);
+    setMasterVolume(0);
+    setTimeScale(0.5f);
+    isAnyOtherDialouge = true;
+}
+
+void GameManager::leaveFor(const char* scene) {
+    show(loading, true);
+    LoadingManager::instance->LoadLevel(scene);
+}
+
+void GameManager::Next() {
+    prefs().setInt(keys::IsFromGamePlay, 1);
+    setTimeScale(1);
+    show(nativeAd, false);
+    ads().GameOver_NextAds();
+    ads().HideBanner();
+    leaveFor("ScifiGarage");
+}
+
+void GameManager::mainMenu() {
+    prefs().setInt(keys::IsFromGamePlay, 1);
+    setTimeScale(1);
+    ads().PauseMenuAds();
+    ads().HideBanner();
+    leaveFor("Main Menu");
+}
+
+void GameManager::Restart() {
+    setTimeScale(1);
+    show(nativeAd, false);
+    ads().GameOver_RestartAds();
+    ads().HideBanner();
+    leaveFor("Scifi Gameplay");
+}
+
+void GameManager::skipTutorial() {
+    if (GameObject* flyControl = engine().findWithTag("FlyControl")) flyControl->setActive(false);
+    if (GameObject* camera = engine().findWithTag("MainCamera"))
+        if (MotorbikeCamera* rig = camera->getComponent<MotorbikeCamera>()) rig->setEnabled(false);
+    prefs().setInt(keys::Tutorial, 1);
+    setTimeScale(1);
+    leaveFor("Main Menu");
+}
+
+void GameManager::rateYes() {
+    prefs().setInt(keys::Rate, 1);
+    DeviceServices& device = engine().device();
+    device.openUrl(device.storePageUrl(DeviceServices::applicationId()));
+}
+
+}  // namespace sky

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/fields.h"
+
+namespace sky {
+
+// The controller of the gameplay scene: starts the chosen mode with the chosen vehicle, owns
+// the pause panel, the exit dialogue, the failed and complete panels, and every way out of the
+// scene.
+class GameManager : public Component {
+public:
+    ObjectRef jetConvertButton;
+    ObjectRef mskCamera;
+
+private:
+    int selectedMode = 0;
+
+public:
+    ObjectRef loading;
+    ObjectRef freeMode, careerMode, tutorialMode;
+    ObjectRef levelFailPanel;
+    ObjectRef levelPausePanel;
+    ObjectRef LevelCompletePanel;
+    ObjectRef LevelCompleteParticle;
+    ObjectRef exitpanel;
+    ObjectRef nativeAd;
+    ObjectRef rateUsPanel;
+    ObjectRef mskControls;
+    ObjectRef jetControls;
+    std::vector<ObjectRef> mskBikes;
+    std::vector<ObjectRef> jetBikes;
+
+private:
+    bool isExit = false;
+    bool isPause = false;
+
+public:
+    bool isAnyOtherDialouge = false;
+
+private:
+    int selectedVehicleIndex = 0;
+
+public:
+    bool allowToConvertInCar = false;
+    bool allowToConvertInJET = false;
+
+    void describe(Fields& f) override;
+    void onStart() override;
+    void onUpdate() override;
+
+    void checkSettings();
+    void Pause();
+    void Resume();
+    void OnExit();
+    void OnExitYes();
+    void OnExitNo();
+    void levelFailed();
+    void LevelComplete();
+    void Next();
+    void mainMenu();
+    void Restart();
+    void skipTutorial();
+    void rateYes();
+
+    int mode() const { return selectedMode; }
+    int vehicleIndex() const { return selectedVehicleIndex; }
+    bool exitOpen() const { return isExit; }
+    bool paused() const { return isPause; }
+
+private:
+    void activateModeController();
+    void closeExitDialogue();
+    void setMskCanvasOrder(int order);
+    void leaveFor(const char* scene);
+};
+
+}  // namespace sky
