@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/packages/motorbike_camera.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "support/test_game.h"
 
@@ -238,6 +239,47 @@ TEST_F(Gameplay, SkippingTheTutorialRecordsItAndStopsTheCamera) {
     EXPECT_EQ(pref("Tutorial"), 1);
     EXPECT_FALSE(shown("FlyControl"));
     EXPECT_FALSE(game.component<MotorbikeCamera>("BikeCamera").enabled());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(GameplayScene, RestartReloadsItWithTheModeVehicleAndLevelKept) {
+    TestGame game;
+    PreferenceStore& prefs = game.engine().prefs();
+    prefs.setInt("SelectedMode", 2);
+    prefs.setInt("SelectedVehicleIndex", 3);
+    prefs.setInt("selectedLevelNumber", 4);
+    game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(1);
+    ObjectRef before = &game.find("GameManager");
+    game.component<GameManager>("GameManager").Restart();
+    for (int i = 0; i < 300 && before; ++i) game.frames(1);
+    ASSERT_FALSE(before) << "the scene was not loaded again";
+    game.frames(1);
+    GameManager& again = game.component<GameManager>("GameManager");
+    EXPECT_EQ(game.engine().activeScene().name(), "Scifi Gameplay");
+    EXPECT_EQ(again.mode(), 2);
+    EXPECT_EQ(again.vehicleIndex(), 3);
+    EXPECT_EQ(prefs.getInt("selectedLevelNumber"), 4);
+    EXPECT_TRUE(game.find("Modes/CareerMode").activeSelf());
+    EXPECT_EQ(game.engine().time().timeScale, 1);
+}
+
+TEST(GameplayScene, ABikeRidesAlongTheSkyway) {
+    TestGame game;
+    game.engine().scenes().loadNow("Scifi Gameplay");
+    GameObject& bike = game.find("Bikes/Bike0");
+    const glm::vec3 start = bike.transform().position();
+    game.holdKey("w");
+    game.seconds(6);
+    const glm::vec3 end = bike.transform().position();
+    EXPECT_GT(end.x - start.x, 60.0f);  // the Skyway runs east
+    EXPECT_NEAR(end.z, start.z, 5.0f);
+    EXPECT_GT(bike.transform().up().y, 0.9f);
 }
 
 }  // namespace

@@ -31,7 +31,15 @@ void show(const ObjectRef& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
-AdsLoader& ads() { return *AdsLoader::instance; }
+// The ad service and the loader are scene services; a scene without them is an authoring fault
+// that is logged, never a crash.
+void request(void (AdsLoader::*placement)()) {
+    if (AdsLoader::instance) {
+        (AdsLoader::instance->*placement)();
+    } else {
+        logError("GameManager: the scene has no AdsLoader");
+    }
+}
 
 }  // namespace
 
@@ -145,8 +153,8 @@ void GameManager::setMskCanvasOrder(int order) {
 
 void GameManager::Pause() {
     show(nativeAd, true);
-    ads().PauseMenuAds();
-    ads().HideBanner();
+    request(&AdsLoader::PauseMenuAds);
+    request(&AdsLoader::HideBanner);
     setMskCanvasOrder(0);
     isPause = true;
     show(levelPausePanel, true);
@@ -165,7 +173,7 @@ void GameManager::Resume() {
 
 void GameManager::levelFailed() {
     show(nativeAd, true);
-    ads().HideBanner();
+    request(&AdsLoader::HideBanner);
     show(levelFailPanel, true);
     setMasterVolume(0);
     setTimeScale(0);
@@ -175,7 +183,7 @@ void GameManager::levelFailed() {
 void GameManager::LevelComplete() {
     show(nativeAd, true);
     if (prefs().getInt(keys::Rate) == 0) show(rateUsPanel, true);
-    ads().HideBanner();
+    request(&AdsLoader::HideBanner);
     if (GameObject* status = engine().findWithTag("checkPointStatus")) status->setActive(false);
     show(LevelCompletePanel, true);
     show(LevelCompleteParticle, true);
@@ -188,31 +196,35 @@ void GameManager::LevelComplete() {
 
 void GameManager::leaveFor(const char* scene) {
     show(loading, true);
-    LoadingManager::instance->LoadLevel(scene);
+    if (LoadingManager::instance) {
+        LoadingManager::instance->LoadLevel(scene);
+    } else {
+        logError(std::string("GameManager: the scene has no LoadingManager to load \"") + scene + "\"");
+    }
 }
 
 void GameManager::Next() {
     prefs().setInt(keys::IsFromGamePlay, 1);
     setTimeScale(1);
     show(nativeAd, false);
-    ads().GameOver_NextAds();
-    ads().HideBanner();
+    request(&AdsLoader::GameOver_NextAds);
+    request(&AdsLoader::HideBanner);
     leaveFor("ScifiGarage");
 }
 
 void GameManager::mainMenu() {
     prefs().setInt(keys::IsFromGamePlay, 1);
     setTimeScale(1);
-    ads().PauseMenuAds();
-    ads().HideBanner();
+    request(&AdsLoader::PauseMenuAds);
+    request(&AdsLoader::HideBanner);
     leaveFor("Main Menu");
 }
 
 void GameManager::Restart() {
     setTimeScale(1);
     show(nativeAd, false);
-    ads().GameOver_RestartAds();
-    ads().HideBanner();
+    request(&AdsLoader::GameOver_RestartAds);
+    request(&AdsLoader::HideBanner);
     leaveFor("Scifi Gameplay");
 }
 

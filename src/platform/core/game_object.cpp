@@ -146,7 +146,13 @@ void GameObject::refreshActivation() {
         }
         c.refreshActiveEnabled();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivation();
+    for (std::size_t i = 0; i < children_.size();) {
+        GameObject* child = children_[i].get();
+        child->refreshActivation();
+        // A child may leave while it activates (a service moving to the persistent scene);
+        // its next sibling then sits at this index and must not be skipped.
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 void GameObject::deactivateRoutines() {
