@@ -118,21 +118,6 @@ TEST_F(Lifecycle, FindByTagSkipsInactiveObjects) {
     EXPECT_TRUE(game.find("Plain").compareTag("Untagged"));
 }
 
-// A scene-wide service that moves itself out of its scene as soon as it comes into being.
-class Survivor : public Component {
-public:
-    void onCreate() override { Engine::current().keepAcrossScenes(gameObject()); }
-};
-
-TEST_F(Lifecycle, AChildLeavingAsItActivatesDoesNotHideItsNextSibling) {
-    game.types().add<Survivor>("Survivor");
-    game.loadJson(R"({ "objects": [ { "name": "Services", "children": [
-        { "name": "Ads", "components": [ { "type": "Survivor" } ] },
-        { "name": "Loader", "components": [ { "type": "HookRecorder", "label": "loader" } ] } ] } ] })");
-    EXPECT_EQ(hookLog(), (Log{"loader:create", "loader:enable"}));
-    EXPECT_EQ(game.engine().find("Ads")->scene(), &game.engine().persistentScene());
-}
-
 TEST_F(Lifecycle, ObjectsKeptAcrossScenesSurviveALoad) {
     game.loadJson(kTwoObjects, "First");
     game.engine().keepAcrossScenes(game.find("A"));
@@ -158,6 +143,15 @@ TEST_F(Lifecycle, ARootThatLeavesItsSceneWhileTheSceneStartsDoesNotSkipTheNextRo
     EXPECT_EQ(hookLog(), (Log{"b:create", "b:enable"}));
     EXPECT_TRUE(game.find("B").activeInHierarchy());
     EXPECT_EQ(game.find("Service").scene(), &game.engine().persistentScene());
+}
+
+TEST_F(Lifecycle, AChildLeavingAsItActivatesDoesNotHideItsNextSibling) {
+    game.types().add<Survivor>("Survivor");
+    game.loadJson(R"({ "objects": [ { "name": "Services", "children": [
+        { "name": "Ads", "components": [ { "type": "Survivor" } ] },
+        { "name": "Loader", "components": [ { "type": "HookRecorder", "label": "loader" } ] } ] } ] })");
+    EXPECT_EQ(hookLog(), (Log{"loader:create", "loader:enable"}));
+    EXPECT_EQ(game.engine().find("Ads")->scene(), &game.engine().persistentScene());
 }
 
 }  // namespace
