@@ -32,7 +32,7 @@ public:
     // Shown speed: the body's velocity magnitude times this.
     static constexpr float kSpeedFactor = 2.7f;
 
-    // The speed the game reads each physics step.
+    // The body's velocity magnitude × kSpeedFactor, updated each physics step and each frame.
     float speed = 0.0f;
 
     std::string mode = "ground";
@@ -57,7 +57,7 @@ public:
     // How fast sideways sliding dies away (per second); high values grip like rails.
     float grip = 14.0f;
     float leanAngle = 28.0f;
-    float probeHeight = 0.35f;
+    float probeHeight = 0.3f;
     float suspensionStiffness = 250.0f;
     float suspensionDamping = 28.0f;
     // How fast the bike settles onto the slope below it, or upright in the air (per second).
