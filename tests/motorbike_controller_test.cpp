@@ -127,6 +127,32 @@ TEST_F(Riding, SteeringTurnsWithoutTippingOverOnALongRide) {
     }
 }
 
+TEST_F(Riding, ARampLaunchesTheBikeNoseUpAndItLandsUprightAndRidesOn) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Floor", "tag": "floor", "position": [0, -0.5, 0],
+        "components": [ { "type": "BoxCollider", "size": [600, 1, 600] } ] },
+      { "name": "Ramp", "position": [0, 1.04, 80], "rotation": [-15, 0, 0],
+        "components": [ { "type": "BoxCollider", "size": [6, 0.5, 10] } ] },
+      { "name": "Bike", "template": "bike0" } ] })");
+    game.holdKey("w");
+    float highest = 0, steepest = 0, lowestUp = 1;
+    bool leftTheGround = false;
+    while (place().position().z < 180) {
+        game.frames(1);
+        highest = std::max(highest, place().position().y);
+        steepest = std::max(steepest, place().forward().y);
+        lowestUp = std::min(lowestUp, place().up().y);
+        leftTheGround = leftTheGround || !bike().grounded();
+    }
+    EXPECT_TRUE(leftTheGround);
+    EXPECT_GT(highest, 4.0f);
+    EXPECT_GT(steepest, 0.2f) << "the nose follows the slope up";
+    EXPECT_GT(lowestUp, 0.95f);
+    EXPECT_NEAR(place().position().y, 0.0f, 0.05f);
+    EXPECT_TRUE(bike().grounded());
+    EXPECT_GT(bike().speed, 70.0f);
+}
+
 TEST_F(Riding, ResetRightsATippedBikeWhereItIs) {
     ride({"w"}, 2);
     place().setEulerAngles({0, 40, 95});  // knocked onto its side
