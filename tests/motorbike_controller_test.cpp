@@ -179,6 +179,16 @@ TEST_F(Riding, AHiddenBikeKeepsItsLastSpeedAndTheBodyCarriesItsVelocityAcross) {
     EXPECT_NEAR(glm::length(body().velocity() - v), 0.0f, 0.01f);
 }
 
+TEST_F(Riding, AParkedBikeIsLeftWhereCodePutsIt) {
+    body().setKinematic(true);
+    place().setPosition({5, 2, 5});
+    place().setEulerAngles({0, 30, 20});
+    const glm::quat tilted = place().rotation();
+    ride({"w", "d"}, 1);
+    EXPECT_EQ(place().position(), glm::vec3(5, 2, 5));
+    EXPECT_GT(std::abs(glm::dot(place().rotation(), tilted)), 0.99999f);
+}
+
 TEST(RidingSetUp, AnUnknownModeStopsTheSceneLoadSayingWhere) {
     TestGame game;
     EXPECT_THROW(game.loadJson(R"({ "objects": [ { "name": "Bike", "components": [

@@ -116,7 +116,8 @@ void MotorbikeController::onPhysicsStep() {
     if (!body_) return;
     // The body's velocity as the last step left it, which is what it holds between steps.
     speed = glm::length(body_->velocity()) * kSpeedFactor;
-    if (mode_ == Mode::Ground)
+    // A kinematic body is parked: only code moves it (a cut-scene, a conversion).
+    if (mode_ == Mode::Ground && !body_->isKinematic())
         ride(readControls(), probeGround(), Engine::current().time().deltaTime());
 }
 

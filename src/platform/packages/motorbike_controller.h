@@ -22,7 +22,7 @@ class Rigidbody;
 // `probeHeight`. It owns its orientation (the body's rotation is frozen): it turns about its up
 // axis, settles onto the slope under it, stays upright in the air and never tips over. Grip
 // takes the sideways slide out of its velocity; the lean into turns is shown by `leanModel`
-// alone, so the body and its colliders stay upright.
+// alone, so the body and its colliders stay upright. A kinematic body is parked and left alone.
 //
 // Mode "flying" is the set-up of the flying twins; for now it only reports the speed.
 class MotorbikeController : public Component {
