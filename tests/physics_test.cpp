@@ -315,6 +315,25 @@ TEST_F(Physics, CastsSeeObjectsMovedSinceTheLastStepAndTellChildCollidersApart) 
     EXPECT_NEAR(moved->distance, 7.5f, 0.02f);
 }
 
+// A vehicle's ground probe: short rays down onto a long road and a wide island, far from their
+// centres, must find the surface to the millimetre.
+TEST_F(Physics, ShortRaysDownOntoLongFlatBoxesHitTheirSurfaceExactly) {
+    game.loadJson(R"({ "objects": [
+      { "name": "Road", "position": [0, -0.05, 0], "scale": [720, 0.1, 16],
+        "components": [ { "type": "BoxCollider" } ] },
+      { "name": "Island", "position": [0, -10, 500], "scale": [930, 20, 150],
+        "components": [ { "type": "BoxCollider" } ] } ] })");
+    game.frames(1);
+    for (float x : {0.0f, 3.7f, -41.3f, 155.2f, -349.9f}) {
+        for (glm::vec3 from : {glm::vec3(x, 0.3f, 5.1f), glm::vec3(x, 0.3f, 460.2f)}) {
+            auto hit = world().raycast(from, {0, -1, 0}, 0.8f);
+            ASSERT_TRUE(hit) << x << " " << from.z;
+            EXPECT_NEAR(hit->distance, 0.3f, 0.001f) << x << " " << from.z;
+            EXPECT_GT(hit->normal.y, 0.999f);
+        }
+    }
+}
+
 TEST_F(Physics, AKinematicBodyIgnoresForcesAndGravityButFollowsItsTransform) {
     game.loadJson(R"({ "objects": [
       { "name": "Lift", "position": [0, 2, 0], "components": [

@@ -95,6 +95,7 @@ def spiky(c):
         part("Hull", "box", [0, 0.62, 0], [0.46, 0.36, 1.8], DARK),
         part("Blade", "cone", [0, 0.66, 1.25], [0.3, 0.8, 0.2], c, glow(c, 0.4), rotation=[90, 0, 0]),
         part("Strip", "box", [0, 0.82, 0.1], [0.06, 0.04, 1.5], c, glow(c)),
+        part("Tail", "box", [0, 0.66, -0.92], [0.4, 0.12, 0.06], DARK, [0.9, 0.1, 0.2]),
     ] + spikes + fins + rider(0.6, c))
 
 
@@ -169,7 +170,7 @@ def bike(index, colour, model, tuning):
         "name": "Bike%d" % index, "tag": "Player",
         "components": body(200, True) + [controller],
         "children": [{"name": "Model", "children": model(colour)},
-                     wings(colour, 1.5, 18, False)] + view_points(6.5, 2.5),
+                     wings(colour, 1.5, 18, False)] + view_points(5.5, 2.3),
     }
 
 

@@ -13,7 +13,7 @@ class MotorbikeCamera;
 class MotorbikeCameraFollow : public Component {
 public:
     // Per second: higher follows more tightly.
-    float positionDamping = 8.0f;
+    float positionDamping = 10.0f;
     float rotationDamping = 6.0f;
 
     void describe(Fields& f) override;

@@ -105,16 +105,20 @@ void MotorbikeController::onStart() {
     if (leanModel) leanBase_ = leanModel->transform().localRotation();
 }
 
-// A key goes down for one frame, which may hold no physics step: the reset is taken here.
+// A key goes down for one frame, which may hold no physics step: the reset is taken here. The
+// speed is brought up to date after the frame's steps too, so that it always matches the body.
 void MotorbikeController::onUpdate() {
     if (mode_ == Mode::Ground && Engine::current().input().getKeyDown("r")) resetUpright();
+    if (body_) speed = glm::length(body_->velocity()) * kSpeedFactor;
 }
 
 void MotorbikeController::onPhysicsStep() {
     if (!body_) return;
-    if (mode_ == Mode::Ground)
-        ride(readControls(), probeGround(), Engine::current().time().deltaTime());
+    // The body's velocity as the last step left it, which is what it holds between steps.
     speed = glm::length(body_->velocity()) * kSpeedFactor;
+    // A kinematic body is parked: only code moves it (a cut-scene, a conversion).
+    if (mode_ == Mode::Ground && !body_->isKinematic())
+        ride(readControls(), probeGround(), Engine::current().time().deltaTime());
 }
 
 void MotorbikeController::resetUpright() {

@@ -22,7 +22,7 @@ class Rigidbody;
 // `probeHeight`. It owns its orientation (the body's rotation is frozen): it turns about its up
 // axis, settles onto the slope under it, stays upright in the air and never tips over. Grip
 // takes the sideways slide out of its velocity; the lean into turns is shown by `leanModel`
-// alone, so the body and its colliders stay upright.
+// alone, so the body and its colliders stay upright. A kinematic body is parked and left alone.
 //
 // Mode "flying" is the set-up of the flying twins; for now it only reports the speed.
 class MotorbikeController : public Component {
@@ -32,7 +32,7 @@ public:
     // Shown speed: the body's velocity magnitude times this.
     static constexpr float kSpeedFactor = 2.7f;
 
-    // The speed the game reads each physics step.
+    // The body's velocity magnitude × kSpeedFactor, updated each physics step and each frame.
     float speed = 0.0f;
 
     std::string mode = "ground";
@@ -57,7 +57,7 @@ public:
     // How fast sideways sliding dies away (per second); high values grip like rails.
     float grip = 14.0f;
     float leanAngle = 28.0f;
-    float probeHeight = 0.35f;
+    float probeHeight = 0.3f;
     float suspensionStiffness = 250.0f;
     float suspensionDamping = 28.0f;
     // How fast the bike settles onto the slope below it, or upright in the air (per second).

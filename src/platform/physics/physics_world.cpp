@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -548,31 +550,66 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
 namespace {
 
+// Bullet's convex ray test errs by centimetres and tilts the normal against a box a few hundred
+// metres long, and misses thin ones (a road) altogether; static boxes, which the ground and the
+// buildings are made of, are tested here exactly instead. The result lives in mutable members
+// because Bullet asks which objects to test through a const call.
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld::Impl& world;
     std::uint32_t mask;
     bool triggers;
-    int id = -1;
-    btVector3 normal{0, 0, 0};
+    btVector3 from, to;
+    mutable btScalar fraction = 1;
+    mutable int id = -1;
+    mutable btVector3 normal{0, 0, 0};
 
-    ClosestRay(const PhysicsWorld::Impl& w, std::uint32_t m, bool t)
-        : world(w), mask(m), triggers(t) {}
+    ClosestRay(const PhysicsWorld::Impl& w, std::uint32_t m, bool t, btVector3 a, btVector3 b)
+        : world(w), mask(m), triggers(t), from(a), to(b) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.mayHitObject(*static_cast<btCollisionObject*>(proxy->m_clientObject), mask,
-                                  triggers);
+        const auto& o = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!world.mayHitObject(o, mask, triggers)) return false;
+        if (o.getUserIndex() != kColliderEntry ||
+            o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+            return true;
+        hitBox(o);
+        return false;
+    }
+
+    // A ray that starts inside a box does not see it, as with Bullet's own test.
+    void hitBox(const btCollisionObject& o) const {
+        const btTransform inverse = o.getWorldTransform().inverse();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+        const btVector3 a = inverse * from, b = inverse * to;
+        if (btOutcode(a, half) == 0) return;
+        btScalar at = fraction;
+        btVector3 n;
+        if (!btRayAabb(a, b, -half, half, at, n) || at >= fraction) return;
+        // btRayAabb's normal points into the box.
+        record(at, static_cast<const ColliderEntry*>(o.getUserPointer())->id,
+               o.getWorldTransform().getBasis() * -n);
+    }
+
+    void record(btScalar at, int hit, const btVector3& worldNormal) const {
+        fraction = at;
+        id = hit;
+        normal = worldNormal;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         int hit = world.colliderIdOf(r.m_collisionObject, child);
-        if (hit < 0 || !world.mayHitCollider(hit, mask, triggers)) return m_closestHitFraction;
+        if (hit < 0 || !world.mayHitCollider(hit, mask, triggers) || r.m_hitFraction >= fraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        id = hit;
-        normal = inWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        record(r.m_hitFraction, hit,
+               inWorldSpace
+                   ? r.m_hitNormalLocal
+                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         return r.m_hitFraction;
     }
 };
@@ -649,10 +686,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     impl_->syncTransforms();
     float reach = std::min(maxDistance, kLongestCast);
     glm::vec3 end = origin + glm::normalize(direction) * reach;
-    ClosestRay result(*impl_, layerMask, hitTriggers);
-    impl_->world.rayTest(toBullet(origin), toBullet(end), result);
+    ClosestRay result(*impl_, layerMask, hitTriggers, toBullet(origin), toBullet(end));
+    impl_->world.rayTest(result.from, result.to, result);
     if (result.id < 0) return std::nullopt;
-    float f = result.m_closestHitFraction;
+    float f = result.fraction;
     return impl_->hitOf(result.id, origin + (end - origin) * f,
                         glm::normalize(toGlm(result.normal)), f * reach);
 }
