@@ -61,10 +61,18 @@ TEST(CommandLine, WithoutASceneTheGameOpensTheFirstShippedScene) {
     EXPECT_TRUE(contains(run.out, "scene: Splash")) << run.out;
 }
 
+TEST(CommandLine, TheSplashLeadsToTheMainMenuWithinFourSeconds) {
+    GameRun run = runGame("--headless --seconds 4 --print-scene");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "scene: Main Menu")) << run.out;
+}
+
 TEST(CommandLine, ValidatesTheShippedScenes) {
     GameRun run = runGame("--validate-scenes");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(contains(run.out, "ok: Splash")) << run.out;
+    for (const char* scene : {"Splash", "Main Menu", "ScifiGarage", "Level Selection", "Pause",
+                              "Game Over", "packageScene"})
+        EXPECT_TRUE(contains(run.out, std::string("ok: ") + scene)) << run.out;
 }
 
 TEST(CommandLine, ValidationOfABrokenSceneFailsNamingFileObjectAndField) {

@@ -34,8 +34,11 @@ void DelayedCalls::runDue() {
     due_.clear();
     for (std::size_t i = 0; i < calls_.size(); ++i)
         if (!calls_[i].cancelled && calls_[i].due <= now) due_.push_back(i);
-    std::stable_sort(due_.begin(), due_.end(),
-                     [this](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
+    // Earliest first, ties in the order the calls were added; std::sort, unlike stable_sort,
+    // needs no buffer, so a frame with due calls allocates nothing.
+    std::sort(due_.begin(), due_.end(), [this](std::size_t a, std::size_t b) {
+        return calls_[a].due < calls_[b].due || (calls_[a].due == calls_[b].due && a < b);
+    });
     for (std::size_t i : due_) {
         // A call may add calls or cancel this one.
         if (calls_[i].cancelled || componentTable().get(calls_[i].owner) == nullptr) {

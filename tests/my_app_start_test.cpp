@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "ads/ads_loader.h"
+#include "platform/scene/scene_manager.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+constexpr const char* kStartUp = R"({ "objects": [
+  { "name": "AdsLoader", "components": [ { "type": "AdsLoader" } ] },
+  { "name": "AdIds", "components": [ { "type": "AdIds", "networkCAppKey": "key-c" } ] },
+  { "name": "Start", "components": [ { "type": "MyAppStart" } ] } ] })";
+
+TEST(MyAppStart, StartsNetworkCOnItsFirstFrameWithTheKeyOfTheIdentifiers) {
+    TestGame game;
+    game.loadJson(kStartUp);
+    EXPECT_TRUE(AdsLoader::instance->networkC().calls().empty());
+    game.frames(1);
+    EXPECT_TRUE(game.logged("MyAppStart: the game starts"));
+    EXPECT_EQ(AdsLoader::instance->networkC().calls(),
+              (Calls{"client side callbacks true", "advertiser id requested",
+                     "user id uniqueUserId", "init key-c"}));
+}
+
+TEST(MyAppStart, PassesPauseAndResumeToNetworkC) {
+    TestGame game;
+    game.loadJson(kStartUp);
+    game.frames(1);
+    game.engine().notifyAppPause(true);
+    game.engine().notifyAppPause(false);
+    EXPECT_TRUE(game.logged("MyAppStart: application paused: true"));
+    EXPECT_TRUE(game.logged("MyAppStart: application paused: false"));
+    const Calls& calls = AdsLoader::instance->networkC().calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"pause true", "pause false"}));
+}
+
+TEST(MyAppStart, WithoutTheAdvertisingServiceItSaysSoAndCarriesOn) {
+    TestGame game;
+    game.loadJson(
+        R"({ "objects": [ { "name": "Start", "components": [ { "type": "MyAppStart" } ] } ] })");
+    game.frames(2);
+    game.engine().notifyAppPause(true);
+    EXPECT_TRUE(
+        game.logged("warning: no advertising service is running; network C is not started"));
+}
+
+TEST(MyAppStart, TheSplashStartsNetworkCWithItsKey) {
+    TestGame game;
+    game.engine().scenes().loadNow("Splash");
+    game.frames(1);
+    const Calls& calls = AdsLoader::instance->networkC().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "init skyshift-network-c");
+}
+
+}  // namespace
+}  // namespace sky::test
