@@ -181,7 +181,8 @@ void CareerMode::incrementTarget() {
     if (completed_) return;
     flashImage();
     GameObject* l = level();
-    const int count = l ? int(l->childCount()) : 0;
+    if (!l) return;  // the scene has no such level (logged at the start)
+    const int count = int(l->childCount());
     int k = totalCheckPointsCollected;
     logDebug("No of Childs---->>>" + std::to_string(count));
     logDebug("nCheckpoint Count--->>  " + std::to_string(k));
