@@ -1,10 +1,28 @@
 #include "gameplay/gameplay_types.h"
 
+#include "gameplay/career_mode.h"
+#include "gameplay/check_point_collect.h"
+#include "gameplay/checkpoint.h"
+#include "gameplay/checkpoint_controller.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/ignore.h"
+#include "gameplay/look_at_target_controller.h"
+#include "gameplay/my_look_at.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
 
-void registerGameplayTypes(TypeRegistry& types) { types.add<GameManager>("GameManager"); }
+void registerGameplayTypes(TypeRegistry& types) {
+    types.add<GameManager>("GameManager");
+    types.add<CheckPointCollect>("CheckPointCollect");
+    types.add<Ignore>("Ignore");
+    types.add<GamePlayManager>("GamePlayManager");
+    types.add<myLookAt>("myLookAt");
+    types.add<Checkpoint>("Checkpoint");
+    types.add<CheckpointController>("CheckpointController");
+    types.add<LookAtTargetController>("LookAtTargetController");
+    types.add<CareerMode>("CareerMode");
+}
 
 }  // namespace sky

@@ -75,13 +75,17 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    dir = glm::normalize(dir);
+    setRotation(lookRotation(dir, worldUp));
+}
+
+glm::quat Transform::lookRotation(const glm::vec3& direction, const glm::vec3& worldUp) {
+    glm::vec3 dir = glm::normalize(direction);
     glm::vec3 up = std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f
                        ? glm::vec3(0, 0, dir.y > 0 ? -1 : 1)
                        : worldUp;
     glm::vec3 right = glm::normalize(glm::cross(up, dir));
     glm::vec3 trueUp = glm::cross(dir, right);
-    setRotation(glm::quat_cast(glm::mat3(right, trueUp, dir)));
+    return glm::quat_cast(glm::mat3(right, trueUp, dir));
 }
 
 glm::quat Transform::fromEuler(const glm::vec3& d) {

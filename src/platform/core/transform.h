@@ -53,6 +53,8 @@ public:
     // parent; systems that mirror placements (physics, rendering) compare it to skip work.
     std::uint32_t changeCount() const { return changeCount_; }
 
+    // The rotation whose forward axis is `direction` (not zero), with `worldUp` as the up hint.
+    static glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& worldUp = {0, 1, 0});
     static glm::quat fromEuler(const glm::vec3& degrees);
     static glm::vec3 eulerDegrees(const glm::quat& q);
 

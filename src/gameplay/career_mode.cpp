@@ -1,0 +1,222 @@
+#include "gameplay/career_mode.h"
+
+#include <chrono>
+#include <string>
+
+#include "core/preference_keys.h"
+#include "core/xp_balance.h"
+#include "gameplay/my_look_at.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/packages/motorbike_camera.h"
+#include "platform/packages/motorbike_controller.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+namespace {
+
+namespace keys = prefkeys;
+
+PreferenceStore& prefs() {
+    return Engine::current().prefs();
+}
+
+void show(const ObjectRef& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+GameObject* childOf(GameObject* parent, int i) {
+    return parent && i >= 0 && std::size_t(i) < parent->childCount() ? parent->child(i) : nullptr;
+}
+
+// The displays keep their text on their first child.
+void setChildText(const ObjectRef& display, const std::string& text) {
+    if (GameObject* holder = childOf(display.get(), 0))
+        if (Text* t = holder->getComponent<Text>()) t->text = text;
+}
+
+// Entry `i` of an array the scene fills, or nothing when the scene has no such entry.
+template <class T>
+const T* entry(const std::vector<T>& items, int i) {
+    return i >= 0 && std::size_t(i) < items.size() ? &items[i] : nullptr;
+}
+
+int selectedVehicle() {
+    return prefs().getInt(keys::SelectedVehicleIndex);
+}
+
+std::string nameOf(const GameObject* o) {
+    return o ? o->name() : "null";
+}
+
+}  // namespace
+
+CareerMode::CareerMode()
+    : rewardDraw_(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+void CareerMode::describe(Fields& f) {
+    f("flash", flash)("gm", gm)("levelCompleteEarningTxt", levelCompleteEarningTxt);
+    f("AllGroundStunts", AllGroundStunts)("earning", earning);
+    f("controlButtonsCar", controlButtonsCar)("instructionPanel", instructionPanel);
+    f("bikeCamera", bikeCamera)("vehicles", vehicles)("positionInEachLevel", positionInEachLevel);
+    f("levels", levels)("totalCheckpointsIn", totalCheckpointsIn)("currentLevel", currentLevel);
+    f("arrow", arrow)("checkpointsStatus", checkpointsStatus);
+    f.method("spawnPlayerVehicle", &CareerMode::spawnPlayerVehicle);
+    f.method("showInstructionPanel", &CareerMode::showInstructionPanel);
+    f.method("cancelInstructionPanel", &CareerMode::cancelInstructionPanel);
+    f.method("activateLevelCheckPoints", &CareerMode::activateLevelCheckPoints);
+    f.method("activateLevelFirstCheckpoint", &CareerMode::activateLevelFirstCheckpoint);
+    f.method("incrementTarget", &CareerMode::incrementTarget);
+    f.method("flashImage", &CareerMode::flashImage);
+}
+
+GameObject* CareerMode::level() const {
+    const ObjectRef* l = entry(levels, currentLevel - 1);
+    return l ? l->get() : nullptr;
+}
+
+int CareerMode::levelTotal() const {
+    const int* total = entry(totalCheckpointsIn, currentLevel - 1);
+    return total ? *total : 0;
+}
+
+GameObject* CareerMode::startPoint() const {
+    const ObjectRef* p = entry(positionInEachLevel, currentLevel - 1);
+    return p ? p->get() : nullptr;
+}
+
+void CareerMode::onStart() {
+    show(AllGroundStunts, true);
+    totalCheckPointsCollected = 0;
+    completed_ = false;
+    setChildText(earning, formatXp(readBalance(prefs())));
+    currentLevel = prefs().getInt(keys::SelectedLevelNumber);
+    if (!level() || !startPoint() || !entry(totalCheckpointsIn, currentLevel - 1))
+        logError("CareerMode: the scene has no level " + std::to_string(currentLevel));
+    const std::string level = std::to_string(currentLevel);
+    logDebug("Total Checkpoints in level " + level + " is " + std::to_string(levelTotal()));
+    showCount();
+    logDebug("CURRENT LEVEL --->>> : " + level);
+    spawnPlayerVehicle();
+}
+
+void CareerMode::spawnPlayerVehicle() {
+    const int i = selectedVehicle();
+    const ObjectRef* vehicle = entry(vehicles, i);
+    if (!vehicle || !*vehicle) {
+        logError("CareerMode: the scene has no vehicle " + std::to_string(i));
+    } else {
+        GameObject& v = **vehicle;
+        if (MotorbikeCamera* camera =
+                bikeCamera ? bikeCamera->getComponent<MotorbikeCamera>() : nullptr) {
+            const MotorbikeController* rider = v.getComponent<MotorbikeController>();
+            camera->setTarget(*vehicle, rider ? rider->cameraViewPoints : std::vector<ObjectRef>{});
+        }
+        if (GameObject* p = startPoint()) {
+            v.transform().setPosition(p->transform().position());
+            v.transform().setRotation(p->transform().rotation());
+        }
+        v.setActive(true);
+    }
+    arrow = Engine::current().findWithTag("arrow");
+    showInstructionPanel();
+    activateLevelCheckPoints();
+}
+
+void CareerMode::showInstructionPanel() {
+    show(instructionPanel, true);
+}
+
+void CareerMode::cancelInstructionPanel() {
+    show(instructionPanel, false);
+    show(controlButtonsCar, true);
+}
+
+void CareerMode::activateLevelCheckPoints() {
+    const ObjectRef* jet = gm ? entry(gm->jetBikes, selectedVehicle()) : nullptr;
+    if (GameObject* guidance = childOf(childOf(jet ? jet->get() : nullptr, 0), 0))
+        guidance->setActive(true);
+    showLevelAndAim();
+}
+
+void CareerMode::activateLevelFirstCheckpoint() {
+    showLevelAndAim();
+}
+
+void CareerMode::showLevelAndAim() {
+    GameObject* l = level();
+    if (l) l->setActive(true);
+    arrow = Engine::current().findWithTag("arrow");
+    logDebug("Arrow--->>" + nameOf(arrow.get()));
+    aimAt(childOf(l, totalCheckPointsCollected));
+    show(checkpointsStatus, true);
+}
+
+// After the last checkpoint there is none left to aim at; the arrow keeps its last aim.
+void CareerMode::aimAt(GameObject* checkpoint) {
+    if (checkpoint) assignTarget(*checkpoint);
+}
+
+void CareerMode::assignTarget(GameObject& obj) {
+    if (myLookAt* look = arrow ? arrow->getComponent<myLookAt>() : nullptr) look->target = &obj;
+}
+
+void CareerMode::flashImage() {
+    static const std::string kState = "Flash";
+    if (!flash) return;
+    flash->setActive(false);
+    flash->setActive(true);
+    if (Animation* animation = flash->getComponent<Animation>()) animation->play(kState);
+    if (AudioSource* sound = flash->getComponent<AudioSource>()) sound->play();
+}
+
+void CareerMode::incrementTarget() {
+    // A level pays once: passes reported after its completion change nothing.
+    if (completed_) return;
+    flashImage();
+    GameObject* l = level();
+    if (!l) return;  // the scene has no such level (logged at the start)
+    const int count = int(l->childCount());
+    int k = totalCheckPointsCollected;
+    logDebug("No of Childs---->>>" + std::to_string(count));
+    logDebug("nCheckpoint Count--->>  " + std::to_string(k));
+    if (k < count) {
+        l->child(k)->setActive(false);
+        totalCheckPointsCollected = ++k;
+        if (k < count) {
+            assignTarget(*l->child(k));
+            l->child(k)->setActive(true);
+        }
+    }
+    showCount();
+    if (k == levelTotal()) completeLevel();
+}
+
+void CareerMode::showCount() {
+    setChildText(checkpointsStatus,
+                 std::to_string(totalCheckPointsCollected) + "/" + std::to_string(levelTotal()));
+}
+
+void CareerMode::completeLevel() {
+    completed_ = true;
+    if (recordCareerLevelCompleted(prefs()))
+        logDebug("Career Mode Completed Levels --->>> " +
+                 std::to_string(prefs().getInt(keys::CareerModeLevelsCompleted)));
+    ran = std::uniform_int_distribution<int>(kRewardMin, kRewardMax)(rewardDraw_);
+    addToBalance(prefs(), ran);
+    if (levelCompleteEarningTxt) levelCompleteEarningTxt->text = formatXp(ran);
+    GameObject* manager = Engine::current().findWithTag("gameManager");
+    if (GameManager* m = manager ? manager->getComponent<GameManager>() : nullptr) {
+        m->LevelComplete();
+    } else {
+        logError("CareerMode: no active \"gameManager\" object to complete the level");
+    }
+}
+
+}  // namespace sky

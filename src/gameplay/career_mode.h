@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "gameplay/game_manager.h"
+#include "platform/core/component.h"
+
+namespace sky {
+
+class Text;
+
+// The fifteen checkpoint missions: places the chosen vehicle at the level's start point, shows
+// the instructions, shows the level's checkpoints one after another with the guidance arrow
+// aimed at the one due, counts the passes, and on the last one records progress, pays a random
+// reward of 300 to 399 XP and hands over to the manager's level-complete panel.
+class CareerMode : public Component {
+public:
+    static constexpr int kRewardMin = 300;
+    static constexpr int kRewardMax = 399;
+
+    ObjectRef flash;
+    ComponentRef<GameManager> gm;
+    ComponentRef<Text> levelCompleteEarningTxt;
+    ObjectRef AllGroundStunts;
+    ObjectRef earning;
+    ObjectRef controlButtonsCar;
+    ObjectRef instructionPanel;
+    ObjectRef bikeCamera;
+    std::vector<ObjectRef> vehicles;
+    std::vector<ObjectRef> positionInEachLevel;
+    std::vector<ObjectRef> levels;
+    std::vector<int> totalCheckpointsIn;
+    int currentLevel = 0;
+    ObjectRef arrow;
+    ObjectRef checkpointsStatus;
+    // Checkpoints collected in the level being played; reset by the level start.
+    static inline int totalCheckPointsCollected = 0;
+
+    CareerMode();
+    void describe(Fields& f) override;
+    void onStart() override;
+
+    void spawnPlayerVehicle();
+    void showInstructionPanel();
+    void cancelInstructionPanel();
+    void activateLevelCheckPoints();
+    void activateLevelFirstCheckpoint();
+    void incrementTarget();
+    void assignTarget(GameObject& obj);
+    void flashImage();
+
+    // Pins the reward draws (they are seeded from the clock otherwise).
+    void seedReward(std::uint32_t seed) { rewardDraw_.seed(seed); }
+    int reward() const { return ran; }
+
+private:
+    int ran = 0;
+
+    GameObject* level() const;
+    int levelTotal() const;
+    GameObject* startPoint() const;
+    void showLevelAndAim();
+    void aimAt(GameObject* checkpoint);
+    void showCount();
+    void completeLevel();
+
+    std::mt19937 rewardDraw_;
+    bool completed_ = false;
+};
+
+}  // namespace sky

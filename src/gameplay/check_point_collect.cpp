@@ -1,0 +1,52 @@
+#include "gameplay/check_point_collect.h"
+
+#include <string>
+
+#include "core/preference_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/fields.h"
+
+namespace sky {
+
+namespace {
+
+bool isPlayer(const Collider& c) {
+    return c.gameObject().compareTag("Player");
+}
+
+int selectedMode() {
+    return Engine::current().prefs().getInt(prefkeys::SelectedMode);
+}
+
+// The mode controllers are found by their tag at each pass and told through their bindable
+// operation, so a checkpoint knows no controller type.
+void report(int mode, const char* tag, const char* operation) {
+    if (selectedMode() != mode) return;
+    GameObject* controller = Engine::current().findWithTag(tag);
+    if (!controller || !invokeBinding(Binding{controller, operation, {}}))
+        logError(std::string("CheckPointCollect: no active \"") + tag + "\" object offers " +
+                 operation);
+}
+
+}  // namespace
+
+void CheckPointCollect::onTriggerEnter(Collider& other) {
+    if (isPlayer(other) && isCheckpointCollected) isCheckpointCollected = false;
+}
+
+void CheckPointCollect::onTriggerExit(Collider& other) {
+    if (!isPlayer(other) || isCheckpointCollected) return;
+    // Set before reporting: the controller hides this checkpoint, and the exits of the
+    // vehicle's other colliders that follow must not count again.
+    isCheckpointCollected = true;
+    report(kModeCareer, "careerMode", "incrementTarget");
+    report(kModeTutorial, "tutorialMode", "incrementCheckpoint");
+    report(kModeFreeRide, "freeMode", "incrementTarget");
+    logDebug("Checkpoint Collected");
+}
+
+}  // namespace sky
