@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_loader.h"
+#include "gameplay/career_mode.h"
 #include "core/loading_manager.h"
 #include "core/preference_keys.h"
 #include "platform/audio/audio_source.h"
@@ -11,9 +12,13 @@
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/device/device_services.h"
+#include "platform/anim/animation.h"
 #include "platform/input/input.h"
 #include "platform/packages/motorbike_camera.h"
+#include "platform/packages/motorbike_controller.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 
 namespace sky {
@@ -29,6 +34,25 @@ void setMasterVolume(float volume) { engine().audio().setMasterVolume(volume); }
 
 void show(const ObjectRef& object, bool shown) {
     if (object) object->setActive(shown);
+}
+
+void showChild(GameObject& object, std::size_t index, bool shown) {
+    if (index < object.childCount()) object.child(index)->setActive(shown);
+}
+
+// The speed above which the convert button wakes, and below which it sleeps.
+constexpr float kConvertSpeed = 30.0f;
+constexpr float kWingsOnSeconds = 0.75f, kJetSettleSeconds = 1.0f;
+constexpr float kWingsOffSeconds = 1.0f, kBikeSettleSeconds = 1.2f;
+
+void playWings(const char* state) {
+    if (GameObject* wings = engine().findWithTag("wingsAnimation"))
+        if (Animation* animation = wings->getComponent<Animation>()) animation->play(state);
+}
+
+glm::vec3 velocityOf(GameObject& vehicle) {
+    Rigidbody* body = vehicle.getComponent<Rigidbody>();
+    return body ? body->velocity() : glm::vec3(0.0f);
 }
 
 // The ad service and the loader are scene services; a scene without them is an authoring fault
@@ -60,6 +84,8 @@ void GameManager::describe(Fields& f) {
     f.method("Next", &GameManager::Next).method("mainMenu", &GameManager::mainMenu);
     f.method("Restart", &GameManager::Restart).method("skipTutorial", &GameManager::skipTutorial);
     f.method("rateYes", &GameManager::rateYes);
+    f.method("ToJet", &GameManager::ToJet).method("ToMSK", &GameManager::ToMSK);
+    f.method("checkCareerMode", &GameManager::checkCareerMode);
 }
 
 void GameManager::onStart() {
@@ -235,6 +261,91 @@ void GameManager::skipTutorial() {
     prefs().setInt(keys::Tutorial, 1);
     setTimeScale(1);
     leaveFor("Main Menu");
+}
+
+GameObject* GameManager::vehicle(const std::vector<ObjectRef>& vehicles, int i) const {
+    if (i >= 0 && std::size_t(i) < vehicles.size() && vehicles[i]) return vehicles[i].get();
+    logError("GameManager: the scene has no vehicle " + std::to_string(i));
+    return nullptr;
+}
+
+// Wakes the convert button above a ground speed of 30 and puts it to sleep below; at exactly 30
+// it keeps its state. The ground vehicle is read even while the flying one is in use.
+void GameManager::onPhysicsStep() {
+    if (std::size_t(selectedVehicleIndex) >= mskBikes.size() || !mskBikes[selectedVehicleIndex]) return;
+    const MotorbikeController* bike = mskBikes[selectedVehicleIndex]->getComponent<MotorbikeController>();
+    Button* button = jetConvertButton ? jetConvertButton->getComponent<Button>() : nullptr;
+    if (!bike || !button) return;
+    if (bike->speed > kConvertSpeed) button->interactable = true;
+    if (bike->speed < kConvertSpeed) button->interactable = false;
+}
+
+void GameManager::ToJet() {
+    if (allowToConvertInJET) startRoutine(toJet());
+}
+
+void GameManager::ToMSK() {
+    if (allowToConvertInCar) startRoutine(toBike());
+}
+
+// Shows the other form of the vehicle where the hidden one was, moving on at the velocity it
+// had; the follow camera changes to the new form.
+void GameManager::placeInstead(const GameObject& from, GameObject& to, const glm::vec3& velocity) {
+    to.transform().setPosition(from.transform().position());
+    to.transform().setRotation(from.transform().rotation());
+    to.setActive(true);
+    if (Rigidbody* body = to.getComponent<Rigidbody>()) body->setVelocity(velocity);
+    MotorbikeCamera* camera = mskCamera ? mskCamera->getComponent<MotorbikeCamera>() : nullptr;
+    const MotorbikeController* controller = to.getComponent<MotorbikeController>();
+    if (camera && controller) camera->setTarget(&to, controller->cameraViewPoints);
+}
+
+Routine GameManager::toJet() {
+    GameObject* bike = vehicle(mskBikes, selectedVehicleIndex);
+    GameObject* jet = vehicle(jetBikes, selectedVehicleIndex);
+    if (!bike || !jet) co_return;
+    showChild(*bike, 1, true);
+    showChild(*jet, 1, true);
+    allowToConvertInJET = false;
+    playWings("Wings On");
+    show(mskControls, false);
+    show(jetControls, true);
+    co_await wait(kWingsOnSeconds);
+
+    const glm::vec3 velocity = velocityOf(*bike);
+    bike->setActive(false);
+    showChild(*bike, 1, false);
+    placeInstead(*bike, *jet, velocity);
+    co_await wait(kJetSettleSeconds);
+
+    allowToConvertInJET = true;
+    checkCareerMode();
+}
+
+Routine GameManager::toBike() {
+    GameObject* bike = vehicle(mskBikes, selectedVehicleIndex);
+    GameObject* jet = vehicle(jetBikes, selectedVehicleIndex);
+    if (!bike || !jet) co_return;
+    showChild(*jet, 1, false);
+    playWings("Wings Off");
+    show(jetControls, false);
+    show(mskControls, true);
+    co_await wait(kWingsOffSeconds);
+
+    const glm::vec3 velocity = velocityOf(*jet);
+    jet->setActive(false);
+    placeInstead(*jet, *bike, velocity);
+    co_await wait(kBikeSettleSeconds);
+
+    allowToConvertInCar = true;
+}
+
+void GameManager::checkCareerMode() {
+    if (prefs().getInt(keys::SelectedMode) != 2) return;
+    if (GameObject* jet = vehicle(jetBikes, prefs().getInt(keys::SelectedVehicleIndex)))
+        showChild(*jet, 0, true);
+    if (CareerMode* career = careerMode ? careerMode->getComponent<CareerMode>() : nullptr)
+        career->activateLevelFirstCheckpoint();
 }
 
 void GameManager::rateYes() {

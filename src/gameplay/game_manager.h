@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/component.h"
 #include "platform/scene/fields.h"
 
@@ -50,6 +52,7 @@ public:
     void describe(Fields& f) override;
     void onStart() override;
     void onUpdate() override;
+    void onPhysicsStep() override;
 
     void checkSettings();
     void Pause();
@@ -64,6 +67,11 @@ public:
     void Restart();
     void skipTutorial();
     void rateYes();
+    void ToJet();
+    void ToMSK();
+    Routine toJet();
+    Routine toBike();
+    void checkCareerMode();
 
     int mode() const { return selectedMode; }
     int vehicleIndex() const { return selectedVehicleIndex; }
@@ -71,6 +79,9 @@ public:
     bool paused() const { return isPause; }
 
 private:
+    // Vehicle i of one of the arrays, or nullptr (logged) when the scene has none there.
+    GameObject* vehicle(const std::vector<ObjectRef>& vehicles, int i) const;
+    void placeInstead(const GameObject& from, GameObject& to, const glm::vec3& velocity);
     void activateModeController();
     void closeExitDialogue();
     void setMskCanvasOrder(int order);
