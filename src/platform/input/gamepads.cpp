@@ -1,6 +1,7 @@
 #include "platform/input/gamepads.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 
@@ -108,6 +109,17 @@ void Gamepads::refresh() {
         held_[i] = down;
         input_.setTouchHeld(key, down);
     }
+    tilt();
+}
+
+void Gamepads::tilt() {
+    glm::vec2 stick(0.0f);
+    for (const Pad& p : pads_)
+        for (int i = 0; i < 2; ++i) {
+            const float v = p.axes[std::size_t(i)];
+            if (std::abs(v) >= kStickDeadZone) stick[i] += v;
+        }
+    input_.setStickTilt(glm::clamp(stick, -1.0f, 1.0f));
 }
 
 bool Gamepads::handleSdlEvent(const SDL_Event& event) {

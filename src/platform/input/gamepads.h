@@ -41,12 +41,15 @@ inline constexpr GamepadBinding kGamepadBindings[] = {
     {GamepadBinding::Source::Button, int(GamepadButton::DpadRight), "right"},
 };
 
-// The connected game controllers, turned into held keys by kGamepadBindings. A key is held
-// while any pad holds it, through the touch-input rig's channel, so the keyboard letting go of
-// the same key does not release it. A pad that goes away lets go of everything it held.
+// The connected game controllers, turned into held keys by kGamepadBindings, and their left
+// sticks into the desktop's simulated tilt. A key is held while any pad holds it, through the
+// touch-input rig's channel, so the keyboard letting go of the same key does not release it.
+// A pad that goes away lets go of everything it held, its tilt included.
 class Gamepads {
 public:
     static constexpr float kTriggerPulled = 0.35f;
+    // Sticks rest a little off centre; nearer than this they tilt nothing.
+    static constexpr float kStickDeadZone = 0.15f;
     static constexpr float kStickPushed = 0.5f;
 
     explicit Gamepads(Input& input) : input_(input) {}
@@ -74,6 +77,7 @@ private:
     Pad& pad(int id);
     static bool holds(const Pad& pad, const GamepadBinding& binding);
     void refresh();
+    void tilt();
 
     Input& input_;
     std::vector<Pad> pads_;
