@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include <unistd.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
@@ -278,6 +281,66 @@ TEST_F(UiDrawing, TheToastIsADarkBoxWithTextNearTheBottomAboveEverything) {
     game.seconds(DeviceServices::kToastSeconds + 0.1);
     image = draw();
     EXPECT_GT(image.pixel(w / 2, h * 85 / 100)[0], 250) << "the toast is gone";
+}
+
+// A sprite is stretched over its image and tinted by its colour; a sprite with no file is a plain
+// rectangle.
+TEST(UiSprites, DrawFromAssetsTexturesOrPlain) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) GTEST_SKIP() << kNoContext << error;
+    namespace fs = std::filesystem;
+    const fs::path assets =
+        fs::temp_directory_path() / ("skyshift-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "scenes");
+    fs::create_directories(assets / "templates");
+    fs::create_directories(assets / "textures");
+    Bitmap halves{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &halves.rgba[std::size_t(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0;  // red on the left, blue on the right
+            p[1] = 0;
+            p[2] = x < 4 ? 0 : 255;
+        }
+    ASSERT_TRUE(writePng((assets / "textures" / "halves.png").string(), halves));
+    {
+        TestGame game(assets.string());
+        Renderer& renderer = game.engine().renderer();
+        ASSERT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
+        game.loadJson(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+          "children": [
+            { "name": "Flag", "components": [ { "type": "RectTransform", "anchoredPosition": [-300, 0],
+                "sizeDelta": [400, 400] }, { "type": "Image", "sprite": "halves", "color": [1, 1, 1, 1] } ] },
+            { "name": "Dim", "components": [ { "type": "RectTransform", "anchoredPosition": [300, 0],
+                "sizeDelta": [400, 400] }, { "type": "Image", "sprite": "halves", "color": [0.5, 0.5, 0.5, 1] } ] },
+            { "name": "Plain", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 250],
+                "sizeDelta": [200, 100] }, { "type": "Image", "sprite": "nothing", "color": [0, 1, 0] } ] } ] } ] })");
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        renderer.draw(w, h);
+        Bitmap image = renderer.capture();
+        renderer.stopDrawing();
+        UiSystem& ui = game.engine().ui();
+        auto at = [&](std::string_view path, float fx) {
+            const ScreenRect r = *ui.screenRectOf(game.find(path));
+            return image.pixel(int(r.x + r.width * fx), int(r.centre().y));
+        };
+        EXPECT_GT(at("Canvas/Flag", 0.25f)[0], 240);
+        EXPECT_GT(at("Canvas/Flag", 0.75f)[2], 240);
+        EXPECT_LT(at("Canvas/Flag", 0.75f)[0], 15);
+        EXPECT_NEAR(at("Canvas/Dim", 0.25f)[0], 128, 6);
+        EXPECT_GT(at("Canvas/Plain", 0.5f)[1], 240);
+        EXPECT_TRUE(game.logged("sprite nothing: no " +
+                                (assets / "textures" / "nothing.png").string() +
+                                "; drawn as a plain rectangle"));
+    }
+    fs::remove_all(assets);
 }
 
 }  // namespace
