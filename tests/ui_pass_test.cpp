@@ -68,6 +68,7 @@ TEST(Font, ReadsUtf8AndDrawsWhatItLacksAsAQuestionMark) {
     EXPECT_NE(&font().glyph(FontFace::Regular, 0x2026), &question);
     EXPECT_GT(font().glyph(FontFace::Bold, 'W').advance,
               font().glyph(FontFace::Regular, 'W').advance * 0.99f);
+    EXPECT_LE(font().atlasHeight(), 2048) << "beyond the texture size every phone's GL takes";
 }
 
 // Whether a point lies inside any triangle the batch made.
