@@ -399,6 +399,11 @@ TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {
     EXPECT_GT(arrow[1], arrow[0] + 40);
     const std::uint8_t* sky = image.pixel(image.width / 2, 3);
     EXPECT_GT(sky[2], sky[1]);
+    // The UI pass's shader too: the HUD's nitro bar, filled on its left.
+    const ScreenRect bar = *game.engine().ui().screenRectOf(game.find("Hud/Panel/Nitro"));
+    const std::uint8_t* full = image.pixel(int(bar.x + bar.width * 0.25f), int(bar.centre().y));
+    EXPECT_GT(full[0], 200);
+    EXPECT_LT(full[2], 90);
 }
 
 // The game's own screenshot of the demo: the night sky, the checkpoint and the HUD panel with
