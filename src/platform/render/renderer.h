@@ -104,7 +104,7 @@ public:
     void countParticles(int n) { stats_.particles += n; }
 
     // Drawing needs a current GL context of the given kind; false (with the reason) when the GL
-    // resources cannot be made.
+    // resources cannot be made. The UI pass is made with them, as the first overlay.
     bool startDrawing(GlFlavour flavour, std::string& error);
     // Frees the GL resources; call while the context is still current.
     void stopDrawing();
