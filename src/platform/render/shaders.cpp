@@ -166,19 +166,19 @@ uniform sampler2D uSprite;
 uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    // Each triangle has one shade, so the branches agree across every block of pixels and the
+    // distance field's derivatives are defined; plain rectangles, most of the UI, sample nothing.
     vec4 color = vColor;
-    // Sampled outside the branches, so that the derivatives are defined everywhere.
-    vec4 sprite = texture(uSprite, vUv);
-    float distance = texture(uFont, vUv).r;
-    float edge = max(fwidth(distance) * 0.7, 0.004);
     if (vShade > 2.5) {
         vec2 q = abs(vUv) - vShape.xy + vShape.z;
         float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
         color.a *= clamp(0.5 - outside, 0.0, 1.0);
     } else if (vShade > 1.5) {
+        float distance = texture(uFont, vUv).r;
+        float edge = max(fwidth(distance) * 0.7, 0.004);
         color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
     } else if (vShade > 0.5) {
-        color *= sprite;
+        color *= texture(uSprite, vUv);
     }
     fragColor = color;
 }
