@@ -4,6 +4,7 @@
 #include "app/all_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
+#include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "support/allocation_counter.h"
@@ -14,7 +15,7 @@ using namespace sky;
 
 EngineSettings settings() {
     EngineSettings s;
-    s.assetsDir = (std::string(SKYSHIFT_SOURCE_DIR) + "/assets");
+    s.assetsDir = findAssetsDir();
     s.dataDir = "/tmp/skyshift-bench";
     return s;
 }

@@ -1,6 +1,6 @@
 // Frame cost of a busy scene: 2,000 objects over the eight built-in meshes and four colours each,
 // drawn at 1280×720 (Mesa's software renderer when there is no GPU), with draw calls and
-// allocations counted per frame.
+// allocations counted per frame; and the same under a 200-element canvas of panels and texts.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_pass.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_manager.h"
 
@@ -72,12 +73,42 @@ nlohmann::json busyScene() {
     return {{"settings", {{"fog", {{"start", 40}, {"end", 200}}}}}, {"objects", objects}};
 }
 
+// A garage-like grid of 100 cards, each a panel with a line of text: 200 UI elements.
+nlohmann::json hudCanvas() {
+    nlohmann::json cards = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) {
+        const float x = float(i % 10) * 124 - 558, y = float(i / 10) * 68 - 306;
+        nlohmann::json label = {{"name", "Label"},
+                                {"components",
+                                 {{{"type", "RectTransform"},
+                                   {"anchorMin", {0, 0}},
+                                   {"anchorMax", {1, 1}},
+                                   {"sizeDelta", {-8, 0}}},
+                                  {{"type", "Text"},
+                                   {"text", "Bike " + std::to_string(i) + " 1200 XP"},
+                                   {"fontSize", 18},
+                                   {"color", "#eaf8ff"}}}}};
+        cards.push_back(
+            {{"name", "Card" + std::to_string(i)},
+             {"components",
+              {{{"type", "RectTransform"}, {"anchoredPosition", {x, y}}, {"sizeDelta", {116, 60}}},
+               {{"type", "Image"}, {"color", {0.05, 0.08, 0.2, 0.8}}}}},
+             {"children", {label}}});
+    }
+    return {{"name", "Hud"}, {"components", {{{"type", "Canvas"}}}}, {"children", cards}};
+}
+
 // One engine with the busy scene for the whole program.
 struct Bench {
     Bench() : engine(settings()) {
         Logger::instance().setConsole(false);
         registerAllTypes(engine.types());
         engine.scenes().loadNow(busyScene(), "Busy");
+    }
+    void load(bool withHud) {
+        nlohmann::json scene = busyScene();
+        if (withHud) scene["objects"].push_back(hudCanvas());
+        engine.scenes().loadNow(scene, withHud ? "BusyHud" : "Busy");
     }
     static EngineSettings settings() {
         EngineSettings s;
@@ -119,7 +150,8 @@ void BM_PrepareBatches(benchmark::State& state) {
 BENCHMARK(BM_PrepareBatches);
 
 // A whole frame: the engine's frame, the draw and the swap, at 1280×720 in a hidden window.
-void BM_DrawFrame(benchmark::State& state) {
+void drawFrames(benchmark::State& state, bool withHud) {
+    bench().load(withHud);
     WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
@@ -148,9 +180,19 @@ void BM_DrawFrame(benchmark::State& state) {
     for (auto _ : state)
         frame();
     countPerFrame(state, before);
+    state.counters["ui_triangles"] = double(renderer.uiPass()->batch().vertices().size() / 3);
     renderer.stopDrawing();
 }
+
+void BM_DrawFrame(benchmark::State& state) {
+    drawFrames(state, false);
+}
 BENCHMARK(BM_DrawFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawFrameWithUi(benchmark::State& state) {
+    drawFrames(state, true);
+}
+BENCHMARK(BM_DrawFrameWithUi)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -197,6 +199,35 @@ TEST(MixerBackend, OpensOnTheDummyDriverAndPlaysVoices) {
     EXPECT_TRUE(backend->isPlaying(voice));
     backend->stop(voice);
     EXPECT_FALSE(backend->isPlaying(voice));
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A windowed run's engine plays through SDL2_mixer: a source's clip is mixed into what the
+// device takes, and the voice ends once the device has taken all of it.
+TEST(MixerBackend, AClipPlayedInWindowModeReachesTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        TestGame game("", {}, false);
+        auto* mixer = dynamic_cast<MixerAudioBackend*>(&game.engine().audio().backend());
+        ASSERT_NE(mixer, nullptr) << "a windowed run plays through SDL2_mixer";
+        game.loadJson(R"({ "objects": [ { "name": "Sfx", "components": [
+            { "type": "AudioSource", "clip": "coin", "playOnAwake": false } ] } ] })");
+        mixer->takePeak();
+        EXPECT_EQ(mixer->takePeak(), 0.0f) << "silence before the clip";
+        auto& sfx = game.component<AudioSource>("Sfx");
+        sfx.play();
+        ASSERT_TRUE(sfx.isPlaying());
+        const float length = game.engine().audio().clip("coin")->length();
+        float peak = 0;
+        // The dummy driver takes sound in real time.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((sfx.isPlaying() || peak == 0) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            peak = std::max(peak, mixer->takePeak());
+        }
+        EXPECT_GT(peak, 0.2f);
+        EXPECT_FALSE(sfx.isPlaying()) << "a " << length << " s clip still playing after 5 s";
+    }
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "support/test_game.h"
@@ -92,6 +93,42 @@ TEST_F(InputTest, TheCursorLockIsKeptUntilReleased) {
     EXPECT_TRUE(input().cursorLocked());
     input().setCursorLocked(false);
     EXPECT_FALSE(input().cursorLocked());
+}
+
+TEST_F(InputTest, GamepadsHoldTheKeysTheirControlsAreMappedTo) {
+    Gamepads pads(input());
+    pads.setAxis(1, GamepadAxis::RightTrigger, 0.8f);
+    pads.setAxis(1, GamepadAxis::LeftX, -0.7f);
+    pads.setButton(1, GamepadButton::A, true);
+    pads.setButton(1, GamepadButton::Y, true);
+    game.frames(1);
+    for (const char* key : {"w", "a", "space", "r"})
+        EXPECT_TRUE(input().getKeyDown(key)) << key;
+    for (const char* key : {"s", "d", "escape"})
+        EXPECT_FALSE(input().getKey(key)) << key;
+
+    // A light touch of the trigger or the stick holds nothing.
+    pads.setAxis(1, GamepadAxis::RightTrigger, 0.2f);
+    pads.setAxis(1, GamepadAxis::LeftX, 0.3f);
+    game.frames(1);
+    EXPECT_TRUE(input().getKeyUp("w"));
+    EXPECT_TRUE(input().getKeyUp("a"));
+    EXPECT_FALSE(input().getKey("d"));
+}
+
+TEST_F(InputTest, AKeyHeldByPadsAndKeyboardIsLetGoWithTheLastOfThem) {
+    Gamepads pads(input());
+    pads.setButton(1, GamepadButton::B, true);
+    pads.setButton(2, GamepadButton::Start, true);
+    game.holdKey("escape");
+    game.frames(1);
+    game.releaseKey("escape");
+    pads.setButton(1, GamepadButton::B, false);
+    game.frames(1);
+    EXPECT_TRUE(input().getKey("escape"));
+    pads.disconnect(2);  // a pad that goes away lets go of what it held
+    game.frames(1);
+    EXPECT_TRUE(input().getKeyUp("escape"));
 }
 
 // SDL key codes: printable keys are their character; others carry bit 30 and their scancode.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -11,6 +13,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -396,6 +399,58 @@ TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {
     EXPECT_GT(arrow[1], arrow[0] + 40);
     const std::uint8_t* sky = image.pixel(image.width / 2, 3);
     EXPECT_GT(sky[2], sky[1]);
+    // The UI pass's shader too: the HUD's nitro bar, filled on its left.
+    const ScreenRect bar = *game.engine().ui().screenRectOf(game.find("Hud/Panel/Nitro"));
+    const std::uint8_t* full = image.pixel(int(bar.x + bar.width * 0.25f), int(bar.centre().y));
+    EXPECT_GT(full[0], 200);
+    EXPECT_LT(full[2], 90);
+}
+
+// The game's own screenshot of the demo: the night sky, the checkpoint and the HUD panel with
+// its title and half-filled bar where the scene puts them.
+TEST_F(Drawing, TheDemosScreenshotShowsTheSceneUnderItsHud) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    const std::string shot = game.dataDir() + "/demo.png";
+    const std::string command = std::string(SKYSHIFT_EXECUTABLE) + " --headless --data-dir " +
+                                game.dataDir() + " --scene " + fixturePath("render_demo.json") +
+                                " --seconds 2 --screenshot " + shot + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string problem;
+    Bitmap image = loadBitmap(shot, problem);
+    ASSERT_EQ(image.width, 1280) << problem;
+    ASSERT_EQ(image.height, 720);
+    game.loadFixture("render_demo.json");
+    game.seconds(2);
+
+    const std::uint8_t* sky = image.pixel(image.width / 2, 3);
+    EXPECT_GT(sky[2], sky[1]);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 300);
+    glm::vec3 tube = game.find("Checkpoint").transform().transformPoint({-0.4f, 0, 0});
+    const std::uint8_t* orange = pixelAt(image, tube);
+    EXPECT_GT(orange[0], 180);
+    EXPECT_GT(orange[0], orange[1] + 40);
+
+    UiSystem& ui = game.engine().ui();
+    const ScreenRect panel = *ui.screenRectOf(game.find("Hud/Panel"));
+    const std::uint8_t* back = image.pixel(int(panel.x + panel.width - 12), int(panel.y + 90));
+    EXPECT_LT(back[0] + back[1] + back[2], 200) << "the panel is dark";
+    EXPECT_GE(back[2], back[0]);
+    const ScreenRect bar = *ui.screenRectOf(game.find("Hud/Panel/Nitro"));
+    const std::uint8_t* full = image.pixel(int(bar.x + bar.width * 0.25f), int(bar.centre().y));
+    const std::uint8_t* empty = image.pixel(int(bar.x + bar.width * 0.75f), int(bar.centre().y));
+    EXPECT_GT(full[0], 200);
+    EXPECT_GT(full[1], 120);
+    EXPECT_LT(full[2], 90);
+    EXPECT_LT(empty[0], 60);
+    EXPECT_GT(empty[2], empty[0]);
+    const ScreenRect title = *ui.screenRectOf(game.find("Hud/Panel/Title"));
+    int lit = 0;
+    for (int y = int(title.y); y < int(title.y + title.height); ++y)
+        for (int x = int(title.x); x < int(title.x + title.width); ++x)
+            lit += image.pixel(x, y)[1] > 180 && image.pixel(x, y)[2] > 180;
+    const float share = float(lit) / (title.width * title.height);
+    EXPECT_GT(share, 0.05f) << "no title text";
+    EXPECT_LT(share, 0.7f);
 }
 
 TEST_F(Drawing, LowQualityDrawsAtAQuarterOfThePixelsAndStillFillsTheFrame) {

@@ -18,6 +18,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_system.h"
 
 namespace sky {
 
@@ -108,7 +109,11 @@ int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
     Renderer& renderer = engine.renderer();
     Clock::time_point last = Clock::now();
     while (!engine.quitRequested() && !runOver(engine, options)) {
-        WindowEvents events = window.pollEvents(engine.input());
+        // The UI lays out for the window as it is now, and pointers arrive in its pixels.
+        int width = 0, height = 0;
+        window.drawableSize(width, height);
+        engine.ui().setScreenSize({float(width), float(height)});
+        WindowEvents events = window.pollEvents(engine.input(), engine.ui());
         if (events.quit) break;
         if (events.paused) engine.notifyAppPause(*events.paused);
         Clock::time_point now = Clock::now();

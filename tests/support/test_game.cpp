@@ -30,7 +30,7 @@ static std::string freshDataDir() {
 }
 
 TestGame::TestGame(const std::string& assetsDir,
-                   const std::function<void(const std::string&)>& prepareDataDir)
+                   const std::function<void(const std::string&)>& prepareDataDir, bool headless)
     : dataDir_(freshDataDir()) {
     if (prepareDataDir) prepareDataDir(dataDir_);
     Logger::instance().setConsole(false);
@@ -41,6 +41,7 @@ TestGame::TestGame(const std::string& assetsDir,
     EngineSettings settings;
     settings.assetsDir = assetsDir.empty() ? findAssetsDir() : assetsDir;
     settings.dataDir = dataDir_;
+    settings.headless = headless;
     engine_ = std::make_unique<Engine>(settings);
     registerAllTypes(engine_->types());
 }

@@ -23,9 +23,11 @@ namespace sky::test {
 class TestGame {
 public:
     // The shipped assets, or another assets folder (scenes/ and templates/). `prepareDataDir`
-    // may put files into the fresh data folder before the engine opens it.
+    // may put files into the fresh data folder before the engine opens it. `headless` false
+    // gives the engine of a windowed run (the sound device among others), still without a window.
     explicit TestGame(const std::string& assetsDir = "",
-                      const std::function<void(const std::string&)>& prepareDataDir = {});
+                      const std::function<void(const std::string&)>& prepareDataDir = {},
+                      bool headless = true);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;

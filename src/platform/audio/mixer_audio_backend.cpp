@@ -1,5 +1,7 @@
 #include "platform/audio/mixer_audio_backend.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -44,8 +46,17 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::feed(void* self, unsigned char* stream, int bytes) {
     auto* backend = static_cast<MixerAudioBackend*>(self);
-    std::lock_guard<std::mutex> guard(backend->lock_);
-    backend->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    {
+        std::lock_guard<std::mutex> guard(backend->lock_);
+        backend->mixer_.mix(samples, bytes / 4);
+    }
+    int loudest = 0;
+    for (int i = 0; i < bytes / 2; ++i)
+        loudest = std::max(loudest, std::abs(int(samples[i])));
+    const float peak = float(loudest) / 32768.0f;
+    if (peak > backend->peak_.load(std::memory_order_relaxed))
+        backend->peak_.store(peak, std::memory_order_relaxed);
 }
 
 VoiceId MixerAudioBackend::play(const AudioClip& clip, const VoiceSettings& settings) {

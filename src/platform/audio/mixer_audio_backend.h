@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,9 @@ public:
     void setMasterVolume(float volume) override;
     std::optional<AudioClip> decode(const std::string& path, std::string& error) override;
 
+    // The loudest sample (0 to 1) the device has taken since the last call: a level meter.
+    float takePeak() { return peak_.exchange(0.0f); }
+
     static constexpr int kRate = 44100;
 
 private:
@@ -32,6 +36,7 @@ private:
 
     mutable std::mutex lock_;
     SoftwareMixer mixer_{kRate};
+    std::atomic<float> peak_{0.0f};
 };
 
 }  // namespace sky

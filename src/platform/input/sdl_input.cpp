@@ -8,14 +8,6 @@ namespace sky {
 
 namespace {
 
-constexpr float kStickRange = 32767.0f;
-constexpr float kStickDeadZone = 0.15f;
-
-float stickValue(Sint16 raw) {
-    float v = float(raw) / kStickRange;
-    return v > -kStickDeadZone && v < kStickDeadZone ? 0.0f : v;
-}
-
 std::string mouseButtonName(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -54,15 +46,6 @@ bool feedSdlEvent(Input& input, const SDL_Event& event) {
         case SDL_MOUSEWHEEL:
             input.addScroll(event.wheel.preciseY);
             return true;
-        case SDL_CONTROLLERAXISMOTION: {
-            glm::vec2 stick = input.stickTilt();
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stick.x = stickValue(event.caxis.value);
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                stick.y = -stickValue(event.caxis.value);
-            input.setStickTilt(stick);
-            return true;
-        }
         default:
             return false;
     }

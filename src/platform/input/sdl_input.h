@@ -12,7 +12,8 @@ class Input;
 // The phone's back button is "escape".
 std::string sdlKeyName(int sdlKeycode);
 
-// Hands one SDL event (keys, mouse, wheel, gamepad) to Input; false when it is none of those.
+// Hands one SDL event (keys, mouse, wheel) to Input; false when it is none of those. Gamepads
+// have their own mapping (gamepads.h).
 bool feedSdlEvent(Input& input, const SDL_Event& event);
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include "platform/core/logger.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_resources.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -18,21 +19,6 @@
 namespace sky {
 
 namespace {
-
-unsigned compile(GLenum stage, GlFlavour flavour, const char* body, std::string& error) {
-    const char* parts[] = {shaderHeader(flavour), body};
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    }
-    return shader;
-}
 
 glm::vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -60,19 +46,6 @@ std::vector<std::uint8_t> gridPattern(int size) {
     return pixels;
 }
 
-unsigned makeTexture(int width, int height, const std::uint8_t* rgba) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return id;
-}
-
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 constexpr GLsizei kParticleStride = sizeof(Particle);
 
@@ -88,7 +61,7 @@ GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
     makeParticleQuad();
     glGenVertexArrays(1, &emptyVao_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, white);
+    white_ = makeTexture(1, 1, white, TextureKind::Tiled);
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &colorTarget_);
     glGenRenderbuffers(1, &depthTarget_);
@@ -121,22 +94,8 @@ bool GpuRenderer::ready(std::string& error) const {
 
 GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment) {
     std::string problem;
-    GLuint vs = compile(GL_VERTEX_SHADER, flavour_, vertex, problem);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, flavour_, fragment, problem);
     Program p;
-    p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
-    glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok && problem.empty()) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        problem = std::string("shader link: ") + log;
-    }
+    p.id = buildProgram(flavour_, {vertex, fragment}, problem);
     if (!problem.empty() && error_.empty()) error_ = problem;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
@@ -227,7 +186,7 @@ unsigned GpuRenderer::texture(int id) {
     const std::string& name = renderer_.textureName(id);
     if (name == "grid") {
         std::vector<std::uint8_t> pixels = gridPattern(64);
-        slot = makeTexture(64, 64, pixels.data());
+        slot = makeTexture(64, 64, pixels.data(), TextureKind::Tiled);
         return slot;
     }
     std::string path = Engine::current().settings().assetsDir + "/textures/" + name + ".png";
@@ -239,7 +198,7 @@ unsigned GpuRenderer::texture(int id) {
         slot = white_;
         return slot;
     }
-    slot = makeTexture(image.width, image.height, image.rgba.data());
+    slot = makeTexture(image.width, image.height, image.rgba.data(), TextureKind::Tiled);
     return slot;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/ui_pass.h"
 
 namespace sky {
 
@@ -185,11 +186,17 @@ void Renderer::buildBatches() {
 bool Renderer::startDrawing(GlFlavour flavour, std::string& error) {
     auto gpu = std::make_unique<GpuRenderer>(*this, flavour);
     if (!gpu->ready(error)) return false;
+    auto ui = std::make_unique<UiPass>(*this, flavour);
+    if (!ui->ready(error)) return false;
     gpu_ = std::move(gpu);
+    uiPass_ = std::move(ui);
+    overlays_.insert(overlays_.begin(), uiPass_.get());
     return true;
 }
 
 void Renderer::stopDrawing() {
+    if (uiPass_) removeOverlay(*uiPass_);
+    uiPass_.reset();
     gpu_.reset();
 }
 

@@ -19,6 +19,7 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class GpuRenderer;
+class UiPass;
 enum class GlFlavour;
 
 // Something drawn over the 3D pass at the window's full size, in the order added (the UI). It
@@ -103,11 +104,13 @@ public:
     void countParticles(int n) { stats_.particles += n; }
 
     // Drawing needs a current GL context of the given kind; false (with the reason) when the GL
-    // resources cannot be made.
+    // resources cannot be made. The UI pass is made with them, as the first overlay.
     bool startDrawing(GlFlavour flavour, std::string& error);
     // Frees the GL resources; call while the context is still current.
     void stopDrawing();
     bool drawing() const { return gpu_ != nullptr; }
+    // The UI pass, the first overlay, while drawing.
+    const UiPass* uiPass() const { return uiPass_.get(); }
     // The whole frame into the window's framebuffer, `width` × `height` pixels: every camera,
     // then the overlays.
     void draw(int width, int height);
@@ -154,6 +157,7 @@ private:
     std::vector<Batch> batches_;
     RenderStats stats_;
     std::unique_ptr<GpuRenderer> gpu_;
+    std::unique_ptr<UiPass> uiPass_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
 };

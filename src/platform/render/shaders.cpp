@@ -136,6 +136,54 @@ void main() {
 }
 )"};
 
+// The UI in screen pixels: plain colour, a sprite, distance-field text or a rounded box, chosen
+// per vertex so that they all batch together.
+const ShaderSource kUiShader = {
+    R"(layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShade;
+layout(location = 4) in vec3 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vShade;
+out vec3 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShade = aShade;
+    vShape = aShape;
+    vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)",
+    R"(in vec2 vUv;
+in vec4 vColor;
+in float vShade;
+in vec3 vShape;
+uniform sampler2D uSprite;
+uniform sampler2D uFont;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // Each triangle has one shade, so the branches agree across every block of pixels and the
+    // distance field's derivatives are defined; plain rectangles, most of the UI, sample nothing.
+    vec4 color = vColor;
+    if (vShade > 2.5) {
+        vec2 q = abs(vUv) - vShape.xy + vShape.z;
+        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        color.a *= clamp(0.5 - outside, 0.0, 1.0);
+    } else if (vShade > 1.5) {
+        float distance = texture(uFont, vUv).r;
+        float edge = max(fwidth(distance) * 0.7, 0.004);
+        color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
+    } else if (vShade > 0.5) {
+        color *= texture(uSprite, vUv);
+    }
+    fragColor = color;
+}
+)"};
+
 #undef SKY_FOG
 
 }  // namespace sky

@@ -14,6 +14,7 @@ struct ShaderSource {
 extern const ShaderSource kMeshShader;
 extern const ShaderSource kSkyShader;
 extern const ShaderSource kParticleShader;
+extern const ShaderSource kUiShader;
 
 const char* shaderHeader(GlFlavour flavour);
 

@@ -1,10 +1,14 @@
 #include "platform/render/window.h"
 
+#include <array>
 #include <cstdlib>
 
 #include <SDL.h>
 
+#include "platform/input/gamepads.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/ui/ui_system.h"
 
 namespace sky {
 
@@ -13,8 +17,15 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
     bool paused = false;
+    bool mouseDown = false;
+    bool controllers = false;
+    std::unique_ptr<Gamepads> gamepads;
+    // The fingers on the screen by slot; a finger's pointer is its slot + 1.
+    std::array<std::optional<SDL_FingerID>, 10> fingers;
 
     ~Impl() {
+        gamepads.reset();
+        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,19 +53,6 @@ void requestContext(GlFlavour flavour) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
-const char* mouseButtonName(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return "mouse 0";
-        case SDL_BUTTON_RIGHT:
-            return "mouse 1";
-        case SDL_BUTTON_MIDDLE:
-            return "mouse 2";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -71,6 +69,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driverPinned;
     auto impl = std::make_unique<Impl>();
+    // Gamepads belong to a window the player sees; a hidden one only draws.
+    if (!options.hidden) impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     const GlFlavour desktopFirst[] = {GlFlavour::Core33, GlFlavour::Es30};
@@ -119,7 +119,64 @@ void Window::setPaused(WindowEvents& events, bool paused) {
     events.paused = paused;
 }
 
-WindowEvents Window::pollEvents(Input& input) {
+// A finger's pointer number: the slot it took when it touched down, freed as it lifts; 0 when
+// all slots are taken.
+int Window::fingerPointer(long long finger, bool release) {
+    auto& slots = impl_->fingers;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == finger) {
+            if (release) slots[i].reset();
+            return int(i) + 1;
+        }
+    if (release) return 0;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i]) {
+            slots[i] = finger;
+            return int(i) + 1;
+        }
+    return 0;
+}
+
+// The mouse and touches as UI pointers, in drawable pixels: on a high-DPI screen the window's
+// coordinates are smaller than its pixels, and a touch comes as fractions of the window.
+void Window::feedPointer(const SDL_Event& e, UiSystem& ui) {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    drawableSize(pw, ph);
+    const glm::vec2 perPoint(w > 0 ? float(pw) / float(w) : 1.0f,
+                             h > 0 ? float(ph) / float(h) : 1.0f);
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches also arrive as mouse events; they are handled as fingers.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            const glm::vec2 at = glm::vec2(float(e.button.x), float(e.button.y)) * perPoint;
+            impl_->mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            impl_->mouseDown ? ui.pointerDown(0, at) : ui.pointerUp(0, at);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) return;
+            ui.pointerMove(0, glm::vec2(float(e.motion.x), float(e.motion.y)) * perPoint);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int pointer = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+            if (pointer == 0) return;
+            const glm::vec2 at(e.tfinger.x * float(pw), e.tfinger.y * float(ph));
+            if (e.type == SDL_FINGERDOWN) ui.pointerDown(pointer, at);
+            if (e.type == SDL_FINGERMOTION) ui.pointerMove(pointer, at);
+            if (e.type == SDL_FINGERUP) ui.pointerUp(pointer, at);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+WindowEvents Window::pollEvents(Input& input, UiSystem& ui) {
+    if (!impl_->gamepads) impl_->gamepads = std::make_unique<Gamepads>(input);
     WindowEvents events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -138,23 +195,15 @@ WindowEvents Window::pollEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(events, false);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                bool down = e.type == SDL_KEYDOWN;
-                if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-                if (down && e.key.keysym.sym == SDLK_F12) events.screenshot = true;
-                if (const char* name = SDL_GetKeyName(e.key.keysym.sym); *name)
-                    input.setHeld(name, down);
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (const char* name = mouseButtonName(e.button.button))
-                    input.setHeld(name, e.type == SDL_MOUSEBUTTONDOWN);
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) events.screenshot = true;
                 break;
             default:
                 break;
         }
+        feedPointer(e, ui);
+        impl_->gamepads->handleSdlEvent(e);
+        feedSdlEvent(input, e);
     }
     return events;
 }

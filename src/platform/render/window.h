@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+union SDL_Event;
+
 namespace sky {
 
 class Input;
+class UiSystem;
 
 // Which GL a context speaks, for the shaders' version line.
 enum class GlFlavour { Core33, Es30 };
@@ -46,14 +49,19 @@ public:
     // The framebuffer's size in pixels (larger than the window's size on high-DPI screens).
     void drawableSize(int& width, int& height) const;
     void toggleFullscreen();
-    // Hands keys and mouse buttons to `input` by name ("a", "space", "left shift", "mouse 0" …).
-    WindowEvents pollEvents(Input& input);
+    // Hands keys, mouse buttons, motion and wheel to `input` by name ("a", "space",
+    // "left shift", "mouse 0" …), gamepads to it as the keys they are mapped to, and the
+    // mouse and touches to `ui` as pointers in drawable pixels (the mouse is pointer 0, fingers
+    // 1 and up).
+    WindowEvents pollEvents(Input& input, UiSystem& ui);
     void swap();
 
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl, GlFlavour flavour);
     void setPaused(WindowEvents& events, bool paused);
+    void feedPointer(const SDL_Event& event, UiSystem& ui);
+    int fingerPointer(long long finger, bool release);
     std::unique_ptr<Impl> impl_;
     GlFlavour flavour_;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sky {
+
+enum class GlFlavour;
+struct ShaderSource;
+
+// Scenery repeats its pattern; a sprite is stretched once over its rectangle; a distance field
+// (the font atlas) has one channel and is read exactly, without mipmaps.
+enum class TextureKind { Tiled, Sprite, Distance };
+
+// A GL texture from pixels, top row first: RGBA, or one byte a pixel for a distance field.
+// Needs a current context.
+unsigned makeTexture(int width, int height, const std::uint8_t* pixels, TextureKind kind);
+
+// Compiles and links a program for the context's GL; the first problem goes to `error` (the
+// program is returned all the same, for the caller to delete).
+unsigned buildProgram(GlFlavour flavour, const ShaderSource& source, std::string& error);
+
+}  // namespace sky

@@ -1,0 +1,171 @@
+#include "platform/render/ui_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+namespace {
+
+std::uint8_t channel(float v) {
+    return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Where the ray from the centre at `angle` leaves the unit square, in fractions of the square.
+glm::vec2 squareEdge(float angle) {
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+}
+
+}  // namespace
+
+void UiBatch::clear() {
+    vertices_.clear();
+    draws_.clear();
+}
+
+UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color,
+                         UiShade shade) const {
+    UiVertex v;
+    v.position = {rect.x + uv.x * rect.width, rect.y + (1.0f - uv.y) * rect.height};
+    v.uv = {uv.x, 1.0f - uv.y};  // sprites are stored top row first
+    v.color[0] = channel(color.r);
+    v.color[1] = channel(color.g);
+    v.color[2] = channel(color.b);
+    v.color[3] = channel(color.a);
+    v.shade = float(shade);
+    v.shape = glm::vec3(0.0f);
+    return v;
+}
+
+void UiBatch::addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c,
+                          unsigned texture) {
+    const bool clash = !draws_.empty() && texture != 0 && draws_.back().texture != 0 &&
+                       draws_.back().texture != texture;
+    if (draws_.empty() || clash) draws_.push_back({std::uint32_t(vertices_.size()), 0, 0});
+    if (texture != 0) draws_.back().texture = texture;
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+    draws_.back().count += 3;
+}
+
+void UiBatch::addRect(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
+                      const Color& color, unsigned texture) {
+    const UiShade shade = texture ? UiShade::Sprite : UiShade::Solid;
+    const UiVertex a = corner(rect, uvMin, color, shade);
+    const UiVertex b = corner(rect, {uvMax.x, uvMin.y}, color, shade);
+    const UiVertex c = corner(rect, uvMax, color, shade);
+    const UiVertex d = corner(rect, {uvMin.x, uvMax.y}, color, shade);
+    addTriangle(a, b, c, texture);
+    addTriangle(a, c, d, texture);
+}
+
+void UiBatch::addImage(const ScreenRect& rect, const Image& image, const Color& color,
+                       unsigned texture) {
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0 || color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    const bool fromFar = image.fillOrigin == 1;
+    switch (image.fillMethod()) {
+        case FillMethod::Horizontal:
+            addRect(rect, {fromFar ? 1 - amount : 0, 0}, {fromFar ? 1 : amount, 1}, color, texture);
+            return;
+        case FillMethod::Vertical:
+            addRect(rect, {0, fromFar ? 1 - amount : 0}, {1, fromFar ? 1 : amount}, color, texture);
+            return;
+        case FillMethod::Radial360:
+            if (amount >= 1)
+                addRect(rect, {0, 0}, {1, 1}, color, texture);
+            else
+                addRadial(rect, image, color, texture);
+            return;
+    }
+}
+
+// A fan about the centre from the origin's edge through the corners the sweep passes: the
+// square's edges are straight between corners, so the fan covers the wedge exactly.
+void UiBatch::addRadial(const ScreenRect& rect, const Image& image, const Color& color,
+                        unsigned texture) {
+    static constexpr float kOriginAngles[] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right …
+    const float start = kOriginAngles[std::clamp(image.fillOrigin, 0, 3)];
+    const float turn = image.fillClockwise ? -1.0f : 1.0f;
+    const float sweep = std::clamp(image.fillAmount, 0.0f, 1.0f) * 2 * kPi;
+    const UiShade shade = texture ? UiShade::Sprite : UiShade::Solid;
+    const UiVertex centre = corner(rect, glm::vec2(0.5f), color, shade);
+    UiVertex last = corner(rect, squareEdge(start), color, shade);
+    // The origins lie on edge midpoints, so the corners come every quarter turn from an eighth.
+    for (float t = kPi / 4; t < sweep; t += kPi / 2) {
+        const UiVertex next = corner(rect, squareEdge(start + turn * t), color, shade);
+        addTriangle(centre, last, next, texture);
+        last = next;
+    }
+    addTriangle(centre, last, corner(rect, squareEdge(start + turn * sweep), color, shade),
+                texture);
+}
+
+void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
+                      const ScreenRect& rect, float pixelSize, TextAlign align,
+                      const Color& color) {
+    if (text.empty() || pixelSize <= 0 || color.a <= 0 || !font.loaded()) return;
+    const float scale = pixelSize / Font::kBakeSize;
+    font.breakLines(text, face, rect.width / scale, lines_);
+    const float lineHeight = font.lineHeight(face) * scale;
+    const int row = int(align) / 3, column = int(align) % 3;
+    const float spare = rect.height - lineHeight * float(lines_.size());
+    float baseline = rect.y + spare * 0.5f * float(row) + font.ascent(face) * scale;
+    UiVertex v = corner(rect, glm::vec2(0.0f), color, UiShade::Text);
+    auto at = [&v](float x, float y, float u, float w) {
+        v.position = {x, y};
+        v.uv = {u, w};
+        return v;
+    };
+    for (const TextLine& line : lines_) {
+        float pen = rect.x + (rect.width - line.width * scale) * 0.5f * float(column);
+        for (std::size_t i = line.begin; i < line.end;) {
+            const Glyph& g = font.glyph(face, Font::decode(text, i));
+            if (g.visible) {
+                const float x0 = pen + g.x0 * scale, x1 = pen + g.x1 * scale;
+                const float y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
+                const UiVertex a = at(x0, y0, g.u0, g.v0), b = at(x1, y0, g.u1, g.v0);
+                const UiVertex c = at(x1, y1, g.u1, g.v1), d = at(x0, y1, g.u0, g.v1);
+                addTriangle(a, b, c, 0);
+                addTriangle(a, c, d, 0);
+            }
+            pen += g.advance * scale;
+        }
+        baseline += lineHeight;
+    }
+}
+
+glm::vec2 UiBatch::measure(const Font& font, FontFace face, std::string_view text, float pixelSize,
+                           float maxWidth) {
+    if (!font.loaded()) return glm::vec2(0.0f);
+    const float scale = pixelSize / Font::kBakeSize;
+    font.breakLines(text, face, maxWidth / scale, lines_);
+    float widest = 0;
+    for (const TextLine& line : lines_)
+        widest = std::max(widest, line.width);
+    return {widest * scale, font.lineHeight(face) * scale * float(lines_.size())};
+}
+
+void UiBatch::addRoundedBox(const ScreenRect& rect, float radius, const Color& color) {
+    const glm::vec2 half(rect.width * 0.5f, rect.height * 0.5f);
+    UiVertex v = corner(rect, glm::vec2(0.0f), color, UiShade::RoundedBox);
+    v.shape = {half, std::min({radius, half.x, half.y})};
+    auto at = [&](float fx, float fy) {
+        v.position = {rect.x + fx * rect.width, rect.y + fy * rect.height};
+        v.uv = (glm::vec2(fx, fy) * 2.0f - 1.0f) * half;
+        return v;
+    };
+    const UiVertex a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
+    addTriangle(a, b, c, 0);
+    addTriangle(a, c, d, 0);
+}
+
+}  // namespace sky

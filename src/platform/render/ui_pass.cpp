@@ -1,0 +1,193 @@
+#include "platform/render/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/core/paths.h"
+#include "platform/device/device_services.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/font.h"
+#include "platform/render/gl_resources.h"
+#include "platform/render/shaders.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace sky {
+
+namespace {
+
+// Baking the distance fields takes a moment, so the process does it once; nullptr (logged once)
+// when the fonts next to the executable cannot be read.
+const Font* sharedFont() {
+    static Font font;
+    static const bool loaded = [] {
+        const std::string dir = executableDir() + "/fonts/";
+        std::string error;
+        if (font.load(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", error)) return true;
+        logError("no font: " + error + "; texts are not drawn");
+        return false;
+    }();
+    return loaded ? &font : nullptr;
+}
+
+// An element's own scale and its parents' below the canvas, as the layout applies them.
+float scaleBelowCanvas(const GameObject& object) {
+    float scale = 1.0f;
+    for (const GameObject* o = &object; o && !o->getComponent<Canvas>(); o = o->parent())
+        scale *= std::abs(o->transform().localScale().y);
+    return scale;
+}
+
+constexpr Color kToastBox{0.03f, 0.04f, 0.11f, 0.88f};
+constexpr Color kToastText{0.92f, 0.97f, 1.0f, 1.0f};
+
+}  // namespace
+
+UiPass::UiPass(Renderer& renderer, GlFlavour flavour) : renderer_(renderer), font_(sharedFont()) {
+    program_ = buildProgram(flavour, kUiShader, error_);
+    screen_ = glGetUniformLocation(program_, "uScreen");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uFont"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uSprite"), 1);
+    glUseProgram(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, white, TextureKind::Sprite);
+    const std::uint8_t far = 0;
+    atlas_ = font_ ? makeTexture(Font::kAtlasWidth, font_->atlasHeight(), font_->atlas().data(),
+                                 TextureKind::Distance)
+                   : makeTexture(1, 1, &far, TextureKind::Distance);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    auto attribute = [](GLuint location, GLint size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                              sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, offsetof(UiVertex, position));
+    attribute(1, 2, GL_FLOAT, offsetof(UiVertex, uv));
+    attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(UiVertex, color));
+    attribute(3, 1, GL_FLOAT, offsetof(UiVertex, shade));
+    attribute(4, 3, GL_FLOAT, offsetof(UiVertex, shape));
+    glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    for (const auto& [name, texture] : sprites_)
+        if (texture) glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &atlas_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+bool UiPass::ready(std::string& error) const {
+    error = error_;
+    return error_.empty();
+}
+
+// Sprites load on first use from assets/textures/NAME.png; without one the image is a plain
+// rectangle in its colour.
+unsigned UiPass::sprite(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    const std::string path = Engine::current().settings().assetsDir + "/textures/" + name + ".png";
+    unsigned texture = 0;
+    std::string error;
+    if (!std::filesystem::exists(path)) {
+        logInfo("sprite " + name + ": no " + path + "; drawn as a plain rectangle");
+    } else if (Bitmap image = loadBitmap(path, error); image.empty()) {
+        logWarning("sprite " + name + ": cannot read " + path + " (" + error +
+                   "); drawn as a plain rectangle");
+    } else {
+        texture = makeTexture(image.width, image.height, image.rgba.data(), TextureKind::Sprite);
+    }
+    sprites_.emplace(name, texture);
+    return texture;
+}
+
+void UiPass::collect(UiSystem& ui) {
+    const std::vector<UiElement>& elements = ui.elements();
+    for (const UiCanvasView& view : ui.canvases()) {
+        for (std::size_t i = view.first; i < view.first + view.count; ++i) {
+            const UiElement& e = elements[i];
+            if (e.image) {
+                batch_.addImage(e.rect, *e.image, e.color, sprite(e.image->sprite));
+            } else if (e.text && font_) {
+                const Text& t = *e.text;
+                const float size = t.fontSize * view.scaleFactor * scaleBelowCanvas(*e.object);
+                const FontFace face = t.fontSize >= kTitleSize ? FontFace::Bold : FontFace::Regular;
+                batch_.addText(*font_, face, t.text, e.rect, size, t.alignment(), e.color);
+            }
+        }
+    }
+}
+
+// A rounded dark box near the bottom of the screen, sized to its text.
+void UiPass::addToast(const std::string& text, float width, float height) {
+    if (!font_) return;
+    const float scale = std::sqrt(width / 1280.0f * (height / 720.0f));
+    const float size = kToastSize * scale, pad = 18.0f * scale;
+    const glm::vec2 extent = batch_.measure(*font_, FontFace::Regular, text, size, width * 0.8f);
+    ScreenRect box{0, 0, extent.x + 2 * pad, extent.y + 2 * pad};
+    box.x = (width - box.width) * 0.5f;
+    box.y = height * 0.88f - box.height;
+    batch_.addRoundedBox(box, 16.0f * scale, kToastBox);
+    const ScreenRect inside{box.x + pad, box.y + pad, extent.x + 1.0f, extent.y};
+    batch_.addText(*font_, FontFace::Regular, text, inside, size, TextAlign::MiddleCenter,
+                   kToastText);
+}
+
+void UiPass::upload() {
+    const std::vector<UiVertex>& vertices = batch_.vertices();
+    const std::size_t bytes = vertices.size() * sizeof(UiVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
+    // Orphaning the old contents lets the driver keep drawing last frame's while we write.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+}
+
+void UiPass::drawOverlay(int width, int height) {
+    UiSystem& ui = Engine::current().ui();
+    // A screenshot or a resized window may draw at a size the last layout did not see.
+    if (ui.screenSize() != glm::vec2(float(width), float(height))) {
+        ui.setScreenSize({float(width), float(height)});
+        ui.layout();
+    }
+    batch_.clear();
+    collect(ui);
+    if (const std::string* toast = Engine::current().device().activeToast())
+        addToast(*toast, float(width), float(height));
+    if (batch_.vertices().empty()) return;
+    upload();
+    glUseProgram(program_);
+    glUniform2f(screen_, float(width), float(height));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glActiveTexture(GL_TEXTURE1);
+    for (const UiDraw& draw : batch_.draws()) {
+        glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture : white_);
+        glDrawArrays(GL_TRIANGLES, GLint(draw.first), GLsizei(draw.count));
+        renderer_.countDrawCall();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace sky

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "platform/render/renderer.h"
+#include "platform/render/ui_batch.h"
+
+namespace sky {
+
+class Font;
+class UiSystem;
+enum class GlFlavour;
+
+// Draws the UI over the 3D pass: the UI system's canvases in sort order, each one's elements in
+// order (images with their sprites and fills, texts), then the device's toast above everything.
+// One vertex buffer streamed each frame; a draw call only where the sprite texture changes.
+// Lives while a GL context is current.
+class UiPass : public OverlayPass {
+public:
+    UiPass(Renderer& renderer, GlFlavour flavour);
+    ~UiPass() override;
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    // False (with the reason) when the shader would not build.
+    bool ready(std::string& error) const;
+    void drawOverlay(int width, int height) override;
+
+    // Texts of this canvas size or more are titles, in bold.
+    static constexpr float kTitleSize = 40.0f;
+    // The toast's text size at 1280×720.
+    static constexpr float kToastSize = 28.0f;
+
+    // What the last frame drew, for tests and benchmarks.
+    const UiBatch& batch() const { return batch_; }
+
+private:
+    void collect(UiSystem& ui);
+    void addToast(const std::string& text, float width, float height);
+    unsigned sprite(const std::string& name);
+    void upload();
+
+    Renderer& renderer_;
+    std::string error_;
+    const Font* font_ = nullptr;
+    UiBatch batch_;
+    unsigned program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0, white_ = 0;
+    int screen_ = -1;
+    std::size_t capacity_ = 0;
+    std::map<std::string, unsigned, std::less<>> sprites_;  // 0: no such sprite, drawn plain
+};
+
+}  // namespace sky

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/paths.h"
+#include "platform/device/device_services.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/font.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_batch.h"
+#include "platform/render/ui_pass.h"
+#include "platform/render/window.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_game.h"
+
+namespace sky::test {
+namespace {
+
+const Font& font() {
+    static Font f;
+    static const bool loaded = [] {
+        const std::string dir = executableDir() + "/fonts/";
+        std::string error;
+        bool ok = f.load(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)loaded;
+    return f;
+}
+
+std::vector<std::string> lineTexts(std::string_view text, float maxWidth) {
+    std::vector<TextLine> lines;
+    font().breakLines(text, FontFace::Regular, maxWidth, lines);
+    std::vector<std::string> out;
+    for (const TextLine& l : lines)
+        out.emplace_back(text.substr(l.begin, l.end - l.begin));
+    return out;
+}
+
+TEST(Font, BreaksLinesAtNewlinesAndAfterTheLastSpaceThatFits) {
+    ASSERT_TRUE(font().loaded());
+    const float em = font().glyph(FontFace::Regular, 'm').advance;
+    EXPECT_EQ(lineTexts("mm mm mm", 0), (std::vector<std::string>{"mm mm mm"}));
+    EXPECT_EQ(lineTexts("mm mm mm", em * 5.5f), (std::vector<std::string>{"mm mm", "mm"}));
+    EXPECT_EQ(lineTexts("one\ntwo", 0), (std::vector<std::string>{"one", "two"}));
+    // A word longer than the line is cut where it runs over.
+    EXPECT_EQ(lineTexts("mmmmm", em * 2.5f), (std::vector<std::string>{"mm", "mm", "m"}));
+    EXPECT_EQ(lineTexts("", 100), (std::vector<std::string>{""}));
+}
+
+TEST(Font, ReadsUtf8AndDrawsWhatItLacksAsAQuestionMark) {
+    ASSERT_TRUE(font().loaded());
+    std::string_view text = "a\xC3\xA9\xE2\x80\xA6\xE4\xB8\xAD\xFF";  // a é … 中, then a stray byte
+    std::vector<char32_t> read;
+    for (std::size_t at = 0; at < text.size();)
+        read.push_back(Font::decode(text, at));
+    EXPECT_EQ(read, (std::vector<char32_t>{'a', 0xE9, 0x2026, 0x4E2D, '?'}));
+    const Glyph& question = font().glyph(FontFace::Regular, '?');
+    EXPECT_EQ(&font().glyph(FontFace::Regular, 0x4E2D), &question);
+    EXPECT_NE(&font().glyph(FontFace::Regular, 0x2026), &question);
+    EXPECT_GT(font().glyph(FontFace::Bold, 'W').advance,
+              font().glyph(FontFace::Regular, 'W').advance * 0.99f);
+    EXPECT_LE(font().atlasHeight(), 2048) << "beyond the texture size every phone's GL takes";
+}
+
+// Whether a point lies inside any triangle the batch made.
+bool drawnAt(const UiBatch& batch, const glm::vec2& p) {
+    const std::vector<UiVertex>& v = batch.vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const glm::vec2 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        auto side = [&](glm::vec2 from, glm::vec2 to) {
+            return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
+        };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+    }
+    return false;
+}
+
+struct FillCase {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+};
+
+class DrawnFills : public ::testing::TestWithParam<FillCase> {};
+
+// On a wide rectangle, so that a radial sweep is measured in the image's own fractions.
+TEST_P(DrawnFills, CoverExactlyThePointsTheImageShows) {
+    const FillCase c = GetParam();
+    Image image;
+    image.setFillMethod(c.method);
+    image.fillOrigin = c.origin;
+    image.fillClockwise = c.clockwise;
+    image.fillAmount = c.amount;
+    const ScreenRect rect{40, 20, 300, 120};
+    UiBatch batch;
+    batch.addImage(rect, image, Color::white(), 0);
+    int wrong = 0;
+    // Sample points off the grid of exact halves and quarters, where an edge could sit.
+    for (float fy = 0.013f; fy < 1; fy += 0.031f)
+        for (float fx = 0.007f; fx < 1; fx += 0.029f) {
+            const glm::vec2 screen(rect.x + fx * rect.width, rect.y + (1 - fy) * rect.height);
+            wrong += drawnAt(batch, screen) != image.covers({fx, fy});
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, DrawnFills,
+                         ::testing::Values(FillCase{FillMethod::Horizontal, 0, true, 0.5f},
+                                           FillCase{FillMethod::Horizontal, 1, true, 0.3f},
+                                           FillCase{FillMethod::Vertical, 0, true, 0.7f},
+                                           FillCase{FillMethod::Vertical, 1, true, 0.25f},
+                                           FillCase{FillMethod::Radial360, 0, true, 0.65f},
+                                           FillCase{FillMethod::Radial360, 1, false, 0.4f},
+                                           FillCase{FillMethod::Radial360, 2, true, 0.125f},
+                                           FillCase{FillMethod::Radial360, 3, false, 0.9f},
+                                           FillCase{FillMethod::Radial360, 0, false, 1.0f},
+                                           FillCase{FillMethod::Radial360, 2, true, 0.0f}));
+
+TEST(UiBatching, PlainRectanglesAndTextsShareADrawAndSpritesSplitOnlyWhereTheyChange) {
+    ASSERT_TRUE(font().loaded());
+    Image plain;
+    UiBatch batch;
+    const ScreenRect rect{0, 0, 100, 40};
+    for (int i = 0; i < 50; ++i) {
+        batch.addImage(rect, plain, Color::white(), 0);
+        batch.addText(font(), FontFace::Regular, "Score 1234", rect, 20, TextAlign::MiddleLeft,
+                      Color::white());
+    }
+    ASSERT_EQ(batch.draws().size(), 1u);
+    EXPECT_EQ(batch.draws()[0].count, batch.vertices().size());
+
+    batch.addImage(rect, plain, Color::white(), 7);  // a sprite joins the draw
+    batch.addImage(rect, plain, Color::white(), 0);
+    batch.addImage(rect, plain, Color::white(), 7);
+    batch.addImage(rect, plain, Color::white(), 9);  // another sprite starts one
+    ASSERT_EQ(batch.draws().size(), 2u);
+    EXPECT_EQ(batch.draws()[0].texture, 7u);
+    EXPECT_EQ(batch.draws()[1].texture, 9u);
+
+    // Nothing to see, nothing drawn.
+    const std::size_t before = batch.vertices().size();
+    batch.addImage(rect, plain, Color::clear(), 0);
+    batch.addText(font(), FontFace::Regular, "", rect, 20, TextAlign::MiddleLeft, Color::white());
+    EXPECT_EQ(batch.vertices().size(), before);
+}
+
+TEST(UiBatching, TextsAlignInTheirRectangle) {
+    ASSERT_TRUE(font().loaded());
+    UiBatch batch;
+    const ScreenRect rect{100, 100, 400, 200};
+    auto extent = [&](TextAlign align) {
+        batch.clear();
+        batch.addText(font(), FontFace::Regular, "Go", rect, 30, align, Color::white());
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const UiVertex& v : batch.vertices()) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return std::pair{lo, hi};
+    };
+    auto [ulLo, ulHi] = extent(TextAlign::UpperLeft);
+    auto [mcLo, mcHi] = extent(TextAlign::MiddleCenter);
+    auto [lrLo, lrHi] = extent(TextAlign::LowerRight);
+    EXPECT_NEAR(ulLo.x, rect.x, 6);
+    EXPECT_NEAR(ulLo.y, rect.y, 12);
+    EXPECT_NEAR((mcLo.x + mcHi.x) / 2, rect.x + rect.width / 2, 3);
+    EXPECT_NEAR((mcLo.y + mcHi.y) / 2, rect.y + rect.height / 2, 6);
+    EXPECT_NEAR(lrHi.x, rect.x + rect.width, 6);
+    EXPECT_NEAR(lrHi.y, rect.y + rect.height, 12);
+    EXPECT_NEAR(ulHi.y - ulLo.y, 30 * 0.8f, 8);  // capitals a bit shorter than the line
+}
+
+// Drawing needs a GL context: SDL's offscreen driver gives one without a display.
+class UiDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.hidden = true;
+        options.vsync = false;
+        window = Window::open(options, error);
+        if (window && !renderer().startDrawing(window->flavour(), error)) window.reset();
+    }
+    void TearDown() override {
+        if (renderer().drawing()) renderer().stopDrawing();
+    }
+    Renderer& renderer() { return game.engine().renderer(); }
+    Bitmap draw() {
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        renderer().draw(w, h);
+        return renderer().capture();
+    }
+    const std::uint8_t* centreOf(const Bitmap& image, std::string_view path) {
+        const glm::vec2 c = game.engine().ui().screenRectOf(game.find(path))->centre();
+        return image.pixel(int(c.x), int(c.y));
+    }
+
+    TestGame game;
+    std::unique_ptr<Window> window;
+    std::string error;
+};
+
+constexpr const char* kNoContext = "no GL context can be made here, nothing drawn: ";
+
+// The top canvas is the red one by sort order, though it comes first in the file.
+constexpr const char* kLayers = R"({ "objects": [
+  { "name": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "color",
+      "backgroundColor": [0, 0, 0] } ] },
+  { "name": "Top", "components": [ { "type": "Canvas", "sortOrder": 5 } ], "children": [
+    { "name": "Red", "components": [ { "type": "RectTransform", "anchoredPosition": [-200, 0],
+        "sizeDelta": [300, 300] }, { "type": "Image", "color": [1, 0, 0] } ] } ] },
+  { "name": "Bottom", "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [
+    { "name": "Blue", "components": [ { "type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [1, 1], "sizeDelta": [0, 0] }, { "type": "Image", "color": [0, 0, 1, 0.5] } ] },
+    { "name": "Button", "components": [ { "type": "RectTransform", "anchoredPosition": [300, 0],
+        "sizeDelta": [200, 100] }, { "type": "Image", "color": [1, 1, 1] },
+        { "type": "Button", "pressedColor": [0.5, 0.5, 0.5, 1] } ] },
+    { "name": "Label", "components": [ { "type": "RectTransform", "anchoredPosition": [0, -250],
+        "sizeDelta": [900, 120] }, { "type": "Text", "text": "WWWWWWWWWW", "fontSize": 80,
+        "color": [0, 1, 0] } ] } ] } ] })";
+
+TEST_F(UiDrawing, CanvasesDrawInSortOrderOverTheSceneWithPressedLooksAndText) {
+    if (!window) GTEST_SKIP() << kNoContext << error;
+    game.loadJson(kLayers);
+    Bitmap image = draw();
+    const std::uint8_t* red = centreOf(image, "Top/Red");
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[2], 15);
+    const std::uint8_t* tinted = image.pixel(5, 5);  // half-transparent blue over black
+    EXPECT_NEAR(tinted[2], 128, 8);
+    EXPECT_LT(tinted[0], 10);
+    EXPECT_GT(centreOf(image, "Bottom/Button")[1], 240);
+    int lit = 0;
+    const ScreenRect label = *game.engine().ui().screenRectOf(game.find("Bottom/Label"));
+    for (int y = int(label.y); y < int(label.y + label.height); ++y)
+        for (int x = int(label.x); x < int(label.x + label.width); ++x)
+            lit += image.pixel(x, y)[1] > 200;
+    const float share = float(lit) / (label.width * label.height);
+    EXPECT_GT(share, 0.05f) << "no text drawn";
+    EXPECT_LT(share, 0.6f) << "the text is a block";
+
+    game.pointerDown(game.engine().ui().screenRectOf(game.find("Bottom/Button"))->centre());
+    image = draw();
+    EXPECT_NEAR(centreOf(image, "Bottom/Button")[1], 128, 6);
+    const RenderStats& stats = renderer().stats();
+    EXPECT_EQ(stats.drawCalls, 1) << "the whole UI in one draw";
+}
+
+TEST_F(UiDrawing, TheToastIsADarkBoxWithTextNearTheBottomAboveEverything) {
+    if (!window) GTEST_SKIP() << kNoContext << error;
+    game.loadJson(R"({ "objects": [
+      { "name": "Canvas", "components": [ { "type": "Canvas", "sortOrder": 100 } ], "children": [
+        { "name": "White", "components": [ { "type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [1, 1], "sizeDelta": [0, 0] }, { "type": "Image" } ] } ] } ] })");
+    game.engine().device().showToast("Not enough XP");
+    game.frames(1);
+    Bitmap image = draw();
+    const int w = image.width, h = image.height;
+    EXPECT_GT(image.pixel(w / 2, h / 3)[0], 250);  // the canvas above the toast's place
+    int dark = 0, light = 0;
+    for (int y = h * 3 / 4; y < h * 88 / 100; ++y)
+        for (int x = w / 3; x < w * 2 / 3; ++x) {
+            const std::uint8_t* p = image.pixel(x, y);
+            dark += p[0] < 60;
+            light += p[0] > 180 && p[0] < 250;  // the text's edges are not the pure white
+        }
+    EXPECT_GT(dark, w * h / 100);
+    EXPECT_GT(light, 0);
+    game.seconds(DeviceServices::kToastSeconds + 0.1);
+    image = draw();
+    EXPECT_GT(image.pixel(w / 2, h * 85 / 100)[0], 250) << "the toast is gone";
+}
+
+// A sprite is stretched over its image and tinted by its colour; a sprite with no file is a plain
+// rectangle.
+TEST(UiSprites, DrawFromAssetsTexturesOrPlain) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) GTEST_SKIP() << kNoContext << error;
+    namespace fs = std::filesystem;
+    const fs::path assets =
+        fs::temp_directory_path() / ("skyshift-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "scenes");
+    fs::create_directories(assets / "templates");
+    fs::create_directories(assets / "textures");
+    Bitmap halves{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &halves.rgba[std::size_t(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0;  // red on the left, blue on the right
+            p[1] = 0;
+            p[2] = x < 4 ? 0 : 255;
+        }
+    ASSERT_TRUE(writePng((assets / "textures" / "halves.png").string(), halves));
+    {
+        TestGame game(assets.string());
+        Renderer& renderer = game.engine().renderer();
+        ASSERT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
+        game.loadJson(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+          "children": [
+            { "name": "Flag", "components": [ { "type": "RectTransform", "anchoredPosition": [-300, 0],
+                "sizeDelta": [400, 400] }, { "type": "Image", "sprite": "halves", "color": [1, 1, 1, 1] } ] },
+            { "name": "Dim", "components": [ { "type": "RectTransform", "anchoredPosition": [300, 0],
+                "sizeDelta": [400, 400] }, { "type": "Image", "sprite": "halves", "color": [0.5, 0.5, 0.5, 1] } ] },
+            { "name": "Plain", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 250],
+                "sizeDelta": [200, 100] }, { "type": "Image", "sprite": "nothing", "color": [0, 1, 0] } ] } ] } ] })");
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        renderer.draw(w, h);
+        Bitmap image = renderer.capture();
+        renderer.stopDrawing();
+        UiSystem& ui = game.engine().ui();
+        auto at = [&](std::string_view path, float fx) {
+            const ScreenRect r = *ui.screenRectOf(game.find(path));
+            return image.pixel(int(r.x + r.width * fx), int(r.centre().y));
+        };
+        EXPECT_GT(at("Canvas/Flag", 0.25f)[0], 240);
+        EXPECT_GT(at("Canvas/Flag", 0.75f)[2], 240);
+        EXPECT_LT(at("Canvas/Flag", 0.75f)[0], 15);
+        EXPECT_NEAR(at("Canvas/Dim", 0.25f)[0], 128, 6);
+        EXPECT_GT(at("Canvas/Plain", 0.5f)[1], 240);
+        EXPECT_TRUE(game.logged("sprite nothing: no " +
+                                (assets / "textures" / "nothing.png").string() +
+                                "; drawn as a plain rectangle"));
+    }
+    fs::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace sky::test
