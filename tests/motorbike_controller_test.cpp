@@ -5,6 +5,7 @@
 
 #include "platform/packages/motorbike_controller.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/input/input.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -157,7 +158,8 @@ TEST_F(Riding, ResetRightsATippedBikeWhereItIs) {
     ride({"w"}, 2);
     place().setEulerAngles({0, 40, 95});  // knocked onto its side
     const glm::vec3 where = place().position();
-    game.pressKey("r");
+    game.engine().input().tap("r");
+    game.frames(1);  // the frame of the press
     EXPECT_GT(place().up().y, 0.9999f);
     EXPECT_NEAR(place().position().x, where.x, 0.01f);
     EXPECT_NEAR(place().position().z, where.z, 0.01f);
