@@ -20,6 +20,10 @@ def label(text, **text_fields):
     return {"name": "Label", "components": [dict({"type": "Text", "text": text}, **text_fields)]}
 
 
+def small_label(text):
+    return label(text, fontSize=26)
+
+
 def button(name, text, pos, calls, size=None, anchor=None):
     rect = {"type": "RectTransform", "anchoredPosition": pos}
     if size:
@@ -39,13 +43,13 @@ def panel(name, title, buttons, title_color=None):
             "children": [{"name": "Title", "components": [t]}] + buttons}
 
 
-def touch(name, key, text, pos, size=150, right=False):
+def touch(name, key, text, pos, size=150, right=False, small=False):
     rect = {"type": "RectTransform", "anchoredPosition": pos, "sizeDelta": [size, size]}
     if right:
         rect["anchorMin"] = rect["anchorMax"] = [1, 0]
     return {"template": "ui_touch_button", "name": name,
             "components": [rect, {"type": "TouchButton", "key": key}],
-            "children": [label(text)]}
+            "children": [small_label(text) if small else label(text)]}
 
 
 def vehicles(kind, paths, first_active):
@@ -61,14 +65,14 @@ def controls():
             touch("Left", "a", "<", [110, 110]),
             touch("Right", "d", ">", [290, 110]),
             touch("Race", "w", "GO", [-110, 130], size=170, right=True),
-            touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True),
+            touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
             touch("Nitro", "space", "N2O", [-110, 330], size=120, right=True),
-            touch("Reset", "r", "RESET", [-290, 280], size=100, right=True),
-            # The conversion issue binds this button; it wakes above a ground speed of 30.
+            touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
+            # The manager wakes this button above a ground speed of 30.
             {"template": "ui_button", "name": "Convert",
              "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                             "anchoredPosition": [-110, 40], "sizeDelta": [170, 90]},
-                            {"type": "Button", "interactable": False}],
+                             "anchoredPosition": [-110, 120], "sizeDelta": [170, 90]},
+                            {"type": "Button", "interactable": False, "onClick": [call("ToJet")]}],
              "children": [label("FLY", fontSize=38)]},
             button("Pause", "II", [-90, -50], [call("Pause")], size=[120, 70], anchor=[1, 1]),
             button("View", "VIEW", [-230, -50], [call("ChangeView", "MainCamera")], size=[130, 70],
