@@ -67,6 +67,13 @@ TEST(CommandLine, TheSplashLeadsToTheMainMenuWithinFourSeconds) {
     EXPECT_TRUE(contains(run.out, "scene: Main Menu")) << run.out;
 }
 
+TEST(CommandLine, TheGameplaySceneRunsTenSecondsOfFreeRideWithoutAnError) {
+    GameRun run = runGame("--headless --scene \"Scifi Gameplay\" --set-pref SelectedMode=1 --seconds 10 --print-scene");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(contains(run.out, "error")) << run.out;
+    EXPECT_TRUE(contains(run.out, "scene: Scifi Gameplay")) << run.out;
+}
+
 TEST(CommandLine, ValidatesTheShippedScenes) {
     GameRun run = runGame("--validate-scenes");
     EXPECT_EQ(run.status, 0) << run.out;

@@ -173,7 +173,8 @@ int runApp(const std::vector<std::string>& args) {
     EngineSettings settings;
     settings.assetsDir = findAssetsDir();
     settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    settings.headless = options.headless;
+    // Checking scene files needs no window and no sound device.
+    settings.headless = options.headless || options.validateScenes;
     Engine engine(settings);
     registerAllTypes(engine.types());
     if (!options.platform.empty())
