@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/career_mode.h"
+#include "gameplay/check_point_collect.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/packages/motorbike_camera.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
 #include "support/test_game.h"
 
@@ -232,6 +236,153 @@ TEST_P(MissingLevels, AreLoggedAndStartNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CareerMode, MissingLevels, ::testing::Values(0, 16, -3));
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The world-space box of a solid piece of scenery, from its collider's corners.
+struct Box {
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+    float gap(const glm::vec3& p) const {
+        return glm::length(glm::max(glm::max(lo - p, p - hi), glm::vec3(0.0f)));
+    }
+};
+
+Box boxOf(const BoxCollider& c) {
+    Box b;
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 local = c.center() + 0.5f * c.size() *
+                                           glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1,
+                                                     corner & 4 ? 1 : -1);
+        glm::vec3 world = c.transform().transformPoint(local);
+        b.lo = glm::min(b.lo, world);
+        b.hi = glm::max(b.hi, world);
+    }
+    return b;
+}
+
+void collectBuildings(const GameObject& o, std::vector<std::pair<std::string, Box>>& out) {
+    if (const BoxCollider* c = o.getComponent<BoxCollider>();
+        c && !c->isTrigger() && !o.compareTag("floor"))
+        out.emplace_back(o.name(), boxOf(*c));
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        collectBuildings(*o.child(i), out);
+}
+
+// The digit a ring's seven segments show.
+int digitShown(const GameObject& digit) {
+    static const char* kDigits[] = {"ABCDEF", "BC",     "ABDEG", "ABCDG",   "BCFG",
+                                    "ACDFG",  "ACDEFG", "ABC",   "ABCDEFG", "ABCDFG"};
+    std::string lit;
+    for (std::size_t i = 0; i < digit.childCount(); ++i)
+        if (digit.child(i)->activeSelf()) lit += digit.child(i)->name();
+    for (int d = 0; d < 10; ++d)
+        if (lit == kDigits[d]) return d;
+    return lit.empty() ? -1 : -2;
+}
+
+class CareerScene : public ::testing::Test {
+protected:
+    void SetUp() override { game.engine().scenes().loadNow("Scifi Gameplay"); }
+    CareerMode& career() { return game.component<CareerMode>("Modes/CareerMode"); }
+    TestGame game;
+};
+
+TEST_F(CareerScene, EveryLevelCountsItsOwnNumberedRings) {
+    CareerMode& c = career();
+    ASSERT_EQ(c.levels.size(), 15u);
+    ASSERT_EQ(c.totalCheckpointsIn.size(), 15u);
+    ASSERT_EQ(c.positionInEachLevel.size(), 15u);
+    for (int n = 1; n <= 15; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        GameObject& level = *c.levels[n - 1];
+        EXPECT_EQ(c.totalCheckpointsIn[n - 1], int(level.childCount()));
+        EXPECT_FALSE(level.activeSelf());
+        for (std::size_t k = 0; k < level.childCount(); ++k) {
+            GameObject& ring = *level.child(k);
+            EXPECT_EQ(ring.activeSelf(), k == 0) << ring.name();
+            EXPECT_NE(ring.getComponent<CheckPointCollect>(), nullptr);
+            ASSERT_NE(ring.getComponent<Collider>(), nullptr);
+            EXPECT_TRUE(ring.getComponent<Collider>()->isTrigger());
+            const int number = int(k) + 1;
+            GameObject* digits = ring.find("Number");
+            ASSERT_NE(digits, nullptr);
+            EXPECT_EQ(digitShown(*digits->findChild("Ones")), number % 10) << ring.name();
+            EXPECT_EQ(digitShown(*digits->findChild("Tens")), number >= 10 ? number / 10 : -1)
+                << ring.name();
+        }
+        // The first ring lies ahead of the start point, in the air.
+        const Transform& start = c.positionInEachLevel[n - 1]->transform();
+        const glm::vec3 toFirst = level.child(0)->transform().position() - start.position();
+        glm::vec3 flat(toFirst.x, 0, toFirst.z);
+        EXPECT_GT(glm::dot(glm::normalize(flat), start.forward()), 0.95f);
+        EXPECT_GE(toFirst.y, 25.0f);
+    }
+    EXPECT_EQ(c.totalCheckpointsIn.front(), 3);
+    EXPECT_GE(c.totalCheckpointsIn.back(), 10);
+}
+
+TEST_F(CareerScene, EveryRingIsClearOfEveryBuilding) {
+    std::vector<std::pair<std::string, Box>> buildings;
+    collectBuildings(game.find("World"), buildings);
+    ASSERT_GT(buildings.size(), 60u);
+    int towers = 0;
+    for (auto& [name, box] : buildings)
+        towers += name.rfind("Tower", 0) == 0;
+    ASSERT_GT(towers, 50);
+    for (const ObjectRef& level : career().levels)
+        for (std::size_t k = 0; k < level->childCount(); ++k) {
+            const glm::vec3 ring = level->child(k)->transform().position();
+            for (auto& [name, box] : buildings)
+                EXPECT_GE(box.gap(ring), 12.0f)
+                    << level->name() << " ring " << k + 1 << " and " << name;
+        }
+}
+
+TEST_F(CareerScene, TheFirstLevelPlaysThroughItsRingsWithTheArrowOnTheJet) {
+    PreferenceStore& prefs = game.engine().prefs();
+    prefs.setInt("SelectedMode", 2);
+    prefs.setInt("selectedLevelNumber", 1);
+    game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(2);
+    EXPECT_EQ(game.component<Text>("Controls/CheckpointStatus/Text").text, "0/3");
+    EXPECT_TRUE(game.find("Panels/Instructions").activeSelf());
+    game.click("Panels/Instructions/Ok");
+    EXPECT_FALSE(game.find("Panels/Instructions").activeSelf());
+
+    // What the conversion does at its end.
+    GameObject& jet = game.find("Jets/Jet0");
+    jet.transform().setPosition(game.find("Bikes/Bike0").transform().position());
+    game.find("Bikes/Bike0").setActive(false);
+    jet.setActive(true);
+    jet.child(0)->setActive(true);
+    career().activateLevelFirstCheckpoint();
+    game.frames(1);
+    GameObject& arrow = game.find("Jets/Jet0/Guidance/Arrow");
+    ASSERT_EQ(game.engine().findWithTag("arrow"), &arrow);
+
+    Rigidbody& body = game.component<Rigidbody>("Jets/Jet0");
+    body.setKinematic(true);
+    GameObject& level = game.find("Career/Levels/Level1");
+    for (std::size_t k = 0; k < level.childCount(); ++k) {
+        GameObject& ring = *level.child(k);
+        EXPECT_EQ(arrow.getComponent<myLookAt>()->target.get(), &ring);
+        const glm::vec3 toRing =
+            glm::normalize(ring.transform().position() - arrow.transform().position());
+        EXPECT_GT(glm::dot(arrow.transform().forward(), toRing), 0.999f);
+        for (float along : {-12.0f, 0.0f, 12.0f}) {
+            jet.transform().setPosition(ring.transform().position() +
+                                        along * ring.transform().forward());
+            game.frames(3);
+        }
+    }
+    EXPECT_EQ(prefs.getInt("careerModeLevelsCompleted"), 1);
+    EXPECT_TRUE(game.find("Panels/Complete").activeSelf());
+    EXPECT_FALSE(game.find("Controls/CheckpointStatus").activeSelf());
+}
 
 }  // namespace
 }  // namespace sky::test
