@@ -89,12 +89,12 @@ TEST_F(Conversion, BackToTheGroundTheBikeTakesTheJetsPlaceAfterASecond) {
     EXPECT_TRUE(game.find("Canvas/Controls").activeSelf());
     EXPECT_FALSE(jet().child(1)->activeSelf());
     EXPECT_EQ(game.component<Animation>("WingsRig").currentState(), "Wings Off");
-    game.seconds(0.9);
-    EXPECT_TRUE(jet().activeSelf());
-    game.seconds(0.15);
+    const double pressed = game.engine().time().time();
+    while (!bike().activeSelf() && game.engine().time().time() < pressed + 2) game.frames(1);
+    EXPECT_NEAR(game.engine().time().time() - pressed, 1.0, 1.0 / 60 + 1e-6);
     EXPECT_FALSE(jet().activeSelf());
-    EXPECT_TRUE(bike().activeSelf());
-    EXPECT_NEAR(bike().transform().position().z, 40.0f, 0.5f);
+    EXPECT_GT(bike().transform().position().z, 40.0f);  // where the jet had flown on to
+    EXPECT_EQ(bike().transform().position(), jet().transform().position());
     EXPECT_EQ(game.component<MotorbikeCamera>("Camera").target.get(), &bike());
     game.seconds(1.3);
     EXPECT_TRUE(manager().allowToConvertInCar);

@@ -107,7 +107,8 @@ TEST_F(CameraRig, ANewTargetIsWatchedFromItsOwnViewPointsWithTheSameView) {
       { "name": "Floor", "tag": "floor", "position": [0, -0.5, 0],
         "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
       { "name": "Bike", "template": "bike1", "position": [0, 0, 0] },
-      { "name": "Twin", "template": "jet1", "position": [30, 5, 0], "rotation": [0, 90, 0] },
+      { "name": "Twin", "template": "jet1", "position": [30, 5, 0], "rotation": [0, 90, 0],
+        "components": [ { "type": "Rigidbody", "isKinematic": true } ] },
       { "name": "MainCamera", "components": [
           { "type": "MotorbikeCamera", "target": "Bike", "viewIndex": 1,
             "cameraViewPoints": ["Bike/ChaseView", "Bike/CloseView", "Bike/RiderView"] },

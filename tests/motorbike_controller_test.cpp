@@ -198,16 +198,5 @@ TEST(RidingSetUp, AnUnknownModeStopsTheSceneLoadSayingWhere) {
                  std::exception);
 }
 
-TEST(RidingSetUp, TheFlyingTwinsOnlyReportTheirSpeedForNow) {
-    TestGame game;
-    game.loadJson(
-        R"({ "objects": [ { "name": "Jet", "template": "jet2", "position": [0, 50, 0] } ] })");
-    game.component<Rigidbody>("Jet").setVelocity({0, 0, 20});
-    game.holdKey("d");
-    game.seconds(1);
-    EXPECT_FLOAT_EQ(game.component<MotorbikeController>("Jet").speed, 20 * 2.7f);
-    EXPECT_NEAR(game.find("Jet").transform().forward().z, 1.0f, 1e-4f);
-}
-
 }  // namespace
 }  // namespace sky::test

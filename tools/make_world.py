@@ -6,6 +6,7 @@ changed in one place; run it after a change and commit the result:  tools/make_w
 Units are metres, +Y up, +Z north, +X east.
 """
 import json
+import math
 import os
 import random
 
@@ -66,6 +67,28 @@ def road(name, a, b, width):
     return o
 
 
+def ramp(name, x, z, yaw, w, h, length):
+    """A jump ramp rising along its heading, and the thin tilted box a bike rides up.
+
+    The ramp mesh spans a unit cube; it only shows the ramp. The box that carries the bike lies
+    under the slope, as a separate object so that the ramp's stretched scale does not skew it.
+    """
+    slope = math.atan2(h, length)
+    thickness = 0.4
+    yaw_r = math.radians(yaw)
+    # The slope's middle, pushed down under its surface by half the box's thickness.
+    up = (0.0, math.cos(slope), -math.sin(slope))
+    local = (0.0, h / 2 - up[1] * thickness / 2, -up[2] * thickness / 2)
+    cx = x + local[2] * math.sin(yaw_r)
+    cz = z + local[2] * math.cos(yaw_r)
+    visual = {"name": name, "position": [x, h / 2, z], "rotation": [0, yaw, 0], "scale": [w, h, length],
+              "components": [mesh_renderer("ramp", [0.2, 0.22, 0.3], [0.05, 0.3, 0.35])]}
+    ride = {"name": name + "Slope", "tag": "floor", "position": [round(cx, 3), round(local[1], 3), round(cz, 3)],
+            "rotation": [round(-math.degrees(slope), 3), yaw, 0],
+            "scale": [w, thickness, round(math.hypot(h, length), 3)], "components": [box_collider()]}
+    return [visual, ride]
+
+
 def tower(name, x, z, w, d, h):
     glow = random.choice(list(NEON.values()))
     strips = [
@@ -95,9 +118,7 @@ def city():
                 objects.append(tower(f"Tower{n}", bx + 100 * qx, bz + 100 * qz, w, d, h))
                 n += 1
     for i, (x, z) in enumerate(((300, 50), (500, 250), (600, -50))):
-        objects.append({"name": f"CityRamp{i}", "position": [x, 0.1, z], "scale": [8, 3, 14],
-                        "components": [mesh_renderer("ramp", [0.2, 0.22, 0.3], [0.05, 0.3, 0.35]),
-                                       box_collider()]})
+        objects += ramp(f"CityRamp{i}", x, z, 0, 8, 3, 14)
     return {"name": "NeonCity", "children": objects}
 
 
@@ -109,10 +130,7 @@ def skyway():
                {"name": "PlazaFloor", "position": [390, 0.06, -360], "scale": [150, 0.1, 140],
                 "components": [mesh_renderer("box", [0.1, 0.11, 0.17]), box_collider()], "tag": "floor"}]
     for i, x in enumerate((-250, 0)):
-        objects.append({"name": f"SkywayRamp{i}", "position": [x, 0.1, -360], "rotation": [0, 90, 0],
-                        "scale": [10, 2.5, 16],
-                        "components": [mesh_renderer("ramp", [0.2, 0.22, 0.3], [0.05, 0.3, 0.35]),
-                                       box_collider()]})
+        objects += ramp(f"SkywayRamp{i}", x, -360, 90, 10, 2.5, 16)
     # Light posts along the straight give a sense of speed.
     for i, x in enumerate(range(-400, 300, 50)):
         for side in (-1, 1):

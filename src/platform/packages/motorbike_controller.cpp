@@ -87,6 +87,9 @@ void MotorbikeController::describe(Fields& f) {
     f("grip", grip)("leanAngle", leanAngle)("probeHeight", probeHeight);
     f("suspensionStiffness", suspensionStiffness)("suspensionDamping", suspensionDamping);
     f("alignRate", alignRate)("resetLift", resetLift);
+    f("flySpeed", flySpeed)("flyBoostSpeed", flyBoostSpeed)("flyTurnRate", flyTurnRate);
+    f("climbAngle", climbAngle)("pitchResponse", pitchResponse)("flyResponse", flyResponse);
+    f("bankAngle", bankAngle);
 }
 
 void MotorbikeController::onStart() {
@@ -102,6 +105,7 @@ void MotorbikeController::onStart() {
     }
     // The controller turns the bike; collisions must not spin or topple it.
     body_->setFreezeRotation(true);
+    if (mode_ == Mode::Flying) body_->setUseGravity(false);
     if (leanModel) leanBase_ = leanModel->transform().localRotation();
 }
 
@@ -117,8 +121,13 @@ void MotorbikeController::onPhysicsStep() {
     // The body's velocity as the last step left it, which is what it holds between steps.
     speed = glm::length(body_->velocity()) * kSpeedFactor;
     // A kinematic body is parked: only code moves it (a cut-scene, a conversion).
-    if (mode_ == Mode::Ground && !body_->isKinematic())
-        ride(readControls(), probeGround(), Engine::current().time().deltaTime());
+    if (body_->isKinematic()) return;
+    const float dt = Engine::current().time().deltaTime();
+    if (mode_ == Mode::Ground) {
+        ride(readControls(), probeGround(), dt);
+    } else {
+        fly(readControls(), dt);
+    }
 }
 
 void MotorbikeController::resetUpright() {
@@ -220,12 +229,29 @@ float MotorbikeController::driveSpeed(float forwardSpeed, const Controls& c, flo
 }
 
 void MotorbikeController::lean(float forwardSpeed, float dt) {
-    if (!leanModel) return;
     const float reach = std::min(std::abs(forwardSpeed) / kFullLeanSpeed, 1.0f);
-    const float target = grounded_ ? -steer_ * leanAngle * reach : 0.0f;
-    lean_ += (target - lean_) * blend(kLeanRate, dt);
+    tiltModel(grounded_ ? -steer_ * leanAngle * reach : 0.0f, dt);
+}
+
+void MotorbikeController::tiltModel(float targetDegrees, float dt) {
+    if (!leanModel) return;
+    lean_ += (targetDegrees - lean_) * blend(kLeanRate, dt);
     leanModel->transform().setLocalRotation(
         leanBase_ * glm::angleAxis(glm::radians(lean_), glm::vec3(0, 0, 1)));
+}
+
+void MotorbikeController::fly(const Controls& c, float dt) {
+    Transform& t = transform();
+    steer_ = approach(steer_, c.steer, steerResponse * dt);
+    const float climb = float(c.race) - float(c.brake);
+    pitch_ = approach(pitch_, climb * climbAngle, pitchResponse * dt);
+    const float yaw = glm::radians(flyTurnRate) * steer_ * dt;
+    const glm::vec3 heading = glm::angleAxis(yaw, kWorldUp) * headingOn(t, kWorldUp);
+    // A positive turn about +X puts the nose down, so climbing turns the other way.
+    t.setRotation(facing(heading, kWorldUp) * glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
+    const float cruise = (c.nitro ? flyBoostSpeed : flySpeed) / kSpeedFactor;
+    body_->setVelocity(glm::mix(body_->velocity(), t.forward() * cruise, blend(flyResponse, dt)));
+    tiltModel(-steer_ * bankAngle, dt);
 }
 
 }  // namespace sky

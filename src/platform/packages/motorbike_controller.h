@@ -24,7 +24,10 @@ class Rigidbody;
 // takes the sideways slide out of its velocity; the lean into turns is shown by `leanModel`
 // alone, so the body and its colliders stay upright. A kinematic body is parked and left alone.
 //
-// Mode "flying" is the set-up of the flying twins; for now it only reports the speed.
+// Mode "flying" is the set-up of the flying twins: the vehicle flies on by itself at its cruise
+// speed; race and brake climb and dive (the nose eases up or down to `climbAngle`), steering banks
+// `leanModel` and turns, nitro speeds it up. It is steady and forgiving, so rings are easy to fly
+// through on a phone; gravity does not pull at it.
 class MotorbikeController : public Component {
 public:
     enum class Mode { Ground, Flying };
@@ -64,6 +67,16 @@ public:
     float alignRate = 8.0f;
     // How far a reset lifts the bike before setting it down upright.
     float resetLift = 0.5f;
+    // Flying: cruise and boosted speeds (shown units), degrees per second of turn, the nose's
+    // climb and dive angle and how fast it gets there, how fast the velocity follows the nose
+    // (per second), and the bank shown in turns.
+    float flySpeed = 85.0f;
+    float flyBoostSpeed = 110.0f;
+    float flyTurnRate = 55.0f;
+    float climbAngle = 25.0f;
+    float pitchResponse = 60.0f;
+    float flyResponse = 3.0f;
+    float bankAngle = 35.0f;
 
     void describe(Fields& f) override;
     void onStart() override;
@@ -72,6 +85,8 @@ public:
 
     Mode currentMode() const { return mode_; }
     bool grounded() const { return grounded_; }
+    // The nose's pitch in flight, degrees up.
+    float pitch() const { return pitch_; }
     // The steering as it follows the keys, -1 (left) to 1 (right).
     float steering() const { return steer_; }
     // Upright where it is, at rest, a little above the ground.
@@ -97,12 +112,15 @@ private:
     float driveSpeed(float forwardSpeed, const Controls& controls, float dt) const;
     float turnFactor(float forwardSpeed) const;
     void lean(float forwardSpeed, float dt);
+    void fly(const Controls& controls, float dt);
+    void tiltModel(float targetDegrees, float dt);
 
     Mode mode_ = Mode::Ground;
     ComponentRef<Rigidbody> body_;
     glm::quat leanBase_{1, 0, 0, 0};
     float steer_ = 0.0f;
     float lean_ = 0.0f;
+    float pitch_ = 0.0f;  // degrees, nose up
     bool grounded_ = false;
 };
 
