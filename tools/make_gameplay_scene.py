@@ -319,8 +319,24 @@ def controls():
             button("View", "VIEW", [-230, -50], [call("ChangeView", "MainCamera")], size=[130, 70],
                    anchor=[1, 1]),
         ]}
+    # In the air the same keys fly: race climbs, brake dives, steering banks and turns.
     fly = {"name": "JetControls", "active": False, "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+        "children": [
+            touch("TiltLeft", "a", "<", [110, 110]),
+            touch("TiltRight", "d", ">", [290, 110]),
+            touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
+            touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
+            touch("Boost", "space", "N2O", [-290, 100], size=120, right=True),
+            {"template": "ui_button", "name": "ToBike",
+             "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                             "anchoredPosition": [-110, 160], "sizeDelta": [170, 90]},
+                            {"type": "Button", "onClick": [call("ToMSK")]}],
+             "children": [label("RIDE", fontSize=38)]},
+            button("Pause", "II", [-90, -50], [call("Pause")], size=[120, 70], anchor=[1, 1]),
+            button("View", "VIEW", [-230, -50], [call("ChangeView", "MainCamera")], size=[130, 70],
+                   anchor=[1, 1]),
+        ]}
     return {"name": "Controls", "tag": "mskCanvas", "components": [{"type": "Canvas", "sortOrder": -2}],
             "children": [ground, fly] + career_hud()}
 
