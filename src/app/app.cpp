@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/all_types.h"
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
@@ -170,6 +171,8 @@ int runApp(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // The bot outlives the engine, which calls on its systems until it is gone.
+    std::unique_ptr<AutoplayBot> bot;
     EngineSettings settings;
     settings.assetsDir = findAssetsDir();
     settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
@@ -183,7 +186,14 @@ int runApp(const std::vector<std::string>& args) {
     if (options.validateScenes) return validateScenes(engine, options);
 
     applyPreferences(engine.prefs(), options);
-    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (!options.autoplay.empty()) {
+        bot = std::make_unique<AutoplayBot>(engine, *AutoplayPlan::parse(options.autoplay));
+        bot->prepare();
+        engine.addSystem(*bot);
+    }
+    const std::string first = !options.scene.empty() ? options.scene
+                              : bot                  ? AutoplayBot::sceneToPlay()
+                                                     : kFirstScene;
     try {
         engine.scenes().loadNow(first);
     } catch (const SceneError& e) {
@@ -192,6 +202,10 @@ int runApp(const std::vector<std::string>& args) {
     }
 
     int status = options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
+    if (bot) {
+        bot->giveUp("the run ended before the level did");
+        if (status == 0) status = bot->exitStatus();
+    }
     if (options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());
     if (options.printPrefs) printPreferences(engine.prefs());
     return status;

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/autoplay.h"
+
 #include <charconv>
 #include <functional>
 
@@ -56,6 +58,12 @@ std::string platformName(const std::string& text, CommandLine& c) {
     return "";
 }
 
+std::string autoplayPlan(const std::string& text, CommandLine& c) {
+    if (!AutoplayPlan::parse(text)) return "expects career:N with N from 1 to 15";
+    c.autoplay = text;
+    return "";
+}
+
 std::string screenshotPath(const std::string& path, CommandLine& out) {
     if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
     out.screenshot = path;
@@ -73,6 +81,7 @@ const std::vector<Option>& options() {
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
+        {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
         {"--set-pref", "KEY=VALUE", [](CommandLine& c, auto& v) { return preference(v, c); }},
         {"--print-prefs", nullptr, [](CommandLine& c, auto&) { c.printPrefs = true; return ""; }},
@@ -89,7 +98,7 @@ std::string usage() {
         "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot FILE.png]\n"
-        "                [--validate-scenes]\n"
+        "                [--autoplay career:N] [--validate-scenes]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

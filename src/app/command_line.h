@@ -18,6 +18,7 @@ struct CommandLine {
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
     bool printScene = false;
+    std::string autoplay;  // "career:N"
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;

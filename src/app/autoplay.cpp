@@ -1,0 +1,148 @@
+#include "app/autoplay.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "core/preference_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace sky {
+
+namespace {
+
+namespace keys = prefkeys;
+
+// Pointer 9 is a finger of its own, apart from the player's mouse.
+constexpr int kBotFinger = 9;
+// Headings within this many degrees count as on course.
+constexpr float kAimTolerance = 2.0f;
+constexpr const char* kSteerKeys[] = {"a", "d", "w", "s"};
+
+float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
+    float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
+    while (a > glm::pi<float>()) a -= 2 * glm::pi<float>();
+    while (a < -glm::pi<float>()) a += 2 * glm::pi<float>();
+    return glm::degrees(a);
+}
+
+}  // namespace
+
+std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
+    const std::string prefix = "career:";
+    if (!text.starts_with(prefix)) return std::nullopt;
+    int level = 0;
+    const char* begin = text.data() + prefix.size();
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(begin, end, level);
+    if (ec != std::errc() || at != end || level < 1 || level > kCareerLevelCount) return std::nullopt;
+    return AutoplayPlan{level};
+}
+
+AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan) : engine_(engine), plan_(plan) {}
+
+// The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
+// it with the wings fitted, and the level selection starts the level.
+void AutoplayBot::prepare() {
+    PreferenceStore& prefs = engine_.prefs();
+    prefs.setInt(keys::SelectedMode, 2);
+    prefs.setInt(keys::familyKey(keys::VehicleFamily, 0), 1);
+    prefs.setInt(keys::familyKey(keys::WingsFamily, 0), 1);
+    prefs.setInt(keys::PartAttached, 0);
+    prefs.setInt(keys::SelectedVehicleIndex, 0);
+    prefs.setInt(keys::Vehicle, 0);
+    prefs.setInt(keys::SelectedLevelNumber, plan_.careerLevel);
+    startBalance_ = prefs.getInt(keys::TotalEarning);
+}
+
+bool AutoplayBot::shown(const char* path) const {
+    GameObject* o = engine_.find(path);
+    return o && o->activeInHierarchy();
+}
+
+bool AutoplayBot::tap(const char* path) {
+    GameObject* o = engine_.find(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    std::optional<ScreenRect> rect = engine_.ui().screenRectOf(*o);
+    if (!rect) return false;
+    releaseAt_ = rect->centre();
+    engine_.ui().pointerDown(kBotFinger, releaseAt_);
+    releasePending_ = true;
+    return true;
+}
+
+void AutoplayBot::holdOnly(const char* a, const char* b) {
+    Input& input = engine_.input();
+    for (const char* key : kSteerKeys) {
+        const std::string_view k = key;
+        input.setHeld(key, (a && k == a) || (b && k == b));
+    }
+}
+
+void AutoplayBot::finish(bool succeeded, const std::string& detail) {
+    finished_ = true;
+    succeeded_ = succeeded;
+    holdOnly(nullptr, nullptr);
+    std::printf("result: %s mode=career level=%d %s seconds=%.1f\n", succeeded ? "completed" : "failed",
+                plan_.careerLevel, detail.c_str(), engine_.time().time());
+    std::fflush(stdout);
+    engine_.requestQuit();
+}
+
+void AutoplayBot::giveUp(const std::string& reason) {
+    if (!finished_) finish(false, "reason=\"" + reason + "\"");
+}
+
+void AutoplayBot::ride() {
+    holdOnly("w", nullptr);
+    GameObject* convert = engine_.find("Controls/MskControls/Convert");
+    Button* button = convert ? convert->getComponent<Button>() : nullptr;
+    if (button && button->interactable) tap("Controls/MskControls/Convert");
+}
+
+// Banks towards where the guidance arrow points and climbs or dives to its height.
+void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
+    const glm::vec3 aim = arrow.transform().forward();
+    const glm::vec3 nose = jet.transform().forward();
+    const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const float climb = glm::degrees(std::asin(glm::clamp(aim.y, -1.0f, 1.0f))) -
+                        glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
+    const char* steer = turn > kAimTolerance ? "d" : turn < -kAimTolerance ? "a" : nullptr;
+    const char* pitch = climb > kAimTolerance ? "w" : climb < -kAimTolerance ? "s" : nullptr;
+    holdOnly(steer, pitch);
+}
+
+void AutoplayBot::endFrame() {
+    if (finished_) return;
+    if (releasePending_) {
+        engine_.ui().pointerUp(kBotFinger, releaseAt_);
+        releasePending_ = false;
+        return;
+    }
+    PreferenceStore& prefs = engine_.prefs();
+    if (shown("Panels/Complete")) {
+        const int balance = prefs.getInt(keys::TotalEarning);
+        finish(true, "reward=" + std::to_string(balance - startBalance_) + " balance=" + std::to_string(balance));
+        return;
+    }
+    if (shown("Panels/Failed")) return giveUp("the level failed");
+    if (engine_.time().time() > kGiveUpSeconds) return giveUp("300 s of game time passed");
+    if (tap("Panels/Instructions/Ok")) return;
+
+    GameObject* jet = engine_.find("Jets/Jet0");
+    GameObject* arrow = engine_.findWithTag("arrow");
+    if (jet && jet->activeInHierarchy()) {
+        if (arrow) fly(*jet, *arrow);
+        return;
+    }
+    ride();
+}
+
+}  // namespace sky
