@@ -33,7 +33,7 @@ COURSES = [
     ((-300, SKY, 90), [(-100, 40, SKY), (80, 50, -358), (220, 55, -310), (250, 50, -200),
         (300, 45, -100)]),
     # level 5
-    ((200, -150, 0), [(200, 35, 0), (200, 50, 100), (200, 65, 200), (200, 50, 300),
+    ((200, -140, 0), [(200, 35, 0), (200, 50, 100), (200, 65, 200), (200, 50, 300),
         (200, 40, 400)]),
     # level 6
     ((-620, HARB, 90), [(-470, 28, HARB), (-340, 18, HARB), (-210, 15, HARB), (-80, 18, HARB),
@@ -42,7 +42,7 @@ COURSES = [
     ((165, 0, 90), [(280, 40, 0), (380, 45, 0), (500, 50, 0), (500, 55, 100), (500, 55, 180),
         (500, 45, 260)]),
     # level 8
-    ((300, -150, 0), [(300, 40, 0), (300, 50, 100), (300, 60, 200), (300, 50, 300), (400, 45, 300),
+    ((300, -140, 0), [(300, 40, 0), (300, 50, 100), (300, 60, 200), (300, 50, 300), (400, 45, 300),
         (500, 40, 300), (600, 55, 300)]),
     # level 9
     ((-300, SKY, 90), [(-150, 30, SKY), (-20, 60, SKY), (110, 95, -350), (230, 120, -290),
@@ -51,7 +51,7 @@ COURSES = [
     ((-700, HARB, 90), [(-560, 40, HARB), (-430, 24, HARB), (-300, 16, HARB), (-160, 15, HARB),
         (-20, 20, HARB), (120, 40, 412), (230, 55, 400), (350, 50, 400)]),
     # level 11
-    ((400, -150, 0), [(400, 40, 0), (500, 50, 0), (500, 60, 100), (600, 55, 100), (600, 50, 200),
+    ((400, -140, 0), [(400, 40, 0), (500, 50, 0), (500, 60, 100), (600, 55, 100), (600, 50, 200),
         (700, 45, 200), (700, 60, 300), (600, 70, 300), (500, 65, 300)]),
     # level 12
     ((-250, SKY, 90), [(-100, 40, SKY), (50, 70, SKY), (200, 100, -330), (250, 90, -220),
@@ -62,7 +62,7 @@ COURSES = [
         (60, 28, HARB), (200, 45, 400), (300, 60, 400), (300, 70, 300), (300, 60, 200),
         (200, 45, 200)]),
     # level 14
-    ((700, -150, 0), [(700, 40, -10), (700, 60, 80), (700, 75, 180), (700, 90, 300), (600, 70, 300),
+    ((700, -140, 0), [(700, 40, -10), (700, 60, 80), (700, 75, 180), (700, 90, 300), (600, 70, 300),
         (500, 55, 300), (400, 50, 300), (400, 110, 200), (400, 200, 100), (400, 150, 0),
         (400, 60, -100)]),
     # level 15
@@ -77,9 +77,9 @@ RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
 ARROW_GREEN = [0.2, 1.0, 0.3]
 # Seven-segment digits: segment name, centre (x, y) and size (x, y) in metres.
-SEGMENTS = {"A": ((0, 2), (2.2, 0.5)), "B": ((1.1, 1), (0.5, 2)), "C": ((1.1, -1), (0.5, 2)),
-            "D": ((0, -2), (2.2, 0.5)), "E": ((-1.1, -1), (0.5, 2)), "F": ((-1.1, 1), (0.5, 2)),
-            "G": ((0, 0), (2.2, 0.5))}
+SEGMENTS = {"A": ((0, 2), (2.2, 0.6)), "B": ((1.1, 1), (0.6, 2)), "C": ((1.1, -1), (0.6, 2)),
+            "D": ((0, -2), (2.2, 0.6)), "E": ((-1.1, -1), (0.6, 2)), "F": ((-1.1, 1), (0.6, 2)),
+            "G": ((0, 0), (2.2, 0.6))}
 DIGITS = ["ABCDEF", "BC", "ABDEG", "ABCDG", "BCFG", "ACDFG", "ACDEFG", "ABC", "ABCDEFG", "ABCDFG"]
 
 
@@ -163,7 +163,8 @@ def ring_template():
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [14, 14, 4]},
                            {"type": "CheckPointCollect"}],
             "children": [glowing("Ring", "torus", [0, 0, 0], [16, 16, 12], RING_ORANGE),
-                         {"name": "Number", "children": [digit("Tens", -1.6), digit("Ones", 1.6)]}]}
+                         {"name": "Number", "scale": [1.2, 1.2, 1],
+                          "children": [digit("Tens", -1.6), digit("Ones", 1.6)]}]}
 
 
 def number_overrides(n):
@@ -278,14 +279,22 @@ def flash():
 
 
 def instruction_panel():
+    """A card along the bottom of the screen, so the first ring stays in sight while it is read."""
     body = {"name": "Body", "components": [
-        rect(anchoredPosition=[0, 30], sizeDelta=[620, 200]),
-        {"type": "Text", "fontSize": 30, "raycastTarget": False,
+        rect(anchoredPosition=[-90, -215], sizeDelta=[760, 120]),
+        {"type": "Text", "fontSize": 26, "raycastTarget": False,
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
                  "the green arrow points at the next one."}]}
-    return panel("Instructions", "MISSION", [
-        body, button("Ok", "OK", [0, -150], [call("cancelInstructionPanel", "Modes/CareerMode")])])
+    return {"template": "ui_panel", "name": "Instructions", "active": False,
+            "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
+            "children": [
+                {"name": "Box", "components": [rect(anchoredPosition=[0, -215], sizeDelta=[1040, 250])]},
+                {"name": "Title", "components": [rect(anchoredPosition=[0, -125], sizeDelta=[660, 60]),
+                                                 {"type": "Text", "text": "MISSION"}]},
+                body,
+                button("Ok", "OK", [400, -225], [call("cancelInstructionPanel", "Modes/CareerMode")],
+                       size=[180, 80])]}
 
 
 def career_mode():

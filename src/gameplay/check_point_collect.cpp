@@ -40,13 +40,12 @@ void CheckPointCollect::onTriggerEnter(Collider& other) {
 
 void CheckPointCollect::onTriggerExit(Collider& other) {
     if (!isPlayer(other) || isCheckpointCollected) return;
-    // Set before reporting: the controller hides this checkpoint, and the exits of the
-    // vehicle's other colliders that follow must not count again.
-    isCheckpointCollected = true;
     report(kModeCareer, "careerMode", "incrementTarget");
     report(kModeTutorial, "tutorialMode", "incrementCheckpoint");
     report(kModeFreeRide, "freeMode", "incrementTarget");
     logDebug("Checkpoint Collected");
+    // Until the player enters again, the exits of the vehicle's other colliders count no more.
+    isCheckpointCollected = true;
 }
 
 }  // namespace sky
