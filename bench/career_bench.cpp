@@ -5,6 +5,7 @@
 #include "app/all_types.h"
 #include "gameplay/career_mode.h"
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/physics/rigidbody.h"
@@ -18,7 +19,7 @@ using namespace sky;
 
 EngineSettings settings() {
     EngineSettings s;
-    s.assetsDir = (std::string(SKYSHIFT_SOURCE_DIR) + "/assets");
+    s.assetsDir = findAssetsDir();
     s.dataDir = "/tmp/skyshift-bench-career";
     return s;
 }

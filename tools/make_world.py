@@ -129,7 +129,7 @@ def skyway():
                road("SkywayLink", (250, -360), (250, -150), 14),
                {"name": "PlazaFloor", "position": [390, 0.06, -360], "scale": [150, 0.1, 140],
                 "components": [mesh_renderer("box", [0.1, 0.11, 0.17]), box_collider()], "tag": "floor"}]
-    for i, x in enumerate((-250, 0)):
+    for i, x in enumerate((-100, 120)):
         objects += ramp(f"SkywayRamp{i}", x, -360, 90, 10, 2.5, 16)
     # Light posts along the straight give a sense of speed.
     for i, x in enumerate(range(-400, 300, 50)):

@@ -72,8 +72,8 @@ public:
     // (per second), and the bank shown in turns.
     float flySpeed = 85.0f;
     float flyBoostSpeed = 110.0f;
-    float flyTurnRate = 55.0f;
-    float climbAngle = 25.0f;
+    float flyTurnRate = 90.0f;
+    float climbAngle = 35.0f;
     float pitchResponse = 60.0f;
     float flyResponse = 3.0f;
     float bankAngle = 35.0f;
