@@ -9,28 +9,11 @@
 
 #include "app/command_line.h"
 #include "platform/render/bitmap.h"
+#include "support/game_process.h"
 #include "support/test_game.h"
 
 namespace sky::test {
 namespace {
-
-struct GameRun {
-    int status;
-    std::string out;  // standard output and standard error together
-};
-
-// Runs the built game with the given data folder.
-GameRun runGameIn(const std::string& dataDir, const std::string& args) {
-    std::string command = std::string(SKYSHIFT_EXECUTABLE) + " --data-dir " + dataDir + " " + args + " 2>&1";
-    GameRun run{-1, ""};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string scratchDataDir() {
     return std::filesystem::temp_directory_path() / ("skyshift-cli-" + std::to_string(::getpid()));
@@ -194,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Game, BadCommandLines,
                                            BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},
                                            BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
                                            BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
-                                           BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"}));
+                                           BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"},
+                                           BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}));
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine({"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});

@@ -49,14 +49,16 @@ TEST_F(Flying, RaceClimbsBrakeDivesAndLettingGoLevelsOff) {
 TEST_F(Flying, SteeringBanksAndTurns) {
     fly({}, 1);
     game.holdKey("d");
-    game.seconds(1);
+    game.seconds(0.5);
     MotorbikeController& j = jet();
     const Transform& model = j.leanModel->transform();
     EXPECT_LT(model.localEulerAngles().z, 360.0f - 10.0f) << "banked right (negative roll)";
     EXPECT_GT(model.localEulerAngles().z, 180.0f);
-    game.seconds(1);
+    game.seconds(0.5);
     game.releaseKey("d");
+    // About flyTurnRate degrees in a second, less the moment the steering takes to follow.
     EXPECT_GT(place().forward().x, 0.8f) << "turned towards the east";
+    EXPECT_GT(place().forward().z, 0.0f) << "but not past it";
     EXPECT_NEAR(place().position().y, 40.0f, 0.5f);
 }
 

@@ -25,6 +25,8 @@ constexpr int kBotFinger = 9;
 // Headings within this many degrees count as on course.
 constexpr float kAimTolerance = 2.0f;
 constexpr const char* kSteerKeys[] = {"a", "d", "w", "s"};
+constexpr float kStuckMetres = 8.0f;
+constexpr double kEscapeSeconds = 1.5;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -107,8 +109,22 @@ void AutoplayBot::ride() {
     if (button && button->interactable) tap("Controls/MskControls/Convert");
 }
 
+// Checked once a second: a flying jet covers many metres in that time unless a wall holds it.
+bool AutoplayBot::stuck(const GameObject& jet) {
+    const double now = engine_.time().time();
+    if (now < escapeUntil_) return true;
+    if (now - lastPlaceTime_ < 1.0) return false;
+    const glm::vec3 here = jet.transform().position();
+    const bool held = lastPlaceTime_ >= 0 && glm::distance(here, lastPlace_) < kStuckMetres;
+    lastPlace_ = here;
+    lastPlaceTime_ = now;
+    if (held) escapeUntil_ = now + kEscapeSeconds;
+    return held;
+}
+
 // Banks towards where the guidance arrow points and climbs or dives to its height.
 void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
+    if (stuck(jet)) return holdOnly("a", "w");
     const glm::vec3 aim = arrow.transform().forward();
     const glm::vec3 nose = jet.transform().forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});

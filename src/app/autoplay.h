@@ -46,11 +46,16 @@ private:
     bool tap(const char* path);
     void ride();
     void fly(GameObject& jet, const GameObject& arrow);
+    bool stuck(const GameObject& jet);
     void holdOnly(const char* a, const char* b);
 
     Engine& engine_;
     AutoplayPlan plan_;
     int startBalance_ = 0;
+    // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.
+    glm::vec3 lastPlace_{0.0f};
+    double lastPlaceTime_ = -1.0;
+    double escapeUntil_ = -1.0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool finished_ = false;
