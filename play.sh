@@ -7,7 +7,7 @@ scripts/bootstrap.sh release
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ] \
    && [[ ! " ${args[*]} " =~ " --headless " ]]; then
-  echo "play.sh: no display found; running the game headless instead."
-  args=(--headless --seconds 10 --print-scene "${args[@]}")
+  echo "play.sh: no display found; the built-in player flies career level 1 headless instead."
+  args=(--headless --autoplay career:1 "${args[@]}")
 fi
 exec build/skyshift "${args[@]}"
