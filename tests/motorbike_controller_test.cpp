@@ -191,6 +191,39 @@ TEST_F(Riding, AParkedBikeIsLeftWhereCodePutsIt) {
     EXPECT_GT(std::abs(glm::dot(place().rotation(), tilted)), 0.99999f);
 }
 
+// What the conversion between the two forms relies on, for each of the five pairs.
+TEST(Vehicles, EachBikeAndItsTwinHaveTheWingsAsChildOneAndTheirOwnViewPoints) {
+    for (int i = 0; i < 5; ++i) {
+        TestGame game;
+        const std::string n = std::to_string(i);
+        game.loadJson(R"({ "objects": [ { "name": "Bike", "template": "bike)" + n +
+                      R"(" }, { "name": "Jet", "template": "jet)" + n +
+                      R"(", "position": [0, 20, 0] } ] })");
+        game.frames(1);
+        GameObject& bike = game.find("Bike");
+        GameObject& jet = game.find("Jet");
+        for (GameObject* v : {&bike, &jet}) {
+            EXPECT_TRUE(v->compareTag("Player")) << v->name() << n;
+            ASSERT_NE(v->getComponent<Rigidbody>(), nullptr) << v->name() << n;
+            const auto& views = v->getComponent<MotorbikeController>()->cameraViewPoints;
+            ASSERT_EQ(views.size(), 3u) << v->name() << n;
+            for (const ObjectRef& view : views)
+                EXPECT_EQ(view->parent(), v) << v->name() << n;
+            EXPECT_EQ(v->child(1)->name(), "Wings") << v->name() << n;
+            EXPECT_GT(v->child(1)->childCount(), 0u) << v->name() << n;
+        }
+        EXPECT_FALSE(bike.child(1)->activeSelf())
+            << n << ": the bike's wings wait for a conversion";
+        EXPECT_TRUE(jet.child(1)->activeSelf()) << n;
+        EXPECT_EQ(jet.child(0)->name(), "Guidance") << n;
+        EXPECT_FALSE(jet.child(0)->activeSelf()) << n;
+        EXPECT_EQ(bike.getComponent<MotorbikeController>()->currentMode(),
+                  MotorbikeController::Mode::Ground);
+        EXPECT_EQ(jet.getComponent<MotorbikeController>()->currentMode(),
+                  MotorbikeController::Mode::Flying);
+    }
+}
+
 TEST(RidingSetUp, AnUnknownModeStopsTheSceneLoadSayingWhere) {
     TestGame game;
     EXPECT_THROW(game.loadJson(R"({ "objects": [ { "name": "Bike", "components": [
