@@ -69,8 +69,8 @@ void Animation::describe(Fields& f) {
 
 std::string Animation::checkStates() const {
     if (!states.is_object()) return "expected state names mapped to states";
-    for (auto& [name, spec] : states.items()) {
-        std::string problem = checkState(spec);
+    for (auto& [name, state] : states.items()) {
+        std::string problem = checkState(state);
         if (!problem.empty()) return "state \"" + name + "\": " + problem;
     }
     if (!triggers.is_object()) return "\"triggers\" maps trigger names to state names";
@@ -82,15 +82,15 @@ std::string Animation::checkStates() const {
     return {};
 }
 
-std::string Animation::checkState(const json& spec) {
+std::string Animation::checkState(const json& state) {
     std::string problem;
-    if (!spec.is_object() || !spec.contains("tracks") || !spec["tracks"].is_array())
+    if (!state.is_object() || !state.contains("tracks") || !state["tracks"].is_array())
         return "needs a list of \"tracks\"";
-    if (!onlyKeys(spec, {"tracks", "loop", "length"}, problem)) return problem;
-    if (spec.contains("loop") && !spec["loop"].is_boolean()) return "\"loop\" is true or false";
-    if (spec.contains("length") && !spec["length"].is_number()) return "\"length\" is a number";
+    if (!onlyKeys(state, {"tracks", "loop", "length"}, problem)) return problem;
+    if (state.contains("loop") && !state["loop"].is_boolean()) return "\"loop\" is true or false";
+    if (state.contains("length") && !state["length"].is_number()) return "\"length\" is a number";
     Track track;
-    for (const json& t : spec["tracks"])
+    for (const json& t : state["tracks"])
         if (!readTrack(t, track, problem)) return problem;
     return {};
 }
@@ -110,15 +110,15 @@ void Animation::compile() {
     const std::string where = gameObject().path() + ": Animation";
     if (std::string problem = checkStates(); !problem.empty()) logError(where + ": " + problem);
     if (!states.is_object()) return;
-    for (auto& [name, spec] : states.items())
-        if (checkState(spec).empty()) compileState(name, spec, where);
+    for (auto& [name, state] : states.items())
+        if (checkState(state).empty()) compileState(name, state, where);
 }
 
-void Animation::compileState(const std::string& name, const json& spec, const std::string& where) {
+void Animation::compileState(const std::string& name, const json& entry, const std::string& where) {
     State state;
     state.name = name;
-    state.loop = spec.value("loop", false);
-    for (const json& t : spec["tracks"]) {
+    state.loop = entry.value("loop", false);
+    for (const json& t : entry["tracks"]) {
         Track track;
         std::string problem;
         readTrack(t, track, problem);
@@ -129,22 +129,22 @@ void Animation::compileState(const std::string& name, const json& spec, const st
         state.length = std::max(state.length, track.keys.back().time);
         state.tracks.push_back(std::move(track));
     }
-    if (spec.contains("length")) state.length = spec["length"].get<float>();
+    if (entry.contains("length")) state.length = entry["length"].get<float>();
     compiled_.push_back(std::move(state));
 }
 
-bool Animation::readTrack(const json& spec, Track& track, std::string& problem) {
-    if (!spec.is_object() || !spec.contains("property") || !spec["property"].is_string() ||
-        !spec.contains("keys") || !spec["keys"].is_array() || spec["keys"].empty()) {
+bool Animation::readTrack(const json& entry, Track& track, std::string& problem) {
+    if (!entry.is_object() || !entry.contains("property") || !entry["property"].is_string() ||
+        !entry.contains("keys") || !entry["keys"].is_array() || entry["keys"].empty()) {
         problem = "a track needs a \"property\" and a list of \"keys\"";
         return false;
     }
-    if (!onlyKeys(spec, {"path", "property", "keys"}, problem)) return false;
-    if (spec.contains("path") && !spec["path"].is_string()) {
+    if (!onlyKeys(entry, {"path", "property", "keys"}, problem)) return false;
+    if (entry.contains("path") && !entry["path"].is_string()) {
         problem = "a track's \"path\" is a text";
         return false;
     }
-    const std::string property = spec["property"].get<std::string>();
+    const std::string property = entry["property"].get<std::string>();
     const auto* kind = std::find_if(std::begin(kProperties), std::end(kProperties),
                                     [&](const PropertyName& p) { return property == p.name; });
     if (kind == std::end(kProperties)) {
@@ -153,7 +153,7 @@ bool Animation::readTrack(const json& spec, Track& track, std::string& problem) 
     }
     track.property = Property(kind - std::begin(kProperties));
     track.keys.clear();
-    for (const json& key : spec["keys"]) {
+    for (const json& key : entry["keys"]) {
         Key k;
         if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
             !readValue(key[1], kind->size, k.value)) {
@@ -169,8 +169,8 @@ bool Animation::readTrack(const json& spec, Track& track, std::string& problem) 
 }
 
 // Finds the object a track moves, below this one, once the scene's objects exist.
-bool Animation::aim(const json& spec, Track& track, std::string& problem) const {
-    const std::string path = spec.value("path", std::string());
+bool Animation::aim(const json& entry, Track& track, std::string& problem) const {
+    const std::string path = entry.value("path", std::string());
     GameObject* target = path.empty() ? &gameObject() : gameObject().find(path);
     if (!target) {
         problem = "no object \"" + path + "\" below it";

@@ -61,11 +61,11 @@ private:
 
     // The first problem of the states and triggers as written; empty when they are sound.
     std::string checkStates() const;
-    static std::string checkState(const nlohmann::json& spec);
-    static bool readTrack(const nlohmann::json& spec, Track& track, std::string& problem);
-    bool aim(const nlohmann::json& spec, Track& track, std::string& problem) const;
+    static std::string checkState(const nlohmann::json& entry);
+    static bool readTrack(const nlohmann::json& entry, Track& track, std::string& problem);
+    bool aim(const nlohmann::json& entry, Track& track, std::string& problem) const;
     void compile();
-    void compileState(const std::string& name, const nlohmann::json& spec,
+    void compileState(const std::string& name, const nlohmann::json& entry,
                       const std::string& where);
     int findState(const std::string& name) const;
     void sample(const State& state, float t) const;

@@ -8,17 +8,17 @@
 namespace sky {
 
 std::optional<AudioClip> loadWav(const std::string& path, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, channels,
+                          format.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return std::nullopt;
@@ -34,7 +34,7 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string& error) {
     }
     const std::size_t outBytes = cvt.needed ? std::size_t(cvt.len_cvt) : bytes;
     AudioClip clip;
-    clip.sampleRate = spec.freq;
+    clip.sampleRate = format.freq;
     clip.channels = channels;
     clip.samples.resize(outBytes / sizeof(std::int16_t));
     std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(std::int16_t));
