@@ -29,8 +29,10 @@ void BM_CareerLevelByTheBot(benchmark::State& state) {
         engine.addSystem(bot);
         engine.scenes().loadNow(AutoplayBot::sceneToPlay());
         const auto start = std::chrono::steady_clock::now();
-        while (!bot.finished()) engine.frame(1.0f / 60.0f);
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        while (!bot.finished())
+            engine.frame(1.0f / 60.0f);
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gameSeconds += engine.time().time();
         engine.removeSystem(bot);
     }

@@ -5,9 +5,9 @@
 #include "app/all_types.h"
 #include "gameplay/career_mode.h"
 #include "platform/core/engine.h"
-#include "platform/core/paths.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+#include "platform/core/paths.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
@@ -36,7 +36,8 @@ struct Flight {
         engine.prefs().setInt("SelectedMode", 2);
         engine.prefs().setInt("selectedLevelNumber", 15);
         engine.scenes().loadNow("Scifi Gameplay");
-        for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60.0f);
+        for (int i = 0; i < 3; ++i)
+            engine.frame(1.0f / 60.0f);
         career = engine.find("Modes/CareerMode")->getComponent<CareerMode>();
         jet = engine.find("Jets/Jet0");
         engine.find("Bikes/Bike0")->setActive(false);
@@ -54,7 +55,8 @@ struct Flight {
 
 void BM_CareerFlightFrame(benchmark::State& state) {
     Flight flight;
-    for (int i = 0; i < 60; ++i) flight.frame();
+    for (int i = 0; i < 60; ++i)
+        flight.frame();
     long before = bench::allocationCount();
     for (auto _ : state) {
         flight.frame();

@@ -32,9 +32,12 @@ public:
 struct World {
     explicit World(int spinners, int waiters) : engine(EngineSettings{"", "", true}) {
         Logger::instance().setConsole(false);
-        for (int i = 0; i < spinners; ++i) engine.createObject("Spinner").addComponent<Spinner>();
-        for (int i = 0; i < waiters; ++i) engine.createObject("Waiter").addComponent<Waiter>();
-        for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);  // warm up
+        for (int i = 0; i < spinners; ++i)
+            engine.createObject("Spinner").addComponent<Spinner>();
+        for (int i = 0; i < waiters; ++i)
+            engine.createObject("Waiter").addComponent<Waiter>();
+        for (int i = 0; i < 10; ++i)
+            engine.frame(1.0f / 60.0f);  // warm up
     }
     Engine engine;
 };
@@ -42,9 +45,11 @@ struct World {
 // The update pass over 10,000 enabled components with trivial work.
 void BM_UpdateDispatch(benchmark::State& state) {
     World world(10000, 0);
-    for (auto _ : state) world.engine.dispatcher().runUpdates();
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.engine.dispatcher().runUpdates();
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(state.iterations()) * 10000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch);
 
@@ -52,11 +57,13 @@ BENCHMARK(BM_UpdateDispatch);
 void BM_WholeFrame(benchmark::State& state) {
     World world(10000, 0);
     long before = bench::allocationCount();
-    for (auto _ : state) world.engine.frame(1.0f / 60.0f);
+    for (auto _ : state)
+        world.engine.frame(1.0f / 60.0f);
     state.counters["allocations_per_frame"] =
         double(bench::allocationCount() - before) / double(state.iterations());
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(state.iterations()) * 10000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WholeFrame);
 
@@ -64,7 +71,8 @@ BENCHMARK(BM_WholeFrame);
 void BM_RoutineWaits(benchmark::State& state) {
     World world(0, 1000);
     long before = bench::allocationCount();
-    for (auto _ : state) world.engine.frame(1.0f / 60.0f);
+    for (auto _ : state)
+        world.engine.frame(1.0f / 60.0f);
     state.counters["allocations_per_frame"] =
         double(bench::allocationCount() - before) / double(state.iterations());
 }

@@ -24,7 +24,8 @@ void BM_LoadGameplayScene(benchmark::State& state) {
     Logger::instance().setConsole(false);
     Engine engine(settings());
     registerAllTypes(engine.types());
-    for (auto _ : state) engine.scenes().loadNow("Scifi Gameplay");
+    for (auto _ : state)
+        engine.scenes().loadNow("Scifi Gameplay");
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
@@ -34,9 +35,11 @@ void BM_GameplayFrame(benchmark::State& state) {
     registerAllTypes(engine.types());
     engine.scenes().loadNow("Scifi Gameplay");
     engine.input().setHeld("w", true);  // ride, so the bike and the camera move every frame
-    for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        engine.frame(1.0f / 60.0f);
     long before = bench::allocationCount();
-    for (auto _ : state) engine.frame(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.frame(1.0f / 60.0f);
     state.counters["allocations_per_frame"] =
         double(bench::allocationCount() - before) / double(state.iterations());
 }

@@ -18,7 +18,8 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurn) {
     const std::string dataDir =
         std::filesystem::temp_directory_path() / ("skyshift-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
-    const std::regex result(R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) seconds=[\d.]+)");
+    const std::regex result(
+        R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) seconds=[\d.]+)");
     int balance = 0;
     for (int level = 1; level <= 15; ++level) {
         GameRun run = play(dataDir, "--autoplay career:" + std::to_string(level));
@@ -38,12 +39,14 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurn) {
 }
 
 TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
-    const std::string dataDir =
-        std::filesystem::temp_directory_path() / ("skyshift-bot-short-" + std::to_string(::getpid()));
+    const std::string dataDir = std::filesystem::temp_directory_path() /
+                                ("skyshift-bot-short-" + std::to_string(::getpid()));
     GameRun run = play(dataDir, "--autoplay career:1 --seconds 2");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("result: failed mode=career level=1 reason=\"the run ended before the level did\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "result: failed mode=career level=1 reason=\"the run ended before the level did\""),
+        std::string::npos)
         << run.out;
     std::filesystem::remove_all(dataDir);
 }

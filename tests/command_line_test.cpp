@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +30,8 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(CommandLine, AHeadlessRunOfFiveSecondsIsThreeHundredFramesAndTwoHundredFiftySteps) {
-    GameRun run = runGame("--headless --scene " + fixturePath("engine_demo.json") + " --seconds 5 --print-scene");
+    GameRun run = runGame("--headless --scene " + fixturePath("engine_demo.json") +
+                          " --seconds 5 --print-scene");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(contains(run.out, "ran 300 frames and 250 physics steps")) << run.out;
     EXPECT_TRUE(contains(run.out, "scene: engine_demo")) << run.out;
@@ -50,7 +50,9 @@ TEST(CommandLine, TheSplashLeadsToTheMainMenuWithinFourSeconds) {
 }
 
 TEST(CommandLine, TheGameplaySceneRunsTenSecondsOfFreeRideWithoutAnError) {
-    GameRun run = runGame("--headless --scene \"Scifi Gameplay\" --set-pref SelectedMode=1 --seconds 10 --print-scene");
+    GameRun run = runGame(
+        "--headless --scene \"Scifi Gameplay\" --set-pref SelectedMode=1 --seconds 10 "
+        "--print-scene");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_FALSE(contains(run.out, "error")) << run.out;
     EXPECT_TRUE(contains(run.out, "scene: Scifi Gameplay")) << run.out;
@@ -67,7 +69,9 @@ TEST(CommandLine, ValidatesTheShippedScenes) {
 TEST(CommandLine, ValidationOfABrokenSceneFailsNamingFileObjectAndField) {
     GameRun run = runGame("--validate-scenes --scene " + fixturePath("broken_scene.json"));
     EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(contains(run.out, "broken_scene.json: object \"Canvas/PausePanel\": unknown component type \"NoSuchThing\""))
+    EXPECT_TRUE(contains(
+        run.out,
+        "broken_scene.json: object \"Canvas/PausePanel\": unknown component type \"NoSuchThing\""))
         << run.out;
 }
 
@@ -81,7 +85,8 @@ TEST(CommandLine, ABrokenOrMissingSceneStopsWithAMessage) {
 }
 
 TEST(CommandLine, TheLogFileGetsTheLogLines) {
-    std::string file = std::filesystem::temp_directory_path() / ("skyshift-log-" + std::to_string(::getpid()) + ".txt");
+    std::string file = std::filesystem::temp_directory_path() /
+                       ("skyshift-log-" + std::to_string(::getpid()) + ".txt");
     std::filesystem::remove(file);
     GameRun run = runGame("--headless --frames 2 --log-file " + file);
     EXPECT_EQ(run.status, 0) << run.out;
@@ -95,11 +100,15 @@ TEST(CommandLine, TheLogFileGetsTheLogLines) {
 TEST(CommandLine, SetPrefsAreStoredBeforeTheFirstSceneAndPrintedSortedAtTheEnd) {
     std::string dataDir = scratchDataDir();
     std::filesystem::remove_all(dataDir);
-    GameRun first = runGameIn(dataDir, "--headless --frames 2 --set-pref SelectedMode=2 "
-                                       "--set-pref 'IsFreeCash=\"Yes\"' --set-pref TotalEarning=-5 --print-prefs");
+    GameRun first =
+        runGameIn(dataDir,
+                  "--headless --frames 2 --set-pref SelectedMode=2 "
+                  "--set-pref 'IsFreeCash=\"Yes\"' --set-pref TotalEarning=-5 --print-prefs");
     EXPECT_EQ(first.status, 0) << first.out;
-    EXPECT_TRUE(contains(first.out, "IsFreeCash=\"Yes\"\nSelectedMode=2\nTotalEarning=-5\n")) << first.out;
-    GameRun second = runGameIn(dataDir, "--headless --frames 1 --set-pref SelectedMode=1 --print-prefs");
+    EXPECT_TRUE(contains(first.out, "IsFreeCash=\"Yes\"\nSelectedMode=2\nTotalEarning=-5\n"))
+        << first.out;
+    GameRun second =
+        runGameIn(dataDir, "--headless --frames 1 --set-pref SelectedMode=1 --print-prefs");
     EXPECT_TRUE(contains(second.out, "IsFreeCash=\"Yes\"\nSelectedMode=1\n")) << second.out;
     std::filesystem::remove_all(dataDir);
 }
@@ -121,10 +130,11 @@ class Screenshots : public ::testing::TestWithParam<const char*> {};
 
 // Both the headless run (which makes a hidden context just to draw) and the window loop.
 TEST_P(Screenshots, TheLastFrameOfARunIsWrittenAsAPng) {
-    std::string file = std::filesystem::temp_directory_path() / ("skyshift-shot-" + std::to_string(::getpid()) + ".png");
+    std::string file = std::filesystem::temp_directory_path() /
+                       ("skyshift-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
-    GameRun run = runGame(std::string(GetParam()) + " --frames 3 --scene " + fixturePath("render_demo.json") +
-                          " --screenshot " + file);
+    GameRun run = runGame(std::string(GetParam()) + " --frames 3 --scene " +
+                          fixturePath("render_demo.json") + " --screenshot " + file);
     if (contains(run.out, "no GL context") || contains(run.out, "cannot open the game window"))
         GTEST_SKIP() << "no GL context can be made here: " << run.out;
     ASSERT_EQ(run.status, 0) << run.out;
@@ -144,9 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, Screenshots, ::testing::Values("--headless", ""),
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
     GameRun run = runGame("--headless --frames 1 --screenshot /nonexistent-folder/shot.png");
-    if (contains(run.out, "no GL context")) GTEST_SKIP() << "no GL context can be made here: " << run.out;
+    if (contains(run.out, "no GL context"))
+        GTEST_SKIP() << "no GL context can be made here: " << run.out;
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(contains(run.out, "screenshot /nonexistent-folder/shot.png: cannot write the file")) << run.out;
+    EXPECT_TRUE(contains(run.out, "screenshot /nonexistent-folder/shot.png: cannot write the file"))
+        << run.out;
 }
 
 struct BadArgs {
@@ -163,31 +175,35 @@ TEST_P(BadCommandLines, PrintTheUsageAndExitWithTwo) {
     EXPECT_TRUE(contains(run.out, "usage: skyshift")) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, BadCommandLines,
-                         ::testing::Values(BadArgs{"--fly", "unknown option --fly"},
-                                           BadArgs{"--frames ten", "--frames expects a whole number above 0"},
-                                           BadArgs{"--frames 0", "--frames expects a whole number above 0"},
-                                           BadArgs{"--seconds -1", "--seconds expects a number of seconds above 0"},
-                                           BadArgs{"--headless --scene", "--scene needs a value"},
-                                           BadArgs{"--frames 5 --seconds 1", "cannot both be given"},
-                                           BadArgs{"--headless=yes", "--headless takes no value"},
-                                           BadArgs{"--set-pref SelectedMode", "--set-pref expects KEY=INTEGER"},
-                                           BadArgs{"--set-pref =3", "--set-pref expects KEY=INTEGER"},
-                                           BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},
-                                           BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
-                                           BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
-                                           BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"},
-                                           BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}));
+INSTANTIATE_TEST_SUITE_P(
+    Game, BadCommandLines,
+    ::testing::Values(
+        BadArgs{"--fly", "unknown option --fly"},
+        BadArgs{"--frames ten", "--frames expects a whole number above 0"},
+        BadArgs{"--frames 0", "--frames expects a whole number above 0"},
+        BadArgs{"--seconds -1", "--seconds expects a number of seconds above 0"},
+        BadArgs{"--headless --scene", "--scene needs a value"},
+        BadArgs{"--frames 5 --seconds 1", "cannot both be given"},
+        BadArgs{"--headless=yes", "--headless takes no value"},
+        BadArgs{"--set-pref SelectedMode", "--set-pref expects KEY=INTEGER"},
+        BadArgs{"--set-pref =3", "--set-pref expects KEY=INTEGER"},
+        BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},
+        BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
+        BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
+        BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"},
+        BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}));
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
-    CommandLineResult r = parseCommandLine({"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});
+    CommandLineResult r = parseCommandLine(
+        {"--headless", "--frames=12", "--scene", "Main Menu", "--data-dir=/tmp/x"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 12);
     EXPECT_EQ(r.options.scene, "Main Menu");
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(parseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
-    CommandLineResult prefs = parseCommandLine({"--set-pref", "A=1", "--set-pref=B=\"x=y\"", "--platform", "ios"});
+    CommandLineResult prefs =
+        parseCommandLine({"--set-pref", "A=1", "--set-pref=B=\"x=y\"", "--platform", "ios"});
     ASSERT_EQ(prefs.error, "");
     ASSERT_EQ(prefs.options.setPrefs.size(), 2u);
     EXPECT_EQ(prefs.options.setPrefs[0].first, "A");

@@ -40,8 +40,8 @@ TEST_F(Conversion, TheConvertButtonWakesAboveThirtyAndKeepsItsStateAtThirty) {
         float speed;
         bool awake;
     };
-    for (Step step : {Step{29, false}, Step{30, false}, Step{30.01f, true}, Step{30, true}, Step{29.99f, false},
-                      Step{30, false}, Step{80, true}}) {
+    for (Step step : {Step{29, false}, Step{30, false}, Step{30.01f, true}, Step{30, true},
+                      Step{29.99f, false}, Step{30, false}, Step{80, true}}) {
         controller.speed = step.speed;
         game.frames(2);  // at least one physics step
         EXPECT_EQ(convertAwake(), step.awake) << "at " << step.speed;
@@ -56,7 +56,8 @@ TEST_F(Conversion, TheFlyingTwinTakesOverWhereAndAsFastAsTheBikeWas) {
     EXPECT_TRUE(bike().child(1)->activeSelf());  // wings on the bike, then the swap
     EXPECT_EQ(game.component<Animation>("WingsRig").currentState(), "Wings On");
     const double pressed = game.engine().time().time();
-    while (!jet().activeSelf() && game.engine().time().time() < pressed + 2) game.frames(1);
+    while (!jet().activeSelf() && game.engine().time().time() < pressed + 2)
+        game.frames(1);
     ASSERT_TRUE(jet().activeSelf());
     EXPECT_NEAR(game.engine().time().time() - pressed, 0.75, 1.0 / 60 + 1e-6);
     EXPECT_FALSE(bike().activeSelf());
@@ -90,7 +91,8 @@ TEST_F(Conversion, BackToTheGroundTheBikeTakesTheJetsPlaceAfterASecond) {
     EXPECT_FALSE(jet().child(1)->activeSelf());
     EXPECT_EQ(game.component<Animation>("WingsRig").currentState(), "Wings Off");
     const double pressed = game.engine().time().time();
-    while (!bike().activeSelf() && game.engine().time().time() < pressed + 2) game.frames(1);
+    while (!bike().activeSelf() && game.engine().time().time() < pressed + 2)
+        game.frames(1);
     EXPECT_NEAR(game.engine().time().time() - pressed, 1.0, 1.0 / 60 + 1e-6);
     EXPECT_FALSE(jet().activeSelf());
     EXPECT_GT(bike().transform().position().z, 40.0f);  // where the jet had flown on to

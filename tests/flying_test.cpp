@@ -11,14 +11,17 @@ namespace {
 class Flying : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.loadJson(R"({ "objects": [ { "template": "jet0", "name": "Jet", "position": [0, 40, 0] } ] })");
+        game.loadJson(
+            R"({ "objects": [ { "template": "jet0", "name": "Jet", "position": [0, 40, 0] } ] })");
     }
     Transform& place() { return game.find("Jet").transform(); }
     MotorbikeController& jet() { return game.component<MotorbikeController>("Jet"); }
     void fly(std::initializer_list<const char*> keys, double seconds) {
-        for (const char* k : keys) game.holdKey(k);
+        for (const char* k : keys)
+            game.holdKey(k);
         game.seconds(seconds);
-        for (const char* k : keys) game.releaseKey(k);
+        for (const char* k : keys)
+            game.releaseKey(k);
     }
     TestGame game;
 };

@@ -18,7 +18,8 @@ class Gameplay : public ::testing::Test {
 protected:
     // Loads the fixture with these preference values set first, and runs its first frame.
     void start(std::initializer_list<std::pair<const char*, int>> values = {}) {
-        for (auto [key, value] : values) game.engine().prefs().setInt(key, value);
+        for (auto [key, value] : values)
+            game.engine().prefs().setInt(key, value);
         game.loadFixture("gameplay_manager.json");
         game.frames(1);
     }
@@ -45,7 +46,9 @@ struct ModeCase {
 class StartingModes : public Gameplay, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(StartingModes, TheStoredModeSwitchesOnItsControllerOnly) {
-    start({{"SelectedMode", GetParam().mode}, {"SelectedVehicleIndex", 3}, {"careerModeLevelsCompleted", 4}});
+    start({{"SelectedMode", GetParam().mode},
+           {"SelectedVehicleIndex", 3},
+           {"careerModeLevelsCompleted", 4}});
     for (const char* mode : {"Modes/Tutorial", "Modes/Free", "Modes/Career"})
         EXPECT_EQ(shown(mode), GetParam().active && std::string(mode) == GetParam().active) << mode;
     EXPECT_EQ(manager().mode(), GetParam().mode);
@@ -73,13 +76,15 @@ TEST_P(SoundSettings, AreAppliedWhenTheSceneStarts) {
     start({{"Sound", GetParam().sound}, {"Music", GetParam().music}});
     EXPECT_FLOAT_EQ(volume(), GetParam().volume);
     EXPECT_EQ(game.component<AudioSource>("GameManager").enabled(), GetParam().musicOn);
-    for (const std::string& line : GetParam().lines) EXPECT_TRUE(game.logged(line)) << line;
+    for (const std::string& line : GetParam().lines)
+        EXPECT_TRUE(game.logged(line)) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(GameManager, SoundSettings,
-                         ::testing::Values(SettingsCase{0, 0, 1, true, {"BG Sound ON", "BG Music oN"}},
-                                           SettingsCase{1, 1, 0, false, {"BG Sound OFF", "BG MUSIC oFF"}},
-                                           SettingsCase{7, 9, 1, true, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    GameManager, SoundSettings,
+    ::testing::Values(SettingsCase{0, 0, 1, true, {"BG Sound ON", "BG Music oN"}},
+                      SettingsCase{1, 1, 0, false, {"BG Sound OFF", "BG MUSIC oFF"}},
+                      SettingsCase{7, 9, 1, true, {}}));
 
 TEST_F(Gameplay, EscapeOpensAndClosesTheExitDialogue) {
     start();
@@ -198,7 +203,8 @@ TEST_F(Gameplay, RateYesRemembersAndOpensTheGamesStorePage) {
     start();
     manager().rateYes();
     EXPECT_EQ(pref("rate"), 1);
-    EXPECT_TRUE(game.logged("open link: https://play.google.com/store/apps/details?id=com.skyshift.game"));
+    EXPECT_TRUE(
+        game.logged("open link: https://play.google.com/store/apps/details?id=com.skyshift.game"));
 }
 
 struct LeaveCase {
@@ -220,17 +226,23 @@ TEST_P(Leaving, WritesItsKeysRequestsItsPlacementsAndLoadsItsScene) {
     EXPECT_EQ(pref("isFromGamePlay"), GetParam().fromGameplay);
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(shown("Canvas/Loading"));
-    for (int i = 0; i < 120 && game.engine().activeScene().name() != GetParam().scene; ++i) game.frames(1);
+    for (int i = 0; i < 120 && game.engine().activeScene().name() != GetParam().scene; ++i)
+        game.frames(1);
     EXPECT_EQ(game.engine().activeScene().name(), GetParam().scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GameManager, Leaving,
-    ::testing::Values(LeaveCase{"Next", &GameManager::Next, {"GameOver_NextAds", "HideBanner"}, "ScifiGarage", 1},
-                      LeaveCase{"MainMenu", &GameManager::mainMenu, {"PauseMenuAds", "HideBanner"}, "Main Menu", 1},
-                      LeaveCase{"Restart", &GameManager::Restart, {"GameOver_RestartAds", "HideBanner"},
-                                "Scifi Gameplay", 0},
-                      LeaveCase{"SkipTutorial", &GameManager::skipTutorial, {}, "Main Menu", 0}),
+    ::testing::Values(
+        LeaveCase{"Next", &GameManager::Next, {"GameOver_NextAds", "HideBanner"}, "ScifiGarage", 1},
+        LeaveCase{
+            "MainMenu", &GameManager::mainMenu, {"PauseMenuAds", "HideBanner"}, "Main Menu", 1},
+        LeaveCase{"Restart",
+                  &GameManager::Restart,
+                  {"GameOver_RestartAds", "HideBanner"},
+                  "Scifi Gameplay",
+                  0},
+        LeaveCase{"SkipTutorial", &GameManager::skipTutorial, {}, "Main Menu", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gameplay, SkippingTheTutorialRecordsItAndStopsTheCamera) {
@@ -257,7 +269,8 @@ TEST(GameplayScene, RestartReloadsItWithTheModeVehicleAndLevelKept) {
     game.frames(1);
     ObjectRef before = &game.find("GameManager");
     game.component<GameManager>("GameManager").Restart();
-    for (int i = 0; i < 300 && before; ++i) game.frames(1);
+    for (int i = 0; i < 300 && before; ++i)
+        game.frames(1);
     ASSERT_FALSE(before) << "the scene was not loaded again";
     game.frames(1);
     GameManager& again = game.component<GameManager>("GameManager");

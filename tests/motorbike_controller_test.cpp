@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/packages/motorbike_controller.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/input/input.h"
 #include "support/test_game.h"
 
 namespace sky::test {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"

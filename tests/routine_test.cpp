@@ -50,7 +50,8 @@ class Routines : public ::testing::Test {
 protected:
     void SetUp() override {
         game.types().add<Runner>("Runner");
-        game.loadJson(R"({ "objects": [ { "name": "R", "components": [ { "type": "Runner" } ] } ] })");
+        game.loadJson(
+            R"({ "objects": [ { "name": "R", "components": [ { "type": "Runner" } ] } ] })");
         runner = &game.component<Runner>("R");
     }
     TestGame game;
@@ -94,7 +95,8 @@ TEST_F(Routines, AwaitingAnotherRoutineRunsItToItsEndFirst) {
     EXPECT_EQ(runner->steps, (Log{"outer begin"}));
     game.seconds(0.2);
     EXPECT_EQ(runner->steps, (Log{"outer begin"}));
-    while (runner->steps.size() == 1 && game.engine().time().time() < 1) game.frames(1);
+    while (runner->steps.size() == 1 && game.engine().time().time() < 1)
+        game.frames(1);
     EXPECT_EQ(runner->steps, (Log{"outer begin", "inner done", "outer after inner"}));
     EXPECT_NEAR(game.engine().time().time(), 0.25, 1e-6);
     game.frames(1);
@@ -150,7 +152,8 @@ TEST_F(Routines, AHiddenObjectCannotStartOne) {
 class DelayedCallsTest : public Routines {};
 
 TEST_F(DelayedCallsTest, CallOnceAfterTheirDelayInScaledTime) {
-    runner->invoke("Late", [this] { runner->note("late"); }, 0.5f);
+    runner->invoke(
+        "Late", [this] { runner->note("late"); }, 0.5f);
     EXPECT_TRUE(runner->isInvoking("Late"));
     game.seconds(0.4);
     game.engine().time().timeScale = 0;
@@ -163,7 +166,8 @@ TEST_F(DelayedCallsTest, CallOnceAfterTheirDelayInScaledTime) {
 }
 
 TEST_F(DelayedCallsTest, RepeatFromTheFirstDelayAtTheirPeriodUntilCancelled) {
-    runner->invokeRepeating("Tick", [this] { runner->note("tick"); }, 0.1f, 0.5f);
+    runner->invokeRepeating(
+        "Tick", [this] { runner->note("tick"); }, 0.1f, 0.5f);
     game.seconds(1.15);  // 0.1, 0.6, 1.1
     EXPECT_EQ(runner->steps.size(), 3u);
     runner->cancelInvoke("Tick");
@@ -172,28 +176,34 @@ TEST_F(DelayedCallsTest, RepeatFromTheFirstDelayAtTheirPeriodUntilCancelled) {
 }
 
 TEST_F(DelayedCallsTest, CancelByNameLeavesOtherNamesAlone) {
-    runner->invoke("A", [this] { runner->note("a"); }, 0.1f);
-    runner->invoke("B", [this] { runner->note("b"); }, 0.1f);
+    runner->invoke(
+        "A", [this] { runner->note("a"); }, 0.1f);
+    runner->invoke(
+        "B", [this] { runner->note("b"); }, 0.1f);
     runner->cancelInvoke("A");
     game.seconds(0.2);
     EXPECT_EQ(runner->steps, (Log{"b"}));
 }
 
 TEST_F(DelayedCallsTest, DueTogetherTheyRunEarliestFirst) {
-    runner->invoke("Second", [this] { runner->note("second"); }, 0.010f);
-    runner->invoke("First", [this] { runner->note("first"); }, 0.005f);
+    runner->invoke(
+        "Second", [this] { runner->note("second"); }, 0.010f);
+    runner->invoke(
+        "First", [this] { runner->note("first"); }, 0.005f);
     game.frames(1);
     EXPECT_EQ(runner->steps, (Log{"first", "second"}));
 }
 
 TEST_F(DelayedCallsTest, KeepRunningWhileHiddenButEndWithTheirComponent) {
-    runner->invoke("WhileHidden", [this] { runner->note("hidden"); }, 0.1f);
+    runner->invoke(
+        "WhileHidden", [this] { runner->note("hidden"); }, 0.1f);
     game.find("R").setActive(false);
     game.seconds(0.2);
     EXPECT_EQ(runner->steps, (Log{"hidden"}));
 
     bool called = false;
-    runner->invoke("AfterDestroy", [&called] { called = true; }, 0.1f);
+    runner->invoke(
+        "AfterDestroy", [&called] { called = true; }, 0.1f);
     game.engine().destroy(game.find("R"));
     game.seconds(0.5);
     EXPECT_FALSE(called);

@@ -88,38 +88,44 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({ "objects": [ { "name": "E", "components": [
                         { "type": "Everything", "required": 1, "cuont": 3 } ] } ] })",
                    R"(Broken: object "E": component "Everything": unknown field "cuont")"},
-        BrokenCase{"dangling reference",
-                   R"({ "objects": [ { "name": "E", "components": [
+        BrokenCase{
+            "dangling reference",
+            R"({ "objects": [ { "name": "E", "components": [
                         { "type": "Everything", "required": 1, "target": "Canvas/Nowhere" } ] } ] })",
-                   R"(Broken: object "E": component "Everything": field "target": no object at "Canvas/Nowhere")"},
-        BrokenCase{"wrong component at a reference",
-                   R"({ "objects": [ { "name": "Plain" }, { "name": "E", "components": [
+            R"(Broken: object "E": component "Everything": field "target": no object at "Canvas/Nowhere")"},
+        BrokenCase{
+            "wrong component at a reference",
+            R"({ "objects": [ { "name": "Plain" }, { "name": "E", "components": [
                         { "type": "Everything", "required": 1, "recorder": "Plain" } ] } ] })",
-                   R"(Broken: object "E": component "Everything": field "recorder": "Plain" has no HookRecorder)"},
-        BrokenCase{"missing required field",
-                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything" } ] } ] })",
-                   R"(Broken: object "E": component "Everything": required field "required" is missing)"},
-        BrokenCase{"wrong value type",
-                   R"({ "objects": [ { "name": "E", "components": [
+            R"(Broken: object "E": component "Everything": field "recorder": "Plain" has no HookRecorder)"},
+        BrokenCase{
+            "missing required field",
+            R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything" } ] } ] })",
+            R"(Broken: object "E": component "Everything": required field "required" is missing)"},
+        BrokenCase{
+            "wrong value type",
+            R"({ "objects": [ { "name": "E", "components": [
                         { "type": "Everything", "required": 1, "count": "three" } ] } ] })",
-                   R"(Broken: object "E": component "Everything": field "count": expected an integer)"},
+            R"(Broken: object "E": component "Everything": field "count": expected an integer)"},
         BrokenCase{"unknown object key",
                    R"({ "objects": [ { "name": "E", "positon": [0, 0, 0] } ] })",
                    R"(Broken: object "E": unknown key "positon")"},
         BrokenCase{"missing template",
                    R"({ "objects": [ { "name": "T", "template": "nothing" } ] })",
                    R"(Broken: object "T": no template named "nothing")"},
-        BrokenCase{"template that contains itself",
-                   R"({ "objects": [ { "template": "loop" } ] })",
-                   "templates/loop.json: template \"loop\" nests too deep (does it contain itself?)"},
-        BrokenCase{"unknown operation",
-                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+        BrokenCase{
+            "template that contains itself", R"({ "objects": [ { "template": "loop" } ] })",
+            "templates/loop.json: template \"loop\" nests too deep (does it contain itself?)"},
+        BrokenCase{
+            "unknown operation",
+            R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
                         { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "Pong" } ] } ] } ] })",
-                   R"(Broken: object "E": component "Caller": field "onStartCalls": nothing on "E" offers "Pong")"},
-        BrokenCase{"argument of the wrong kind",
-                   R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+            R"(Broken: object "E": component "Caller": field "onStartCalls": nothing on "E" offers "Pong")"},
+        BrokenCase{
+            "argument of the wrong kind",
+            R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
                         { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": "x" } ] } ] } ] })",
-                   R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"}),
+            R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -139,7 +145,8 @@ TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
         R"({ "objects": [ { "name": "E", "layer": 40 } ] })",
         R"({ "objects": [ { "name": "E", "children": "none" } ] })",
     };
-    for (const char* doc : odd) EXPECT_NE(errorOf(doc), "") << doc;
+    for (const char* doc : odd)
+        EXPECT_NE(errorOf(doc), "") << doc;
 }
 
 TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
@@ -152,7 +159,8 @@ TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
 }
 
 TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {
-    game.loadJson(R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+    game.loadJson(
+        R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
         { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "Ping" },
           { "target": "E", "call": "SetCount", "arg": 9 }, { "target": "E", "call": "Say", "arg": "hi" } ] } ] } ] })");
     game.frames(1);
@@ -178,7 +186,7 @@ TEST_F(SceneFiles, TemplatesExpandWithTheirOverridesAndInnerReferences) {
     EXPECT_EQ(left.title, "base");
     EXPECT_FLOAT_EQ(left.speed, 2.5f);
     EXPECT_EQ(left.target.get(), &game.find("Turrets/Left/Barrel"));  // relative to the instance
-    EXPECT_EQ(right.target.get(), &game.find("Ground"));               // the override's scene path
+    EXPECT_EQ(right.target.get(), &game.find("Ground"));              // the override's scene path
     EXPECT_EQ(right.title, "overridden");
     EXPECT_FLOAT_EQ(right.speed, 2.5f);
     EXPECT_EQ(right.recorder.get()->gameObject().path(), "Turrets/Right/Barrel");
@@ -242,8 +250,9 @@ TEST_F(SceneFiles, InstantiateATemplateByName) {
 }
 
 TEST_F(SceneFiles, AsyncLoadRisesToNineTenthsThenSwitchesAtAFrameEnd) {
-    game.loadJson(R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
-                  "Old");
+    game.loadJson(
+        R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
+        "Old");
     game.engine().scenes().buildBudgetPerFrame = 3;  // ten objects: four frames of building
     std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync("Big");
     std::vector<float> seen;
@@ -258,21 +267,24 @@ TEST_F(SceneFiles, AsyncLoadRisesToNineTenthsThenSwitchesAtAFrameEnd) {
     EXPECT_EQ(game.engine().activeScene().name(), "Big");
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_FLOAT_EQ(seen.back(), 0.9f);
-    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 0.9f; }), 1);
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 0.9f; }),
+              1);
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_NE(game.engine().find("Root/I"), nullptr);
 }
 
 TEST_F(SceneFiles, TheOldSceneRunsItsWholeLastFrame) {
-    game.loadJson(R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
-                  "Old");
+    game.loadJson(
+        R"({ "objects": [ { "name": "Old", "components": [ { "type": "HookRecorder", "label": "old" } ] } ] })",
+        "Old");
     std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync("Big");
     while (!load->isDone()) {
         hookLog().clear();
         game.frames(1);
     }
     std::erase(hookLog(), "old:step");
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"old:update", "old:late", "old:disable", "old:destroy"}));
+    EXPECT_EQ(hookLog(),
+              (std::vector<std::string>{"old:update", "old:late", "old:disable", "old:destroy"}));
 }
 
 TEST_F(SceneFiles, ASceneNameThatDoesNotExistLogsAndKeepsTheSceneRunning) {
@@ -286,8 +298,10 @@ TEST_F(SceneFiles, ASceneNameThatDoesNotExistLogsAndKeepsTheSceneRunning) {
 
 TEST_F(SceneFiles, ABrokenSceneInTheBackgroundLogsAndKeepsTheSceneRunning) {
     game.loadJson(R"({ "objects": [ { "name": "Here" } ] })", "Here");
-    std::shared_ptr<AsyncLoad> load = game.engine().scenes().loadAsync(fixturePath("broken_scene.json"));
-    for (int i = 0; i < 600 && !load->failed(); ++i) game.frames(1);
+    std::shared_ptr<AsyncLoad> load =
+        game.engine().scenes().loadAsync(fixturePath("broken_scene.json"));
+    for (int i = 0; i < 600 && !load->failed(); ++i)
+        game.frames(1);
     EXPECT_TRUE(load->failed());
     EXPECT_EQ(game.engine().activeScene().name(), "Here");
     ASSERT_FALSE(game.log().empty());

@@ -25,12 +25,13 @@ TEST_P(EulerAngles, TurnForwardAsTheGameExpectsAndReadBack) {
     expectNear(Transform::eulerDegrees(q), GetParam().degrees);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transform, EulerAngles,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
-                                           EulerCase{{0, 90, 0}, {1, 0, 0}},       // yaw right
-                                           EulerCase{{30, 0, 0}, {0, -0.5f, 0.8660254f}},  // nose down
-                                           EulerCase{{0, 0, 45}, {0, 0, 1}},       // roll keeps forward
-                                           EulerCase{{10, 200, 30}, {-0.3368241f, -0.1736482f, -0.9254165f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Transform, EulerAngles,
+    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
+                      EulerCase{{0, 90, 0}, {1, 0, 0}},               // yaw right
+                      EulerCase{{30, 0, 0}, {0, -0.5f, 0.8660254f}},  // nose down
+                      EulerCase{{0, 0, 45}, {0, 0, 1}},               // roll keeps forward
+                      EulerCase{{10, 200, 30}, {-0.3368241f, -0.1736482f, -0.9254165f}}));
 
 TEST(Transform, ChildrenFollowTheirParentAndKeepWorldPlacementWhenMoved) {
     TestGame game;

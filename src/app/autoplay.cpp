@@ -30,8 +30,10 @@ constexpr double kEscapeSeconds = 1.5;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
-    while (a > glm::pi<float>()) a -= 2 * glm::pi<float>();
-    while (a < -glm::pi<float>()) a += 2 * glm::pi<float>();
+    while (a > glm::pi<float>())
+        a -= 2 * glm::pi<float>();
+    while (a < -glm::pi<float>())
+        a += 2 * glm::pi<float>();
     return glm::degrees(a);
 }
 
@@ -44,7 +46,8 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     const char* begin = text.data() + prefix.size();
     const char* end = text.data() + text.size();
     auto [at, ec] = std::from_chars(begin, end, level);
-    if (ec != std::errc() || at != end || level < 1 || level > kCareerLevelCount) return std::nullopt;
+    if (ec != std::errc() || at != end || level < 1 || level > kCareerLevelCount)
+        return std::nullopt;
     return AutoplayPlan{level};
 }
 
@@ -92,8 +95,9 @@ void AutoplayBot::finish(bool succeeded, const std::string& detail) {
     finished_ = true;
     succeeded_ = succeeded;
     holdOnly(nullptr, nullptr);
-    std::printf("result: %s mode=career level=%d %s seconds=%.1f\n", succeeded ? "completed" : "failed",
-                plan_.careerLevel, detail.c_str(), engine_.time().time());
+    std::printf("result: %s mode=career level=%d %s seconds=%.1f\n",
+                succeeded ? "completed" : "failed", plan_.careerLevel, detail.c_str(),
+                engine_.time().time());
     std::fflush(stdout);
     engine_.requestQuit();
 }
@@ -145,7 +149,8 @@ void AutoplayBot::endFrame() {
     PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/Complete")) {
         const int balance = prefs.getInt(keys::TotalEarning);
-        finish(true, "reward=" + std::to_string(balance - startBalance_) + " balance=" + std::to_string(balance));
+        finish(true, "reward=" + std::to_string(balance - startBalance_) +
+                         " balance=" + std::to_string(balance));
         return;
     }
     if (shown("Panels/Failed")) return giveUp("the level failed");

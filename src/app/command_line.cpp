@@ -11,7 +11,7 @@ namespace {
 
 struct Option {
     const char* name;
-    const char* value;  // nullptr for a flag
+    const char* value;                                                   // nullptr for a flag
     std::function<std::string(CommandLine&, const std::string&)> apply;  // error text or ""
 };
 
@@ -72,21 +72,52 @@ std::string screenshotPath(const std::string& path, CommandLine& out) {
 
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
-        {"--headless", nullptr, [](CommandLine& c, auto&) { c.headless = true; return ""; }},
-        {"--scene", "NAME", [](CommandLine& c, auto& v) { c.scene = v; return ""; }},
+        {"--headless", nullptr,
+         [](CommandLine& c, auto&) {
+             c.headless = true;
+             return "";
+         }},
+        {"--scene", "NAME",
+         [](CommandLine& c, auto& v) {
+             c.scene = v;
+             return "";
+         }},
         {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
         {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
-        {"--data-dir", "DIR", [](CommandLine& c, auto& v) { c.dataDir = v; return ""; }},
-        {"--log-file", "FILE", [](CommandLine& c, auto& v) { c.logFile = v; return ""; }},
+        {"--data-dir", "DIR",
+         [](CommandLine& c, auto& v) {
+             c.dataDir = v;
+             return "";
+         }},
+        {"--log-file", "FILE",
+         [](CommandLine& c, auto& v) {
+             c.logFile = v;
+             return "";
+         }},
         {"--validate-scenes", nullptr,
-         [](CommandLine& c, auto&) { c.validateScenes = true; return ""; }},
+         [](CommandLine& c, auto&) {
+             c.validateScenes = true;
+             return "";
+         }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
-        {"--print-scene", nullptr, [](CommandLine& c, auto&) { c.printScene = true; return ""; }},
+        {"--print-scene", nullptr,
+         [](CommandLine& c, auto&) {
+             c.printScene = true;
+             return "";
+         }},
         {"--set-pref", "KEY=VALUE", [](CommandLine& c, auto& v) { return preference(v, c); }},
-        {"--print-prefs", nullptr, [](CommandLine& c, auto&) { c.printPrefs = true; return ""; }},
+        {"--print-prefs", nullptr,
+         [](CommandLine& c, auto&) {
+             c.printPrefs = true;
+             return "";
+         }},
         {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
-        {"--help", nullptr, [](CommandLine& c, auto&) { c.help = true; return ""; }},
+        {"--help", nullptr,
+         [](CommandLine& c, auto&) {
+             c.help = true;
+             return "";
+         }},
     };
     return table;
 }
@@ -97,7 +128,8 @@ std::string usage() {
     std::string text =
         "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
-        "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot FILE.png]\n"
+        "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
+        "FILE.png]\n"
         "                [--autoplay career:N] [--validate-scenes]\n"
         "\n";
     for (const Option& o : options())

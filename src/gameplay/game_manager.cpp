@@ -3,16 +3,16 @@
 #include <string>
 
 #include "ads/ads_loader.h"
-#include "gameplay/career_mode.h"
 #include "core/loading_manager.h"
 #include "core/preference_keys.h"
+#include "gameplay/career_mode.h"
+#include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/device/device_services.h"
-#include "platform/anim/animation.h"
 #include "platform/input/input.h"
 #include "platform/packages/motorbike_camera.h"
 #include "platform/packages/motorbike_controller.h"
@@ -27,10 +27,18 @@ namespace {
 
 namespace keys = prefkeys;
 
-Engine& engine() { return Engine::current(); }
-PreferenceStore& prefs() { return engine().prefs(); }
-void setTimeScale(float scale) { engine().time().timeScale = scale; }
-void setMasterVolume(float volume) { engine().audio().setMasterVolume(volume); }
+Engine& engine() {
+    return Engine::current();
+}
+PreferenceStore& prefs() {
+    return engine().prefs();
+}
+void setTimeScale(float scale) {
+    engine().time().timeScale = scale;
+}
+void setMasterVolume(float volume) {
+    engine().audio().setMasterVolume(volume);
+}
 
 void show(const ObjectRef& object, bool shown) {
     if (object) object->setActive(shown);
@@ -161,9 +169,13 @@ void GameManager::OnExit() {
     setMasterVolume(0);
 }
 
-void GameManager::OnExitYes() { engine().device().quit(); }
+void GameManager::OnExitYes() {
+    engine().device().quit();
+}
 
-void GameManager::OnExitNo() { closeExitDialogue(); }
+void GameManager::OnExitNo() {
+    closeExitDialogue();
+}
 
 void GameManager::closeExitDialogue() {
     isExit = false;
@@ -225,7 +237,8 @@ void GameManager::leaveFor(const char* scene) {
     if (LoadingManager::instance) {
         LoadingManager::instance->LoadLevel(scene);
     } else {
-        logError(std::string("GameManager: the scene has no LoadingManager to load \"") + scene + "\"");
+        logError(std::string("GameManager: the scene has no LoadingManager to load \"") + scene +
+                 "\"");
     }
 }
 
@@ -272,8 +285,10 @@ GameObject* GameManager::vehicle(const std::vector<ObjectRef>& vehicles, int i) 
 // Wakes the convert button above a ground speed of 30 and puts it to sleep below; at exactly 30
 // it keeps its state. The ground vehicle is read even while the flying one is in use.
 void GameManager::onPhysicsStep() {
-    if (std::size_t(selectedVehicleIndex) >= mskBikes.size() || !mskBikes[selectedVehicleIndex]) return;
-    const MotorbikeController* bike = mskBikes[selectedVehicleIndex]->getComponent<MotorbikeController>();
+    if (std::size_t(selectedVehicleIndex) >= mskBikes.size() || !mskBikes[selectedVehicleIndex])
+        return;
+    const MotorbikeController* bike =
+        mskBikes[selectedVehicleIndex]->getComponent<MotorbikeController>();
     Button* button = jetConvertButton ? jetConvertButton->getComponent<Button>() : nullptr;
     if (!bike || !button) return;
     if (bike->speed > kConvertSpeed) button->interactable = true;

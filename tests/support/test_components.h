@@ -60,7 +60,8 @@ public:
     void describe(Fields& f) override {
         f("count", count)("speed", speed)("flag", flag)("title", title)("offset", offset);
         f("turn", turn)("tint", tint)("target", target)("recorder", recorder);
-        f("numbers", numbers)("turns", turns)("targets", targets)("recorders", recorders)("prefab", prefab);
+        f("numbers", numbers)("turns", turns)("targets", targets)("recorders", recorders)("prefab",
+                                                                                          prefab);
         f("required", required, kRequired);
         f.method("Ping", &Everything::Ping).method("SetCount", &Everything::SetCount);
         f.method("Say", &Everything::Say);
@@ -73,7 +74,8 @@ public:
     std::vector<Binding> onStartCalls;
     void describe(Fields& f) override { f("onStartCalls", onStartCalls); }
     void onStart() override {
-        for (const Binding& b : onStartCalls) invokeBinding(b);
+        for (const Binding& b : onStartCalls)
+            invokeBinding(b);
     }
 };
 

@@ -18,12 +18,14 @@ namespace sky::test {
 
 namespace fs = std::filesystem;
 
-std::string fixturePath(const std::string& file) { return std::string(SKYSHIFT_FIXTURES) + "/" + file; }
+std::string fixturePath(const std::string& file) {
+    return std::string(SKYSHIFT_FIXTURES) + "/" + file;
+}
 
 static std::string freshDataDir() {
     static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("skyshift-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::path dir = fs::temp_directory_path() / ("skyshift-test-" + std::to_string(::getpid()) +
+                                                "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -35,7 +37,9 @@ TestGame::TestGame(const std::string& assetsDir,
     if (prepareDataDir) prepareDataDir(dataDir_);
     Logger::instance().setConsole(false);
     listener_ = Logger::instance().addListener([this](LogLevel level, std::string_view line) {
-        std::string prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::string prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         lines_.push_back(prefix + std::string(line));
     });
     EngineSettings settings;
@@ -54,19 +58,26 @@ TestGame::~TestGame() {
     fs::remove_all(dataDir_, ec);
 }
 
-TypeRegistry& TestGame::types() { return engine_->types(); }
+TypeRegistry& TestGame::types() {
+    return engine_->types();
+}
 
 void TestGame::loadJson(std::string_view json, const std::string& name) {
     engine_->scenes().loadNow(nlohmann::json::parse(json), name);
 }
 
-void TestGame::loadFixture(const std::string& file) { engine_->scenes().loadNow(fixturePath(file)); }
-
-void TestGame::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(kFrameTime);
+void TestGame::loadFixture(const std::string& file) {
+    engine_->scenes().loadNow(fixturePath(file));
 }
 
-void TestGame::seconds(double s) { frames(int(s / kFrameTime + 0.5)); }
+void TestGame::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine_->frame(kFrameTime);
+}
+
+void TestGame::seconds(double s) {
+    frames(int(s / kFrameTime + 0.5));
+}
 
 GameObject& TestGame::find(std::string_view path) {
     GameObject* o = engine_->find(path);
@@ -78,8 +89,12 @@ void TestGame::failMissing(std::string_view path) {
     throw std::runtime_error("the test scene has nothing usable at " + std::string(path));
 }
 
-void TestGame::holdKey(std::string_view name) { engine_->input().setHeld(name, true); }
-void TestGame::releaseKey(std::string_view name) { engine_->input().setHeld(name, false); }
+void TestGame::holdKey(std::string_view name) {
+    engine_->input().setHeld(name, true);
+}
+void TestGame::releaseKey(std::string_view name) {
+    engine_->input().setHeld(name, false);
+}
 
 void TestGame::pressKey(std::string_view name) {
     engine_->input().tap(name);
@@ -114,11 +129,14 @@ NullAudioBackend& TestGame::sounds() {
     return *recorder;
 }
 
-bool TestGame::logged(std::string_view line) const { return countLogged(line) > 0; }
+bool TestGame::logged(std::string_view line) const {
+    return countLogged(line) > 0;
+}
 
 int TestGame::countLogged(std::string_view line) const {
     int n = 0;
-    for (const std::string& l : lines_) n += l == line;
+    for (const std::string& l : lines_)
+        n += l == line;
     return n;
 }
 

@@ -12,7 +12,9 @@ Component::~Component() {
     componentTable().remove(handle_);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -51,9 +53,13 @@ RoutineId Component::startRoutine(Routine routine) {
     return Engine::current().routines().start(std::move(routine), handle_, 0);
 }
 
-void Component::stopRoutine(RoutineId id) { Engine::current().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    Engine::current().routines().stop(id);
+}
 
-void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(handle_); }
+void Component::stopAllRoutines() {
+    Engine::current().routines().stopOwnedBy(handle_);
+}
 
 void Component::invoke(std::string_view name, std::function<void()> fn, float delay) {
     Engine::current().delayedCalls().add(handle_, name, std::move(fn), delay, -1.0f);
@@ -68,7 +74,9 @@ void Component::cancelInvoke(std::string_view name) {
     Engine::current().delayedCalls().cancel(handle_, name);
 }
 
-void Component::cancelInvoke() { Engine::current().delayedCalls().cancelAll(handle_); }
+void Component::cancelInvoke() {
+    Engine::current().delayedCalls().cancelAll(handle_);
+}
 
 bool Component::isInvoking(std::string_view name) const {
     return Engine::current().delayedCalls().pending(handle_, name);

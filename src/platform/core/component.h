@@ -74,11 +74,13 @@ public:
                          float period);
     template <class T>
     void invoke(std::string_view name, void (T::*fn)(), float delay) {
-        invoke(name, [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay);
+        invoke(
+            name, [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay);
     }
     template <class T>
     void invokeRepeating(std::string_view name, void (T::*fn)(), float first, float period) {
-        invokeRepeating(name, [this, fn] { (static_cast<T*>(this)->*fn)(); }, first, period);
+        invokeRepeating(
+            name, [this, fn] { (static_cast<T*>(this)->*fn)(); }, first, period);
     }
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
@@ -115,7 +117,8 @@ private:
     bool activeEnabled_ = false;
     bool destroyPending_ = false;
     bool awaitingStart_ = false;
-    std::int32_t dispatchSlot_[kDispatchedHookCount + 1] = {-1, -1, -1, -1};  // hook lists, then the start queue
+    std::int32_t dispatchSlot_[kDispatchedHookCount + 1] = {
+        -1, -1, -1, -1};  // hook lists, then the start queue
 };
 
 template <class T>

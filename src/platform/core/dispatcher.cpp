@@ -4,9 +4,15 @@
 
 namespace sky {
 
-void Dispatcher::Component_onPhysicsStep(Component& c) { c.onPhysicsStep(); }
-void Dispatcher::Component_onUpdate(Component& c) { c.onUpdate(); }
-void Dispatcher::Component_onLateUpdate(Component& c) { c.onLateUpdate(); }
+void Dispatcher::Component_onPhysicsStep(Component& c) {
+    c.onPhysicsStep();
+}
+void Dispatcher::Component_onUpdate(Component& c) {
+    c.onUpdate();
+}
+void Dispatcher::Component_onLateUpdate(Component& c) {
+    c.onLateUpdate();
+}
 
 void Dispatcher::add(Component& c) {
     if (c.started_) {
@@ -18,7 +24,8 @@ void Dispatcher::add(Component& c) {
 }
 
 void Dispatcher::remove(Component& c) {
-    for (int list = 0; list < 4; ++list) erase(list, c);
+    for (int list = 0; list < 4; ++list)
+        erase(list, c);
     c.awaitingStart_ = false;
 }
 
@@ -87,7 +94,8 @@ void Dispatcher::runStarts() {
 
 std::size_t Dispatcher::count(int list) const {
     std::size_t n = 0;
-    for (Component* c : lists_[list]) n += c != nullptr;
+    for (Component* c : lists_[list])
+        n += c != nullptr;
     return n;
 }
 

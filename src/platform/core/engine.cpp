@@ -72,23 +72,30 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
-void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::addSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+}
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void Engine::frame(float unscaledDt) {
     time_.beginFrame(unscaledDt);
-    for (EngineSystem* s : systems_) s->beginFrame();
+    for (EngineSystem* s : systems_)
+        s->beginFrame();
     dispatcher_.runStarts();
     stepPhysics();
     dispatcher_.runUpdates();
     routines_.runDue();
     delayedCalls_.runDue();
-    for (EngineSystem* s : systems_) s->afterRoutines();
+    for (EngineSystem* s : systems_)
+        s->afterRoutines();
     dispatcher_.runLateUpdates();
     processRemovals();
     scenes_->switchIfReady();
-    for (EngineSystem* s : systems_) s->endFrame();
+    for (EngineSystem* s : systems_)
+        s->endFrame();
     time_.endFrame();
 }
 
@@ -104,7 +111,8 @@ void Engine::stepPhysics() {
         ++physicsSteps_;
         time_.setInPhysicsStep(true);
         dispatcher_.runPhysicsSteps();
-        for (EngineSystem* s : systems_) s->physicsStep(step);
+        for (EngineSystem* s : systems_)
+            s->physicsStep(step);
         time_.setInPhysicsStep(false);
     }
     if (steps == maxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, 0.0);
@@ -114,13 +122,16 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
     endScene(*activeScene_);
     activeScene_ = std::move(scene);
     activeScene_->setLive(true);
-    for (EngineSystem* s : systems_) s->sceneStarted(*activeScene_);
+    for (EngineSystem* s : systems_)
+        s->sceneStarted(*activeScene_);
 }
 
 void Engine::endScene(Scene& scene) {
-    for (EngineSystem* s : systems_) s->sceneEnding(scene);
+    for (EngineSystem* s : systems_)
+        s->sceneEnding(scene);
     routines_.stopScope(scene.id());
-    while (scene.rootCount() > 0) destroyNow(*scene.root(scene.rootCount() - 1));
+    while (scene.rootCount() > 0)
+        destroyNow(*scene.root(scene.rootCount() - 1));
 }
 
 void Engine::keepAcrossScenes(GameObject& object) {
@@ -140,7 +151,9 @@ void Engine::destroy(GameObject& object) {
     doomedObjects_.push_back(object.handle());
 }
 
-void Engine::destroy(Component& component) { doomedComponents_.push_back(component.handle()); }
+void Engine::destroy(Component& component) {
+    doomedComponents_.push_back(component.handle());
+}
 
 void Engine::processRemovals() {
     // Hooks run during removal may doom more; loop until nothing is left.
@@ -224,11 +237,13 @@ void Engine::notifyAppPause(bool paused) {
                     ref.setHandle(o->component(k)->handle());
                     targets.push_back(ref);
                 }
-                for (std::size_t k = 0; k < o->childCount(); ++k) stack.push_back(o->child(k));
+                for (std::size_t k = 0; k < o->childCount(); ++k)
+                    stack.push_back(o->child(k));
             }
         }
         for (const ComponentRefBase& ref : targets)
-            if (Component* c = ref.getComponent(); c && c->isActiveAndEnabled()) c->onAppPause(paused);
+            if (Component* c = ref.getComponent(); c && c->isActiveAndEnabled())
+                c->onAppPause(paused);
     }
 }
 

@@ -19,7 +19,9 @@ GameObject::~GameObject() {
     objectTable().remove(handle_);
 }
 
-void GameObject::setTag(std::string_view tag) { tag_ = tag == "Untagged" ? "" : std::string(tag); }
+void GameObject::setTag(std::string_view tag) {
+    tag_ = tag == "Untagged" ? "" : std::string(tag);
+}
 
 bool GameObject::compareTag(std::string_view tag) const {
     return tag == "Untagged" ? tag_.empty() : tag_ == tag;
@@ -128,7 +130,8 @@ std::unique_ptr<Component> GameObject::detachComponent(Component& c) {
 
 void GameObject::setScene(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setScene(scene);
+    for (auto& c : children_)
+        c->setScene(scene);
 }
 
 void GameObject::refreshActivation() {
@@ -157,7 +160,8 @@ void GameObject::refreshActivation() {
 
 void GameObject::deactivateRoutines() {
     if (!Engine::exists()) return;
-    for (auto& c : components_) Engine::current().routines().stopOwnedBy(c->handle_);
+    for (auto& c : components_)
+        Engine::current().routines().stopOwnedBy(c->handle_);
 }
 
 // Deactivates the whole tree (onDisable), then tells every created component it is going away.
@@ -165,7 +169,8 @@ void GameObject::beginDestroy() {
     destroyPending_ = true;
     destroying_ = true;
     refreshActivation();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->beginDestroy();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->beginDestroy();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (Engine::exists()) Engine::current().delayedCalls().cancelAll(c.handle_);

@@ -41,7 +41,8 @@ void Logger::write(LogLevel level, std::string_view line) {
         std::fprintf(i.file, "%s%.*s\n", prefix, int(line.size()), line.data());
         std::fflush(i.file);
     }
-    for (auto& [id, listener] : i.listeners) listener(level, line);
+    for (auto& [id, listener] : i.listeners)
+        listener(level, line);
 }
 
 bool Logger::openFile(const std::string& path) {

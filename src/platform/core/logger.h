@@ -33,11 +33,17 @@ private:
 };
 
 // The plain line, for game debug lines that tests compare letter for letter.
-inline void logDebug(std::string_view line) { Logger::instance().write(LogLevel::Debug, line); }
-inline void logInfo(std::string_view line) { Logger::instance().write(LogLevel::Info, line); }
+inline void logDebug(std::string_view line) {
+    Logger::instance().write(LogLevel::Debug, line);
+}
+inline void logInfo(std::string_view line) {
+    Logger::instance().write(LogLevel::Info, line);
+}
 inline void logWarning(std::string_view line) {
     Logger::instance().write(LogLevel::Warning, line);
 }
-inline void logError(std::string_view line) { Logger::instance().write(LogLevel::Error, line); }
+inline void logError(std::string_view line) {
+    Logger::instance().write(LogLevel::Error, line);
+}
 
 }  // namespace sky

@@ -16,7 +16,9 @@ std::string executableDir() {
     return ec ? fs::current_path().string() : exe.parent_path().string();
 }
 
-std::string findAssetsDir() { return (fs::path(executableDir()) / "assets").string(); }
+std::string findAssetsDir() {
+    return (fs::path(executableDir()) / "assets").string();
+}
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

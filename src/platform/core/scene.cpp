@@ -31,7 +31,8 @@ void Scene::addRoot(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
@@ -42,7 +43,8 @@ GameObject* Scene::find(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (auto& root : roots_)
         if (root->name() == first)
             if (GameObject* found = root->find(rest)) return found;
@@ -56,13 +58,18 @@ void Scene::setLive(bool live) {
     // the roots as they were; roots added meanwhile were activated as they came.
     std::vector<GameObject*> roots;
     roots.reserve(roots_.size());
-    for (auto& root : roots_) roots.push_back(root.get());
+    for (auto& root : roots_)
+        roots.push_back(root.get());
     for (GameObject* root : roots)
         if (root->scene() == this) root->refreshActivation();
 }
 
-const nlohmann::json& Scene::settings() const { return *settings_; }
+const nlohmann::json& Scene::settings() const {
+    return *settings_;
+}
 
-void Scene::setSettings(const nlohmann::json& settings) { *settings_ = settings; }
+void Scene::setSettings(const nlohmann::json& settings) {
+    *settings_ = settings;
+}
 
 }  // namespace sky

@@ -29,7 +29,8 @@ void Transform::invalidate() {
     ++changeCount_;
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().invalidate();
+    for (std::size_t i = 0; i < owner_.childCount(); ++i)
+        owner_.child(i)->transform().invalidate();
 }
 
 const glm::mat4& Transform::localToWorld() const {

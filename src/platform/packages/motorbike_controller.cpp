@@ -248,7 +248,8 @@ void MotorbikeController::fly(const Controls& c, float dt) {
     const float yaw = glm::radians(flyTurnRate) * steer_ * dt;
     const glm::vec3 heading = glm::angleAxis(yaw, kWorldUp) * headingOn(t, kWorldUp);
     // A positive turn about +X puts the nose down, so climbing turns the other way.
-    t.setRotation(facing(heading, kWorldUp) * glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
+    t.setRotation(facing(heading, kWorldUp) *
+                  glm::angleAxis(glm::radians(-pitch_), glm::vec3(1, 0, 0)));
     const float cruise = (c.nitro ? flyBoostSpeed : flySpeed) / kSpeedFactor;
     body_->setVelocity(glm::mix(body_->velocity(), t.forward() * cruise, blend(flyResponse, dt)));
     tiltModel(-steer_ * bankAngle, dt);

@@ -13,7 +13,7 @@ Bitmap loadBitmap(const std::string& path, std::string& error) {
         return {};
     }
     Bitmap image{width, height,
-                std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)};
+                 std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)};
     stbi_image_free(pixels);
     return image;
 }

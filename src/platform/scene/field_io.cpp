@@ -21,7 +21,8 @@ bool isNumberArray(const json& v, std::size_t n) {
 
 bool isIntegral(const json& v) {
     if (v.is_number_integer()) return true;
-    return v.is_number_float() && v.get<double>() == double(static_cast<long long>(v.get<double>()));
+    return v.is_number_float() &&
+           v.get<double>() == double(static_cast<long long>(v.get<double>()));
 }
 
 // Parses "#rrggbb" or "#rrggbbaa".
@@ -52,10 +53,18 @@ bool readColor(const json& e, Color& out) {
     return false;
 }
 
-json toJson(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
-json toJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
-json eulerJson(const glm::quat& q) { return toJson(Transform::eulerDegrees(q)); }
-json toJson(const glm::quat& q) { return json::array({q.x, q.y, q.z, q.w}); }
+json toJson(const glm::vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+json toJson(const Color& c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+json eulerJson(const glm::quat& q) {
+    return toJson(Transform::eulerDegrees(q));
+}
+json toJson(const glm::quat& q) {
+    return json::array({q.x, q.y, q.z, q.w});
+}
 
 FieldReader::FieldReader(const json& entry, std::string where, TemplateLibrary& templates,
                          std::function<void(PendingRef)> addRef)
@@ -76,7 +85,8 @@ void FieldReader::readRef(const char* name, const json& v, PendingRef ref) const
     if (v.is_string()) {
         if (v.get<std::string>().empty()) return;
         ref.path = v.get<std::string>();
-    } else if (v.is_object() && v.size() == 1 && (v.contains("$object") || v.contains("$component"))) {
+    } else if (v.is_object() && v.size() == 1 &&
+               (v.contains("$object") || v.contains("$component"))) {
         ref.byHandle = true;
         ref.handle = v.begin()->get<std::uint64_t>();
     } else {
@@ -117,7 +127,8 @@ void FieldReader::readBindings(const char* name, const json& v, std::vector<Bind
 void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
     auto it = entry_.find(name);
     if (it == entry_.end()) {
-        if (flags & kRequired) throw SceneError(where_ + ": required field \"" + name + "\" is missing");
+        if (flags & kRequired)
+            throw SceneError(where_ + ": required field \"" + name + "\" is missing");
         return;
     }
     used_.insert(name);
@@ -146,8 +157,8 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
     // Euler degrees in files; copies of live objects keep the exact quaternion [x, y, z, w].
     auto rotation = [&](const json& e) -> glm::quat {
         if (isNumberArray(e, 4))
-            return glm::normalize(
-                glm::quat(e[3].get<float>(), e[0].get<float>(), e[1].get<float>(), e[2].get<float>()));
+            return glm::normalize(glm::quat(e[3].get<float>(), e[0].get<float>(), e[1].get<float>(),
+                                            e[2].get<float>()));
         return Transform::fromEuler(vec3(e));
     };
     auto color = [&](const json& e) -> Color {
@@ -180,41 +191,62 @@ void FieldReader::field(const char* name, FieldValue value, unsigned flags) {
     auto fill = [&](auto& vec, auto read) {
         const json& l = list(v);
         vec.clear();
-        for (const json& e : l) vec.push_back(read(e));
+        for (const json& e : l)
+            vec.push_back(read(e));
     };
 
     std::visit(
         [&](auto p) {
             using P = decltype(p);
-            if constexpr (std::is_same_v<P, int*>) *p = integer(v);
-            else if constexpr (std::is_same_v<P, float*>) *p = number(v);
-            else if constexpr (std::is_same_v<P, bool*>) *p = boolean(v);
-            else if constexpr (std::is_same_v<P, std::string*>) *p = text(v);
+            if constexpr (std::is_same_v<P, int*>)
+                *p = integer(v);
+            else if constexpr (std::is_same_v<P, float*>)
+                *p = number(v);
+            else if constexpr (std::is_same_v<P, bool*>)
+                *p = boolean(v);
+            else if constexpr (std::is_same_v<P, std::string*>)
+                *p = text(v);
             else if constexpr (std::is_same_v<P, glm::vec2*>) {
                 if (!isNumberArray(v, 2)) fail(name, "expected [x, y]");
                 *p = {v[0].get<float>(), v[1].get<float>()};
-            } else if constexpr (std::is_same_v<P, glm::vec3*>) *p = vec3(v);
-            else if constexpr (std::is_same_v<P, glm::quat*>) *p = rotation(v);
-            else if constexpr (std::is_same_v<P, Color*>) *p = color(v);
-            else if constexpr (std::is_same_v<P, ObjectRef*>) objectRef(v, *p);
-            else if constexpr (std::is_same_v<P, ComponentRefSlot>) componentRef(v, p);
-            else if constexpr (std::is_same_v<P, TemplateRef*>) *p = templ(v);
-            else if constexpr (std::is_same_v<P, std::vector<int>*>) fill(*p, integer);
-            else if constexpr (std::is_same_v<P, std::vector<float>*>) fill(*p, number);
-            else if constexpr (std::is_same_v<P, std::vector<bool>*>) fill(*p, boolean);
-            else if constexpr (std::is_same_v<P, std::vector<std::string>*>) fill(*p, text);
-            else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*>) fill(*p, vec3);
-            else if constexpr (std::is_same_v<P, std::vector<glm::quat>*>) fill(*p, rotation);
-            else if constexpr (std::is_same_v<P, std::vector<Color>*>) fill(*p, color);
-            else if constexpr (std::is_same_v<P, std::vector<TemplateRef>*>) fill(*p, templ);
+            } else if constexpr (std::is_same_v<P, glm::vec3*>)
+                *p = vec3(v);
+            else if constexpr (std::is_same_v<P, glm::quat*>)
+                *p = rotation(v);
+            else if constexpr (std::is_same_v<P, Color*>)
+                *p = color(v);
+            else if constexpr (std::is_same_v<P, ObjectRef*>)
+                objectRef(v, *p);
+            else if constexpr (std::is_same_v<P, ComponentRefSlot>)
+                componentRef(v, p);
+            else if constexpr (std::is_same_v<P, TemplateRef*>)
+                *p = templ(v);
+            else if constexpr (std::is_same_v<P, std::vector<int>*>)
+                fill(*p, integer);
+            else if constexpr (std::is_same_v<P, std::vector<float>*>)
+                fill(*p, number);
+            else if constexpr (std::is_same_v<P, std::vector<bool>*>)
+                fill(*p, boolean);
+            else if constexpr (std::is_same_v<P, std::vector<std::string>*>)
+                fill(*p, text);
+            else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*>)
+                fill(*p, vec3);
+            else if constexpr (std::is_same_v<P, std::vector<glm::quat>*>)
+                fill(*p, rotation);
+            else if constexpr (std::is_same_v<P, std::vector<Color>*>)
+                fill(*p, color);
+            else if constexpr (std::is_same_v<P, std::vector<TemplateRef>*>)
+                fill(*p, templ);
             else if constexpr (std::is_same_v<P, std::vector<ObjectRef>*>) {
                 const json& l = list(v);
                 p->assign(l.size(), ObjectRef());
-                for (std::size_t i = 0; i < l.size(); ++i) objectRef(l[i], (*p)[i]);
+                for (std::size_t i = 0; i < l.size(); ++i)
+                    objectRef(l[i], (*p)[i]);
             } else if constexpr (std::is_same_v<P, ComponentRefArray>) {
                 const json& l = list(v);
                 p.resize(p.vector, l.size());
-                for (std::size_t i = 0; i < l.size(); ++i) componentRef(l[i], p.slot(i));
+                for (std::size_t i = 0; i < l.size(); ++i)
+                    componentRef(l[i], p.slot(i));
             } else if constexpr (std::is_same_v<P, std::vector<Binding>*>) {
                 readBindings(name, v, *p);
             } else if constexpr (std::is_same_v<P, json*>) {
@@ -243,28 +275,38 @@ void FieldWriter::field(const char* name, FieldValue value, unsigned) {
     std::visit(
         [&](auto p) {
             using P = decltype(p);
-            if constexpr (std::is_same_v<P, glm::vec2*>) out = json::array({p->x, p->y});
-            else if constexpr (std::is_same_v<P, glm::vec3*>) out = toJson(*p);
-            else if constexpr (std::is_same_v<P, glm::quat*>) out = toJson(*p);
-            else if constexpr (std::is_same_v<P, Color*>) out = toJson(*p);
-            else if constexpr (std::is_same_v<P, ObjectRef*>) out = objectRef(*p);
-            else if constexpr (std::is_same_v<P, ComponentRefSlot>) out = componentRef(*p.ref);
-            else if constexpr (std::is_same_v<P, TemplateRef*>) out = p->name;
+            if constexpr (std::is_same_v<P, glm::vec2*>)
+                out = json::array({p->x, p->y});
+            else if constexpr (std::is_same_v<P, glm::vec3*>)
+                out = toJson(*p);
+            else if constexpr (std::is_same_v<P, glm::quat*>)
+                out = toJson(*p);
+            else if constexpr (std::is_same_v<P, Color*>)
+                out = toJson(*p);
+            else if constexpr (std::is_same_v<P, ObjectRef*>)
+                out = objectRef(*p);
+            else if constexpr (std::is_same_v<P, ComponentRefSlot>)
+                out = componentRef(*p.ref);
+            else if constexpr (std::is_same_v<P, TemplateRef*>)
+                out = p->name;
             else if constexpr (std::is_same_v<P, std::vector<glm::vec3>*> ||
                                std::is_same_v<P, std::vector<glm::quat>*> ||
                                std::is_same_v<P, std::vector<Color>*>) {
                 out = json::array();
-                for (auto& e : *p) out.push_back(toJson(e));
+                for (auto& e : *p)
+                    out.push_back(toJson(e));
             } else if constexpr (std::is_same_v<P, std::vector<ObjectRef>*>) {
                 out = json::array();
-                for (auto& e : *p) out.push_back(objectRef(e));
+                for (auto& e : *p)
+                    out.push_back(objectRef(e));
             } else if constexpr (std::is_same_v<P, ComponentRefArray>) {
                 out = json::array();
                 for (std::size_t i = 0; i < p.size(p.vector); ++i)
                     out.push_back(componentRef(*p.at(p.vector, i)));
             } else if constexpr (std::is_same_v<P, std::vector<TemplateRef>*>) {
                 out = json::array();
-                for (auto& e : *p) out.push_back(e.name);
+                for (auto& e : *p)
+                    out.push_back(e.name);
             } else if constexpr (std::is_same_v<P, std::vector<Binding>*>) {
                 out = json::array();
                 for (auto& b : *p) {
@@ -275,7 +317,8 @@ void FieldWriter::field(const char* name, FieldValue value, unsigned) {
                 }
             } else if constexpr (std::is_same_v<P, std::vector<bool>*>) {
                 out = json::array();
-                for (bool e : *p) out.push_back(e);
+                for (bool e : *p)
+                    out.push_back(e);
             } else {
                 out = *p;
             }

@@ -16,11 +16,11 @@ class TemplateLibrary;
 // A reference read from a file, resolved once every object of the file exists.
 struct PendingRef {
     std::variant<ObjectRef*, ComponentRefSlot, Binding*> slot;
-    std::string path;            // from a scene or template file
-    std::uint64_t handle = 0;    // from a copy of live objects
+    std::string path;          // from a scene or template file
+    std::uint64_t handle = 0;  // from a copy of live objects
     bool byHandle = false;
-    int node = -1;               // the build node that holds the field
-    std::string where;           // file, object and field, for messages
+    int node = -1;      // the build node that holds the field
+    std::string where;  // file, object and field, for messages
 };
 
 // Fills a component's fields from its JSON entry, strictly: a wrong type, a missing required

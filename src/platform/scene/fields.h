@@ -54,11 +54,11 @@ struct ComponentRefArray {
 // nested structure as it stands (an animation's states); its owner checks it.
 using FieldValue =
     std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::quat*, Color*,
-                 ObjectRef*, ComponentRefSlot, TemplateRef*, std::vector<int>*,
-                 std::vector<float>*, std::vector<bool>*, std::vector<std::string>*,
-                 std::vector<glm::vec3>*, std::vector<glm::quat>*, std::vector<Color>*,
-                 std::vector<ObjectRef>*, ComponentRefArray, std::vector<TemplateRef>*,
-                 std::vector<Binding>*, nlohmann::json*>;
+                 ObjectRef*, ComponentRefSlot, TemplateRef*, std::vector<int>*, std::vector<float>*,
+                 std::vector<bool>*, std::vector<std::string>*, std::vector<glm::vec3>*,
+                 std::vector<glm::quat>*, std::vector<Color>*, std::vector<ObjectRef>*,
+                 ComponentRefArray, std::vector<TemplateRef>*, std::vector<Binding>*,
+                 nlohmann::json*>;
 
 enum FieldFlags : unsigned {
     kOptional = 0,

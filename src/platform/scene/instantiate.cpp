@@ -13,8 +13,8 @@ namespace sky {
 
 namespace {
 
-GameObject& place(std::vector<BuildNode> nodes, const glm::vec3& position, const glm::quat& rotation,
-                  GameObject* parent) {
+GameObject& place(std::vector<BuildNode> nodes, const glm::vec3& position,
+                  const glm::quat& rotation, GameObject* parent) {
     Engine& engine = Engine::current();
     SceneBuilder builder(engine.types(), engine.scenes().templates(), std::move(nodes));
     builder.buildAll();
@@ -38,8 +38,8 @@ GameObject& instantiate(const GameObject& original, const glm::vec3& position,
                         const glm::quat& rotation, GameObject* parent) {
     TemplateLibrary& templates = Engine::current().scenes().templates();
     nlohmann::json written = writeObject(original, FieldWriter::Refs::Handles);
-    return place(flattenObject(written, "copy of " + original.path(), templates), position, rotation,
-                 parent);
+    return place(flattenObject(written, "copy of " + original.path(), templates), position,
+                 rotation, parent);
 }
 
 GameObject& instantiate(const GameObject& original, GameObject* parent) {

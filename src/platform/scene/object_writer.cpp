@@ -23,7 +23,8 @@ json writeObject(const GameObject& object, FieldWriter::Refs refs) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = *object.component(i);
         if (c.typeName().empty()) {
-            logWarning("a component of " + object.path() + " has no registered type and is left out");
+            logWarning("a component of " + object.path() +
+                       " has no registered type and is left out");
             continue;
         }
         json entry = {{"type", std::string(c.typeName())}};

@@ -12,11 +12,13 @@ using nlohmann::json;
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-    "$instance", "$file", "$source"};
+    "name",  "tag",        "layer",     "active", "position", "rotation",
+    "scale", "components", "$instance", "$file",  "$source"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "$source"};
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 }  // namespace
 
@@ -33,8 +35,8 @@ bool SceneBuilder::buildSome(std::size_t budget) {
             buildNode(index);
         } catch (const nlohmann::json::exception& e) {
             // A value of a shape no check above expected: still a message, never a crash.
-            throw SceneError(nodes_[index].file + ": object " + inQuotes(nodes_[index].path) + ": " +
-                             e.what());
+            throw SceneError(nodes_[index].file + ": object " + inQuotes(nodes_[index].path) +
+                             ": " + e.what());
         }
     }
     return next_ == nodes_.size();
@@ -58,7 +60,8 @@ void SceneBuilder::buildNode(std::size_t index) {
         obj.setTag(o["tag"].get<std::string>());
     }
     if (o.contains("layer")) {
-        if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+        if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 ||
+            o["layer"].get<int>() > 31)
             fail("layer", "must be an integer from 0 to 31");
         obj.setLayer(o["layer"].get<int>());
     }
@@ -81,7 +84,8 @@ void SceneBuilder::buildNode(std::size_t index) {
 
     if (o.contains("components")) {
         if (!o["components"].is_array()) fail("components", "must be a list");
-        for (const json& entry : o["components"]) buildComponent(entry, obj, index, where);
+        for (const json& entry : o["components"])
+            buildComponent(entry, obj, index, where);
     }
 
     built_[index] = &obj;
@@ -124,7 +128,8 @@ GameObject* SceneBuilder::findPath(const std::string& path, int node, const Scen
     if (rest.front() == '/') rest.remove_prefix(1);
     std::size_t slash = rest.find('/');
     std::string_view first = rest.substr(0, slash);
-    std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    std::string_view below =
+        slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     for (auto& r : roots_)
         if (r->name() == first)
             if (GameObject* o = r->find(below)) return o;
@@ -138,12 +143,14 @@ void SceneBuilder::resolveOne(PendingRef& ref, const Scene* outer) {
     if (ref.byHandle) {
         if (wantsComponent) {
             auto it = componentCopies_.find(ref.handle);
-            component = it != componentCopies_.end() ? it->second
-                                                     : componentTable().get(Handle::unpack(ref.handle));
+            component = it != componentCopies_.end()
+                            ? it->second
+                            : componentTable().get(Handle::unpack(ref.handle));
             target = component ? &component->gameObject() : nullptr;
         } else {
             auto it = objectCopies_.find(ref.handle);
-            target = it != objectCopies_.end() ? it->second : objectTable().get(Handle::unpack(ref.handle));
+            target = it != objectCopies_.end() ? it->second
+                                               : objectTable().get(Handle::unpack(ref.handle));
         }
         if (!target) return;  // what it pointed at is gone: the copy's reference reads empty
     } else {
@@ -164,16 +171,17 @@ void SceneBuilder::resolveOne(PendingRef& ref, const Scene* outer) {
         }
         if (!component) {
             std::string_view name = types_.nameOf(*slot.type);
-            throw SceneError(ref.where + ": " + inQuotes(target->path()) + " has no " +
-                             (name.empty() ? std::string("component of the needed type")
-                                           : std::string(name)));
+            throw SceneError(
+                ref.where + ": " + inQuotes(target->path()) + " has no " +
+                (name.empty() ? std::string("component of the needed type") : std::string(name)));
         }
         slot.ref->setHandle(component->handle());
     }
 }
 
 void SceneBuilder::resolve(const Scene* outer) {
-    for (PendingRef& ref : refs_) resolveOne(ref, outer);
+    for (PendingRef& ref : refs_)
+        resolveOne(ref, outer);
     // A call bound in a file must name an operation its target offers, with a fitting argument.
     for (PendingRef& ref : refs_) {
         auto* slot = std::get_if<Binding*>(&ref.slot);
@@ -200,6 +208,8 @@ void SceneBuilder::resolve(const Scene* outer) {
     refs_.clear();
 }
 
-std::vector<std::unique_ptr<GameObject>> SceneBuilder::takeRoots() { return std::move(roots_); }
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::takeRoots() {
+    return std::move(roots_);
+}
 
 }  // namespace sky

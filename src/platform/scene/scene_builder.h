@@ -48,7 +48,7 @@ private:
     std::vector<GameObject*> built_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<PendingRef> refs_;
-    std::map<std::uint64_t, GameObject*> objectCopies_;    // written handle -> copy
+    std::map<std::uint64_t, GameObject*> objectCopies_;  // written handle -> copy
     std::map<std::uint64_t, Component*> componentCopies_;
     std::size_t next_ = 0;
 };

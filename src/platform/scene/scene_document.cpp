@@ -19,7 +19,9 @@ std::string textOr(const json& object, const char* key, const std::string& fallb
     return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-std::string nameOf(const json& object) { return textOr(object, "name", "GameObject"); }
+std::string nameOf(const json& object) {
+    return textOr(object, "name", "GameObject");
+}
 
 void mergeObject(json& base, const json& over, const std::string& file);
 
@@ -39,7 +41,8 @@ void mergeComponents(json& base, const json& over) {
             base.push_back(entry);
             continue;
         }
-        for (auto& [key, value] : entry.items()) (*match)[key] = value;
+        for (auto& [key, value] : entry.items())
+            (*match)[key] = value;
     }
 }
 
@@ -89,7 +92,8 @@ json expand(const json& node, const std::string& file, TemplateLibrary& template
             throw SceneError(file + ": object \"" + nameOf(node) + "\": \"template\" is a name");
         const std::string name = t->get<std::string>();
         if (depth >= kMaxTemplateDepth)
-            throw SceneError(file + ": template \"" + name + "\" nests too deep (does it contain itself?)");
+            throw SceneError(file + ": template \"" + name +
+                             "\" nests too deep (does it contain itself?)");
         json base;
         try {
             base = templates.get(name);
@@ -106,7 +110,8 @@ json expand(const json& node, const std::string& file, TemplateLibrary& template
     }
     if (auto children = result.find("children"); children != result.end()) {
         if (!children->is_array())
-            throw SceneError(file + ": object \"" + nameOf(result) + "\": \"children\" must be a list");
+            throw SceneError(file + ": object \"" + nameOf(result) +
+                             "\": \"children\" must be a list");
         for (json& child : *children) {
             std::string childFile = textOr(child, "$file", file);
             child = expand(child, childFile, templates, depth);
@@ -130,7 +135,8 @@ void flatten(const json& node, int parent, int instanceRoot, std::string file,
     const std::string path = built.path;  // `out` grows below
     out.push_back(std::move(built));
     if (auto children = node.find("children"); children != node.end())
-        for (const json& child : *children) flatten(child, index, instanceRoot, file, path, out);
+        for (const json& child : *children)
+            flatten(child, index, instanceRoot, file, path, out);
 }
 
 }  // namespace
@@ -147,12 +153,14 @@ SceneDocument sceneDocumentFrom(const json& doc, const std::string& file, const 
     if (!doc.is_object()) throw SceneError(file + ": a scene file is a JSON object");
     for (auto& [key, value] : doc.items())
         if (key != "settings" && key != "objects")
-            throw SceneError(file + ": unknown key \"" + key + "\" (a scene has \"settings\" and \"objects\")");
+            throw SceneError(file + ": unknown key \"" + key +
+                             "\" (a scene has \"settings\" and \"objects\")");
     SceneDocument scene;
     scene.name = name;
     scene.file = file;
     if (doc.contains("settings")) {
-        if (!doc["settings"].is_object()) throw SceneError(file + ": \"settings\" must be an object");
+        if (!doc["settings"].is_object())
+            throw SceneError(file + ": \"settings\" must be an object");
         scene.settings = doc["settings"];
     }
     if (doc.contains("objects")) {

@@ -27,7 +27,9 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::nameOfFile(const std::string& file) { return fs::path(file).stem().string(); }
+std::string SceneManager::nameOfFile(const std::string& file) {
+    return fs::path(file).stem().string();
+}
 
 std::string SceneManager::sceneFile(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
@@ -59,7 +61,8 @@ std::unique_ptr<Scene> SceneManager::build(SceneDocument doc, SceneBuilder* part
     auto scene = std::make_unique<Scene>(doc.name);
     scene->setFile(doc.file);
     scene->setSettings(doc.settings);
-    for (auto& root : partial->takeRoots()) scene->addRoot(std::move(root));
+    for (auto& root : partial->takeRoots())
+        scene->addRoot(std::move(root));
     return scene;
 }
 
@@ -72,7 +75,8 @@ void SceneManager::validate(std::string_view nameOrPath) {
 void SceneManager::loadNow(std::string_view nameOrPath) {
     std::string file = sceneFile(nameOrPath);
     if (file.empty()) throw SceneError("no scene named \"" + std::string(nameOrPath) + "\"");
-    engine_.replaceActiveScene(build(readSceneDocument(file, nameOfFile(file), templates_), nullptr));
+    engine_.replaceActiveScene(
+        build(readSceneDocument(file, nameOfFile(file), templates_), nullptr));
 }
 
 void SceneManager::loadNow(const nlohmann::json& doc, const std::string& name) {
@@ -105,8 +109,8 @@ void SceneManager::advance(Job& job) {
         if (engine_.settings().headless) job.reading.wait();
         if (job.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         job.doc = std::make_unique<SceneDocument>(job.reading.get());
-        job.builder = std::make_unique<SceneBuilder>(engine_.types(), templates_,
-                                                     std::move(job.doc->nodes));
+        job.builder =
+            std::make_unique<SceneBuilder>(engine_.types(), templates_, std::move(job.doc->nodes));
     }
     const bool built = job.builder->buildSome(buildBudgetPerFrame);
     const std::size_t total = std::max<std::size_t>(job.builder->totalCount(), 1);

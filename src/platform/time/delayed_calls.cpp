@@ -7,10 +7,10 @@
 
 namespace sky {
 
-void DelayedCalls::add(Handle owner, std::string_view name, std::function<void()> fn,
-                       float delay, float period) {
-    calls_.push_back({owner, std::string(name), std::move(fn), time_.time() + delay, period,
-                      false});
+void DelayedCalls::add(Handle owner, std::string_view name, std::function<void()> fn, float delay,
+                       float period) {
+    calls_.push_back(
+        {owner, std::string(name), std::move(fn), time_.time() + delay, period, false});
 }
 
 void DelayedCalls::cancel(Handle owner, std::string_view name) {

@@ -29,7 +29,8 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+std::coroutine_handle<> Routine::await_suspend(
+    std::coroutine_handle<promise_type> parent) noexcept {
     promise_type& child = handle_.promise();
     child.wait = parent.promise().wait;
     child.continuation = parent;
@@ -49,7 +50,8 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Entry& e : entries_) e.root.destroy();
+    for (Entry& e : entries_)
+        e.root.destroy();
 }
 
 RoutineId RoutineScheduler::start(Routine routine, sky::Handle owner, std::uint32_t scope) {
@@ -85,9 +87,8 @@ void RoutineScheduler::stopScope(std::uint32_t scope) {
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) {
-        return e.id == id && !e.stopped && !e.root.done();
-    });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.id == id && !e.stopped && !e.root.done(); });
 }
 
 std::size_t RoutineScheduler::runningCount() const {

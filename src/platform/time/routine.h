@@ -94,10 +94,18 @@ struct WaitAwaiter {
 };
 
 // Waits in scaled game time: stops while the time scale is 0.
-inline WaitAwaiter wait(float seconds) { return {RoutineWait::Kind::Scaled, seconds}; }
-inline WaitAwaiter waitRealtime(float seconds) { return {RoutineWait::Kind::Realtime, seconds}; }
-inline WaitAwaiter nextFrame() { return {RoutineWait::Kind::NextFrame}; }
-inline WaitAwaiter waitUntil(const Pollable& p) { return {RoutineWait::Kind::Poll, 0.0, &p}; }
+inline WaitAwaiter wait(float seconds) {
+    return {RoutineWait::Kind::Scaled, seconds};
+}
+inline WaitAwaiter waitRealtime(float seconds) {
+    return {RoutineWait::Kind::Realtime, seconds};
+}
+inline WaitAwaiter nextFrame() {
+    return {RoutineWait::Kind::NextFrame};
+}
+inline WaitAwaiter waitUntil(const Pollable& p) {
+    return {RoutineWait::Kind::Poll, 0.0, &p};
+}
 
 // Runs every started routine once its wait is over, in start order, during the frame's routine
 // phase. Stopping only marks a routine; its frame is freed when no routine is executing, so a

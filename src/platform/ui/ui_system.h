@@ -76,7 +76,6 @@ public:
     // Where an element is on screen now, shown or hidden; none outside any canvas.
     std::optional<ScreenRect> screenRectOf(const GameObject& object) const;
 
-
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
