@@ -2,28 +2,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 
-#include "app/all_types.h"
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
-#include "platform/core/logger.h"
-#include "platform/core/paths.h"
 #include "platform/scene/scene_manager.h"
+#include "support/shipped_game.h"
 
 namespace {
 
 using namespace sky;
 
 void BM_CareerLevelByTheBot(benchmark::State& state) {
-    Logger::instance().setConsole(false);
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
-        const std::string dataDir = std::filesystem::temp_directory_path() / "skyshift-bench-bot";
-        std::filesystem::remove_all(dataDir);
-        EngineSettings settings{findAssetsDir(), dataDir, true};
-        Engine engine(settings);
-        registerAllTypes(engine.types());
+        std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-bot");
+        Engine& engine = *game;
         AutoplayBot bot(engine, AutoplayPlan{int(state.range(0))});
         bot.prepare();
         engine.addSystem(bot);

@@ -2,37 +2,27 @@
 // towards the due ring, the ring triggers watching; and a pass through a ring.
 #include <benchmark/benchmark.h>
 
-#include "app/all_types.h"
 #include "gameplay/career_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/logger.h"
-#include "platform/core/paths.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/allocation_counter.h"
+#include "support/shipped_game.h"
 
 namespace {
 
 using namespace sky;
 
-EngineSettings settings() {
-    EngineSettings s;
-    s.assetsDir = findAssetsDir();
-    s.dataDir = "/tmp/skyshift-bench-career";
-    return s;
-}
-
 // Career level 15 after the conversion: the jet flies on, kinematic, along its heading.
 struct Flight {
-    Engine engine{settings()};
+    std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-career");
+    Engine& engine = *game;
     GameObject* jet = nullptr;
     CareerMode* career = nullptr;
 
     Flight() {
-        Logger::instance().setConsole(false);
-        registerAllTypes(engine.types());
         engine.prefs().setInt("SelectedMode", 2);
         engine.prefs().setInt("selectedLevelNumber", 15);
         engine.scenes().loadNow("Scifi Gameplay");

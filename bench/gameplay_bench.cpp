@@ -1,38 +1,27 @@
 // Loading the gameplay scene from its file, and a headless frame of it (game logic and physics).
 #include <benchmark/benchmark.h>
 
-#include "app/all_types.h"
 #include "platform/core/engine.h"
-#include "platform/core/logger.h"
-#include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "support/allocation_counter.h"
+#include "support/shipped_game.h"
 
 namespace {
 
 using namespace sky;
 
-EngineSettings settings() {
-    EngineSettings s;
-    s.assetsDir = findAssetsDir();
-    s.dataDir = "/tmp/skyshift-bench";
-    return s;
-}
-
 void BM_LoadGameplayScene(benchmark::State& state) {
-    Logger::instance().setConsole(false);
-    Engine engine(settings());
-    registerAllTypes(engine.types());
+    std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-gameplay");
+    Engine& engine = *game;
     for (auto _ : state)
         engine.scenes().loadNow("Scifi Gameplay");
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
 void BM_GameplayFrame(benchmark::State& state) {
-    Logger::instance().setConsole(false);
-    Engine engine(settings());
-    registerAllTypes(engine.types());
+    std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-gameplay");
+    Engine& engine = *game;
     engine.scenes().loadNow("Scifi Gameplay");
     engine.input().setHeld("w", true);  // ride, so the bike and the camera move every frame
     for (int i = 0; i < 120; ++i)

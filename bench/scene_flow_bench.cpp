@@ -11,30 +11,20 @@
 #include "platform/core/paths.h"
 #include "platform/scene/scene_manager.h"
 #include "support/allocation_counter.h"
+#include "support/shipped_game.h"
 
 namespace sky {
 namespace {
 
-std::unique_ptr<Engine> makeEngine() {
-    Logger::instance().setConsole(false);
-    EngineSettings settings;
-    settings.assetsDir = findAssetsDir();
-    settings.dataDir =
-        (std::filesystem::temp_directory_path() / "skyshift-bench-scene-flow").string();
-    auto engine = std::make_unique<Engine>(settings);
-    registerAllTypes(engine->types());
-    return engine;
-}
-
 void BM_LoadMainMenu(benchmark::State& state) {
-    std::unique_ptr<Engine> engine = makeEngine();
+    std::unique_ptr<Engine> engine = bench::shippedGame("skyshift-bench-scene-flow");
     for (auto _ : state)
         engine->scenes().loadNow("Main Menu");
 }
 BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuFrame(benchmark::State& state) {
-    std::unique_ptr<Engine> engine = makeEngine();
+    std::unique_ptr<Engine> engine = bench::shippedGame("skyshift-bench-scene-flow");
     engine->scenes().loadNow("Main Menu");
     for (int i = 0; i < 120; ++i)
         engine->frame(1.0f / 60.0f);
