@@ -84,9 +84,10 @@ void mergeObject(json& base, const json& over, const std::string& file) {
     }
 }
 
-json expand(const json& node, const std::string& file, TemplateLibrary& templates, int depth) {
+// Replaces template instances in a tree by their templates with the instance's overrides,
+// working in place so that no subtree is copied more than once.
+void expand(json& node, const std::string& file, TemplateLibrary& templates, int depth) {
     if (!node.is_object()) throw SceneError(file + ": each object must be a JSON object");
-    json result;
     if (auto t = node.find("template"); t != node.end()) {
         if (!t->is_string())
             throw SceneError(file + ": object \"" + nameOf(node) + "\": \"template\" is a name");
@@ -101,23 +102,19 @@ json expand(const json& node, const std::string& file, TemplateLibrary& template
             throw SceneError(file + ": object \"" + nameOf(node) + "\": " + e.what());
         }
         const std::string templateFile = templates.fileOf(name);
-        result = expand(base, templateFile, templates, depth + 1);
-        result["$instance"] = name;
-        result["$file"] = templateFile;
-        mergeObject(result, node, file);
-    } else {
-        result = node;
+        expand(base, templateFile, templates, depth + 1);
+        base["$instance"] = name;
+        base["$file"] = templateFile;
+        mergeObject(base, node, file);
+        node = std::move(base);
     }
-    if (auto children = result.find("children"); children != result.end()) {
+    if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array())
-            throw SceneError(file + ": object \"" + nameOf(result) +
+            throw SceneError(file + ": object \"" + nameOf(node) +
                              "\": \"children\" must be a list");
-        for (json& child : *children) {
-            std::string childFile = textOr(child, "$file", file);
-            child = expand(child, childFile, templates, depth);
-        }
+        for (json& child : *children)
+            expand(child, textOr(child, "$file", file), templates, depth);
     }
-    return result;
 }
 
 void flatten(const json& node, int parent, int instanceRoot, std::string file,
@@ -126,8 +123,9 @@ void flatten(const json& node, int parent, int instanceRoot, std::string file,
     file = textOr(node, "$file", file);
     if (node.contains("$instance")) instanceRoot = index;
     BuildNode built;
-    built.object = node;
-    built.object.erase("children");
+    built.object = json::object();
+    for (auto& [key, value] : node.items())
+        if (key != "children") built.object[key] = value;
     built.parent = parent;
     built.instanceRoot = instanceRoot;
     built.file = file;
@@ -144,11 +142,13 @@ void flatten(const json& node, int parent, int instanceRoot, std::string file,
 std::vector<BuildNode> flattenObject(const json& object, const std::string& file,
                                      TemplateLibrary& templates) {
     std::vector<BuildNode> nodes;
-    flatten(expand(object, file, templates, 0), -1, -1, file, "", nodes);
+    json expanded = object;
+    expand(expanded, file, templates, 0);
+    flatten(expanded, -1, -1, file, "", nodes);
     return nodes;
 }
 
-SceneDocument sceneDocumentFrom(const json& doc, const std::string& file, const std::string& name,
+SceneDocument sceneDocumentFrom(json doc, const std::string& file, const std::string& name,
                                 TemplateLibrary& templates) {
     if (!doc.is_object()) throw SceneError(file + ": a scene file is a JSON object");
     for (auto& [key, value] : doc.items())
@@ -165,8 +165,10 @@ SceneDocument sceneDocumentFrom(const json& doc, const std::string& file, const 
     }
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) throw SceneError(file + ": \"objects\" must be a list");
-        for (const json& object : doc["objects"])
-            flatten(expand(object, file, templates, 0), -1, -1, file, "", scene.nodes);
+        for (json& object : doc["objects"]) {
+            expand(object, file, templates, 0);
+            flatten(object, -1, -1, file, "", scene.nodes);
+        }
     }
     return scene;
 }

@@ -30,7 +30,7 @@ struct SceneDocument {
 // Both throw SceneError naming the file and the object.
 SceneDocument readSceneDocument(const std::string& file, const std::string& name,
                                 TemplateLibrary& templates);
-SceneDocument sceneDocumentFrom(const nlohmann::json& doc, const std::string& file,
+SceneDocument sceneDocumentFrom(nlohmann::json doc, const std::string& file,
                                 const std::string& name, TemplateLibrary& templates);
 // The nodes of one object tree (a template, or a written copy of live objects).
 std::vector<BuildNode> flattenObject(const nlohmann::json& object, const std::string& file,
