@@ -56,11 +56,11 @@ def road(name, a, b, width):
     cx, cz = (ax + bx) / 2, (az + bz) / 2
     size = [length, 0.1, width] if along_x else [width, 0.1, length]
     edges = []
-    for side in (-1, 1):
+    for side, edge in ((-1, "EdgeLeft"), (1, "EdgeRight")):
         off = side * (width / 2 - 0.4) / (width)
         # Children scale with the road, so their sizes are fractions of it.
         pos = [0, 0.6, off] if along_x else [off, 0.6, 0]
-        edges.append({"name": "Edge", "position": pos,
+        edges.append({"name": edge, "position": pos,
                       "scale": [1, 0.5, 0.3 / width] if along_x else [0.3 / width, 0.5, 1],
                       "components": [mesh_renderer("box", NEON["cyan"], NEON["cyan"])]})
     o = box(name, [cx, 0.05, cz], size, ROAD, tag="floor", children=edges)
