@@ -23,6 +23,12 @@ bool plainPackageName(std::string_view id) {
     });
 }
 
+bool appStoreNumber(std::string_view id) {
+    return !id.empty() && id.size() <= 12 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
 // Hands the link to xdg-open in a grandchild, so no shell reads it and no zombie is left.
 void launchOpener(const std::string& url) {
     pid_t child = fork();
@@ -77,11 +83,20 @@ bool DeviceServices::openUrl(std::string_view url) {
     return true;
 }
 
-std::string DeviceServices::storePageUrl(std::string_view packageId) const {
-    if (!plainPackageName(packageId)) return "";
-    std::string id(packageId);
+std::string DeviceServices::storePageUrl(std::string_view appId) const {
+    if (platform_ == DevicePlatform::IOS) {
+        if (appId.starts_with("id")) appId.remove_prefix(2);
+        return appStoreNumber(appId) ? "itms-apps://apps.apple.com/app/id" + std::string(appId)
+                                     : "";
+    }
+    if (!plainPackageName(appId)) return "";
+    std::string id(appId);
     if (platform_ == DevicePlatform::Android) return "market://details?id=" + id;
     return "https://play.google.com/store/apps/details?id=" + id;
+}
+
+std::string DeviceServices::ownStorePageUrl() const {
+    return storePageUrl(platform_ == DevicePlatform::IOS ? appStoreId() : applicationId());
 }
 
 std::optional<DevicePlatform> DeviceServices::parsePlatform(std::string_view name) {
@@ -104,6 +119,10 @@ const char* DeviceServices::platformName(DevicePlatform p) {
 
 const char* DeviceServices::applicationId() {
     return SKYSHIFT_APP_ID;
+}
+
+const char* DeviceServices::appStoreId() {
+    return SKYSHIFT_APPSTORE_ID;
 }
 
 void DeviceServices::setQualityLevel(int level) {

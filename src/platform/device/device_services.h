@@ -22,9 +22,12 @@ public:
     // Opens http and https links and the stores' own links (market://, itms-apps://) with the
     // desktop's opener, without a shell. Anything else is refused and logged; false then.
     bool openUrl(std::string_view url);
-    // The store's app-details page of a package id ("com.maker.app"); empty when the id is
-    // not a plain package name.
-    std::string storePageUrl(std::string_view packageId) const;
+    // The running platform's store page of an app: on Android and the desktop the Play page of
+    // a package id ("com.maker.app"), on iOS the App Store page of a numeric id ("1600000000"
+    // or "id1600000000"). Empty when the id is not of that form.
+    std::string storePageUrl(std::string_view appId) const;
+    // The store page of this game on the running platform.
+    std::string ownStorePageUrl() const;
     static bool acceptableUrl(std::string_view url);
 
     NetworkReachability reachability() const { return reachability_; }
@@ -36,8 +39,10 @@ public:
     static std::optional<DevicePlatform> parsePlatform(std::string_view name);
     static const char* platformName(DevicePlatform p);
 
-    // The application's own identifier, a build setting (SKYSHIFT_APP_ID).
+    // The application's own identifiers, build settings: its package name (SKYSHIFT_APP_ID)
+    // and its App Store number (SKYSHIFT_APPSTORE_ID).
     static const char* applicationId();
+    static const char* appStoreId();
 
     // Seconds of inactivity before the screen sleeps; -1 never sleeps.
     int sleepTimeout() const { return sleepTimeout_; }
