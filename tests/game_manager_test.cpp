@@ -320,7 +320,10 @@ TEST(GameplayScene, RestartReloadsItWithTheModeVehicleAndLevelKept) {
 
 TEST(GameplayScene, ABikeRidesAlongTheSkyway) {
     TestGame game;
+    game.engine().prefs().setInt("SelectedMode", 2);
+    game.engine().prefs().setInt("selectedLevelNumber", 1);
     game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(1);  // the career shows the chosen bike at the level's start
     GameObject& bike = game.find("Bikes/Bike0");
     const glm::vec3 start = bike.transform().position();
     game.holdKey("w");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
@@ -129,6 +130,11 @@ void DeviceServices::setQualityLevel(int level) {
     if (level < 0 || level > 2)
         logWarning("quality level " + std::to_string(level) + " is outside 0 to 2");
     qualityLevel_ = std::clamp(level, 0, 2);
+}
+
+void DeviceServices::setSafeAreaInsets(const SafeAreaInsets& insets) {
+    auto edge = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+    safeArea_ = {edge(insets.left), edge(insets.top), edge(insets.right), edge(insets.bottom)};
 }
 
 void DeviceServices::showToast(std::string text) {

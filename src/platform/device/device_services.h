@@ -9,6 +9,12 @@ namespace sky {
 enum class DevicePlatform { Desktop, Android, IOS };
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 
+// The screen's edges that the system covers (a notch, rounded corners, a home bar), in pixels.
+struct SafeAreaInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 // The phone-like services the game asks the device for. On the desktop they map to what the
 // desktop has (a link opens in the desktop's browser, vibration is a log line); in headless
 // runs nothing is launched.
@@ -44,6 +50,11 @@ public:
     static const char* applicationId();
     static const char* appStoreId();
 
+    // What the system covers of the screen; on the desktop whatever --safe-area sets, to try a
+    // phone's layout. Canvases that ask for it lay out inside the rest.
+    const SafeAreaInsets& safeAreaInsets() const { return safeArea_; }
+    void setSafeAreaInsets(const SafeAreaInsets& insets);
+
     // Seconds of inactivity before the screen sleeps; -1 never sleeps.
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds < 0 ? -1 : seconds; }
@@ -64,6 +75,7 @@ private:
     DevicePlatform platform_ = DevicePlatform::Desktop;
     int sleepTimeout_ = -2;  // the system's own setting until the game sets one
     int qualityLevel_ = 0;
+    SafeAreaInsets safeArea_;
     std::string toast_;
     double toastEnds_ = -1.0;
 };
