@@ -324,9 +324,9 @@ def speed_readout():
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
          "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
         "children": [
-            {"name": "Value", "components": [rect(anchoredPosition=[-20, 14], sizeDelta=[110, 44]),
+            {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
-            {"name": "Unit", "components": [rect(anchoredPosition=[60, 10], sizeDelta=[60, 30]),
+            {"name": "Unit", "components": [rect(anchoredPosition=[62, 10], sizeDelta=[56, 30]),
                                             hud_text("speed", 18, "#8fb6ff", alignment="middleLeft")]},
             {"name": "Track", "components": [rect(anchoredPosition=[0, -24], sizeDelta=[bar_width, 12]),
                                              {"type": "Image", "color": [0.12, 0.16, 0.3, 1],
@@ -471,11 +471,12 @@ def panel_box():
     return {"name": "Box", "components": [rect(anchoredPosition=[0, PANEL_Y], sizeDelta=[520, 350])]}
 
 
-def panel(name, title, buttons, title_color=None):
+def panel(name, title, buttons, title_color=None, dim=None):
     t = {"type": "Text", "text": title, "fontSize": 42}
     if title_color:
         t["color"] = title_color
     return {"template": "ui_panel", "name": name, "active": False,
+            **({"components": [{"type": "Image", "color": dim}]} if dim else {}),
             "children": [panel_box(),
                          {"name": "Title", "components": [rect(anchoredPosition=[0, 160], sizeDelta=[480, 50]), t]}]
             + buttons}
@@ -538,7 +539,8 @@ def panels():
                                                "color": "#ffd34f", "raycastTarget": False}]},
             panel_button("Next", "Next", 45, [call("Next")]),
             panel_button("Restart", "Restart", -25, [call("Restart")]),
-            panel_button("MainMenu", "Main Menu", -95, [call("mainMenu")])], title_color="#7dff6a"),
+            panel_button("MainMenu", "Main Menu", -95, [call("mainMenu")])], title_color="#7dff6a",
+              dim=[0.01, 0.02, 0.07, 0.3]),  # the slowed scene and the celebration show through
         rate_card(),
         advert(),
         instruction_panel(),
