@@ -10,6 +10,7 @@
 #include "gameplay/convert_button_look.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
+#include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
 #include "platform/anim/animation.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
@@ -429,6 +431,155 @@ TEST_F(Shipped, ThePassFlashIsAFaintEdgeGlowUnderTheHud) {
     EXPECT_LE(strongest, 0.25f);
     EXPECT_FALSE(centreCovered);
 }
+
+// ---- guidance ---------------------------------------------------------------------------
+
+// Where a world point shows on a 1280x720 screen, in pixels, and whether it is ahead.
+glm::vec3 onScreen(const Camera& camera, const glm::vec3& world) {
+    const glm::vec3 v = camera.worldToViewportPoint(world, 1280.0f / 720.0f);
+    return {v.x * 1280, v.y * 720, v.z};
+}
+
+TEST_F(Shipped, TheArrowReadsAsADirectionFromTheChaseView) {
+    start();
+    flyOut();
+    game.frames(60);  // the rig settles behind the jet
+    const Camera& camera = game.component<Camera>("SceneCamera");
+    const Transform& arrow = game.find("Jets/Jet0/Guidance/Arrow").transform();
+    ASSERT_EQ(game.component<myLookAt>("Jets/Jet0/Guidance/Arrow").target.get(), &ring(0));
+    // The ring is straight ahead: the arrow points away from the camera, yet its tip and its
+    // tail lie apart on the screen, so the direction shows instead of an end-on blob.
+    const glm::vec3 tail = onScreen(camera, arrow.position() - arrow.forward());
+    const glm::vec3 tip = onScreen(camera, arrow.position() + arrow.forward());
+    ASSERT_GT(tail.z, 0);
+    EXPECT_GT(glm::distance(glm::vec2(tip), glm::vec2(tail)), 25.0f);
+    EXPECT_GT(tip.y, tail.y) << "ahead reads as up the screen";
+    // Its arms lie flat, left and right of the way it points.
+    const glm::vec3 left = game.find("Jets/Jet0/Guidance/Arrow/LeftArm").transform().position();
+    const glm::vec3 right = game.find("Jets/Jet0/Guidance/Arrow/RightArm").transform().position();
+    EXPECT_GT(std::abs(glm::dot(right - left, arrow.right())), 1.0f);
+    EXPECT_LT(std::abs(glm::dot(right - left, arrow.up())), 0.05f);
+}
+
+TEST_F(Shipped, AnEdgeMarkerPointsAtTheDueRingWhileItIsOutOfView) {
+    start();
+    flyOut();
+    GameObject& marker = game.find("Controls/MarkerArea/Marker");
+    game.frames(60);
+    EXPECT_FALSE(marker.activeSelf()) << "the ring is ahead, in view";
+    // Turned about, the ring is behind the camera: the marker shows at the bottom edge.
+    jet().transform().setEulerAngles({0, -90, 0});
+    game.frames(90);
+    ASSERT_TRUE(marker.activeSelf());
+    const RectTransform& at = game.component<RectTransform>("Controls/MarkerArea/Marker");
+    const float inset = game.component<OffscreenMarker>("Controls/MarkerArea").inset;
+    EXPECT_TRUE(std::abs(at.anchorMin.x - inset) < 1e-3f ||
+                std::abs(at.anchorMin.x - (1 - inset)) < 1e-3f ||
+                std::abs(at.anchorMin.y - inset) < 1e-3f ||
+                std::abs(at.anchorMin.y - (1 - inset)) < 1e-3f)
+        << at.anchorMin.x << "," << at.anchorMin.y;
+    // Facing north, the ring lies to the right.
+    jet().transform().setEulerAngles({0, 0, 0});
+    game.frames(90);
+    ASSERT_TRUE(marker.activeSelf());
+    EXPECT_NEAR(at.anchorMin.x, 1 - inset, 1e-3f);
+    EXPECT_EQ(game.component<Text>("Controls/MarkerArea/Marker/Glyph").text, "\u2192");
+}
+
+// ---- layouts ----------------------------------------------------------------------------
+
+struct Screen {
+    const char* name;
+    glm::vec2 size;
+    SafeAreaInsets insets;
+};
+
+class ScreenLayouts : public Shipped, public ::testing::WithParamInterface<Screen> {
+protected:
+    // Each group is one thing on the screen (a button, a display, a panel's box); its parts
+    // may overlap each other, never another group's.
+    void expectApart(const char* state, const std::vector<std::vector<std::string>>& groups) {
+        game.engine().ui().layout();
+        const Screen& screen = GetParam();
+        const ScreenRect safe{screen.insets.left, screen.insets.top,
+                              screen.size.x - screen.insets.left - screen.insets.right,
+                              screen.size.y - screen.insets.top - screen.insets.bottom};
+        std::vector<std::pair<std::string, std::vector<ScreenRect>>> shownGroups;
+        for (const auto& group : groups) {
+            if (!shown(group.front())) continue;
+            std::vector<ScreenRect> rects;
+            for (const std::string& path : group) {
+                const ScreenRect r = rectOf(path);
+                EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f &&
+                            r.x + r.width <= safe.x + safe.width + 0.5f &&
+                            r.y + r.height <= safe.y + safe.height + 0.5f)
+                    << state << ": " << path << " leaves the safe area";
+                rects.push_back(r);
+            }
+            shownGroups.emplace_back(group.front(), rects);
+        }
+        for (std::size_t a = 0; a < shownGroups.size(); ++a)
+            for (std::size_t b = a + 1; b < shownGroups.size(); ++b)
+                for (const ScreenRect& ra : shownGroups[a].second)
+                    for (const ScreenRect& rb : shownGroups[b].second)
+                        EXPECT_FALSE(overlap(ra, rb)) << state << ": " << shownGroups[a].first
+                                                      << " overlaps " << shownGroups[b].first;
+    }
+    std::vector<std::vector<std::string>> hud() {
+        std::vector<std::vector<std::string>> groups = {
+            {"Controls/Earning", "Controls/Earning/Gain"},
+            {"Controls/CheckpointStatus"},
+            {"Controls/Speed"},
+            {"Panels/Advert"},
+            {"Panels/Rate/Card"}};
+        for (const char* b :
+             {"Left", "Right", "Race", "Brake", "Nitro", "Reset", "Convert", "Pause", "View"})
+            groups.push_back({std::string("Controls/MskControls/") + b});
+        for (const char* b : {"Flight/TiltLeft", "Flight/TiltRight", "Flight/Lift", "Flight/Dive",
+                              "Flight/Boost", "ToBike", "Pause", "View"})
+            groups.push_back({std::string("Controls/JetControls/") + b});
+        for (const char* panel : {"Paused", "Exit", "Failed", "Complete"}) {
+            const std::string p = std::string("Panels/") + panel;
+            std::vector<std::string> parts = {p + "/Box", p + "/Title"};
+            GameObject& o = game.find(p);
+            for (std::size_t i = 0; i < o.childCount(); ++i)
+                if (o.child(i)->name() != "Box" && o.child(i)->name() != "Title")
+                    parts.push_back(p + "/" + o.child(i)->name());
+            groups.push_back(parts);
+        }
+        return groups;
+    }
+};
+
+TEST_P(ScreenLayouts, NothingOnScreenOverlapsAnythingElse) {
+    game.engine().ui().setScreenSize(GetParam().size);
+    game.engine().device().setSafeAreaInsets(GetParam().insets);
+    start();
+    expectApart("riding", hud());
+    game.engine().ui().layout();
+    EXPECT_FALSE(
+        overlap(rectOf("Controls/MskControls/Convert"), rectOf("Controls/JetControls/ToBike")))
+        << "a second tap on FLY would land on RIDE";
+    manager().Pause();
+    expectApart("paused", hud());
+    manager().Resume();
+    flyOut();
+    expectApart("flying", hud());
+    manager().OnExit();
+    expectApart("exit dialogue", hud());
+    manager().OnExitNo();
+    completeLevel();
+    game.seconds(2);
+    ASSERT_TRUE(shown("Panels/Rate/Card"));
+    expectApart("complete", hud());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, ScreenLayouts,
+                         ::testing::Values(Screen{"Wide16x9", {1280, 720}, {}},
+                                           Screen{"Phone19x9", {2340, 1080}, {}},
+                                           Screen{"Tablet4x3", {2048, 1536}, {}},
+                                           Screen{"NotchedPhone", {2340, 1080}, {132, 0, 132, 63}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sky::test

@@ -79,8 +79,9 @@ ARROW_GREEN = [0.2, 1.0, 0.3]
 ARROW_MOUNT = [0, 2.4, 1.2]  # above the nose, where the chase view looks down on it
 CONVERT_SPEED = 30  # the shown speed above which FLY wakes
 SPEED_FULL_SCALE = 100
-FLY_Y, RIDE_Y = 85, 215  # FLY and RIDE above the middle of the right edge
-PANEL_Y = 15  # the panels' boxes sit a little above the middle
+FLY_Y = 415  # FLY's centre above the bottom right corner, over the nitro button
+RIDE_TOP = 96  # RIDE's top edge below the top right corner, under the pause button
+PANEL_Y = 0
 FLASH_ALPHA = 0.13  # one band of the pass flash at its brightest
 RING_TRIGGER_RADIUS = 4.3  # a little inside the 4.8 m opening of the 16 m ring
 # Seven-segment digits: segment name, centre (x, y) and size (x, y) in metres.
@@ -421,12 +422,12 @@ def top_right_buttons():
             corner_button("View", "VIEW", 145, 120, [call("ChangeView", "CameraRig")])]
 
 
-def convert_button(name, text, y, calls, interactable):
+def convert_button(name, text, place, calls, interactable):
     """FLY and RIDE on the right, one above the other and never overlapping, so a second tap on
-    one never lands on the other."""
+    one never lands on the other: FLY counts from the bottom, RIDE from the top."""
     path = f"Controls/{'MskControls' if name == 'Convert' else 'JetControls'}/{name}"
     return {"template": "ui_button", "name": name, "components": [
-        rect(anchorMin=[1, 0.5], anchorMax=[1, 0.5], anchoredPosition=[-110, y], sizeDelta=[170, 90]),
+        dict(place, sizeDelta=[170, 90]),
         {"type": "Button", "interactable": interactable, "onClick": calls},
         {"type": "AudioSource", "clip": "coin", "pitch": 1.6, "volume": 0.6, "playOnAwake": False},
         {"type": "ConvertButtonLook", "label": f"{path}/Label", "edge": f"{path}/Edge"}],
@@ -443,10 +444,11 @@ def controls():
         touch("Right", "d", ">", [290, 110]),
         touch("Race", "w", "GO", [-110, 130], size=170, right=True),
         touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
-        touch("Nitro", "space", "N2O", [-110, 320], size=120, right=True),
+        touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True),
         touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
         # The manager wakes this button above a ground speed of 30.
-        convert_button("Convert", "FLY", FLY_Y, [call("ToJet")], False),
+        convert_button("Convert", "FLY", rect(anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-110, FLY_Y]),
+                       [call("ToJet")], False),
     ] + top_right_buttons()}
     # In the air the same keys fly: race climbs, brake dives, steering banks and turns.
     flight = {"name": "Flight", "tag": "FlyControl", "components": [full_rect()], "children": [
@@ -456,7 +458,9 @@ def controls():
         touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
         touch("Boost", "space", "N2O", [-290, 100], size=120, right=True)]}
     fly = {"name": "JetControls", "tag": "jetControl", "active": False, "components": [full_rect()],
-           "children": [flight, convert_button("ToBike", "RIDE", RIDE_Y, [call("ToMSK")], True)]
+           "children": [flight, convert_button(
+               "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                                      anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
            + top_right_buttons()}
     # The controls of the propeller aircraft and the helicopter join here with their vehicles.
     later = [{"name": name, "tag": tag, "active": False, "components": [full_rect()]}
@@ -468,7 +472,7 @@ def controls():
 
 def panel_box():
     """Every panel's box: below the advert band and above the rate card, at any screen shape."""
-    return {"name": "Box", "components": [rect(anchoredPosition=[0, PANEL_Y], sizeDelta=[520, 350])]}
+    return {"name": "Box", "components": [rect(anchoredPosition=[0, PANEL_Y], sizeDelta=[520, 330])]}
 
 
 def panel(name, title, buttons, title_color=None, dim=None):
@@ -478,7 +482,7 @@ def panel(name, title, buttons, title_color=None, dim=None):
     return {"template": "ui_panel", "name": name, "active": False,
             **({"components": [{"type": "Image", "color": dim}]} if dim else {}),
             "children": [panel_box(),
-                         {"name": "Title", "components": [rect(anchoredPosition=[0, 160], sizeDelta=[480, 50]), t]}]
+                         {"name": "Title", "components": [rect(anchoredPosition=[0, 140], sizeDelta=[480, 44]), t]}]
             + buttons}
 
 
@@ -491,7 +495,7 @@ def rate_card():
     slides in once the reward has counted up on the HUD. It blocks nothing around it."""
     card = {"name": "Card", "active": False, "components": [
         rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 24],
-             sizeDelta=[520, 150]),
+             sizeDelta=[520, 146]),
         {"type": "Image", "color": "#0c1636"}],
         "children": [
             {"name": "Glow", "components": [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
@@ -514,7 +518,7 @@ def advert():
     """The advert band, under the HUD's top row and above the panels' boxes."""
     return {"name": "Advert", "active": False, "components": [
         rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -92],
-             sizeDelta=[600, 70]),
+             sizeDelta=[600, 64]),
         {"type": "Image", "color": "#1d1238", "raycastTarget": False}],
         "children": [{"name": "Label", "components": [
             full_rect(), {"type": "Text", "text": "Advertisement", "fontSize": 26, "color": "#b79cff",
@@ -524,22 +528,22 @@ def advert():
 def panels():
     return {"name": "Panels", "components": [{"type": "Canvas", "sortOrder": 5, "safeArea": True}], "children": [
         panel("Paused", "PAUSED", [
-            panel_button("Resume", "Resume", 45, [call("Resume")]),
-            panel_button("Restart", "Restart", -25, [call("Restart")]),
-            panel_button("MainMenu", "Main Menu", -95, [call("mainMenu")])]),
+            panel_button("Resume", "Resume", 38, [call("Resume")]),
+            panel_button("Restart", "Restart", -30, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -98, [call("mainMenu")])]),
         panel("Exit", "Quit the game?", [
             panel_button("Yes", "Yes", 20, [call("OnExitYes")], x=-125, width=220),
             panel_button("No", "No", 20, [call("OnExitNo")], x=125, width=220)]),
         panel("Failed", "LEVEL FAILED", [
-            panel_button("Restart", "Restart", 45, [call("Restart")]),
-            panel_button("MainMenu", "Main Menu", -25, [call("mainMenu")])], title_color="#ff5a6e"),
+            panel_button("Restart", "Restart", 38, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
-            {"name": "Earned", "components": [rect(anchoredPosition=[0, 105], sizeDelta=[400, 44]),
+            {"name": "Earned", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[400, 40]),
                                               {"type": "Text", "text": "0 XP", "fontSize": 38,
                                                "color": "#ffd34f", "raycastTarget": False}]},
-            panel_button("Next", "Next", 45, [call("Next")]),
-            panel_button("Restart", "Restart", -25, [call("Restart")]),
-            panel_button("MainMenu", "Main Menu", -95, [call("mainMenu")])], title_color="#7dff6a",
+            panel_button("Next", "Next", 38, [call("Next")]),
+            panel_button("Restart", "Restart", -30, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -98, [call("mainMenu")])], title_color="#7dff6a",
               dim=[0.01, 0.02, 0.07, 0.3]),  # the slowed scene and the celebration show through
         rate_card(),
         advert(),
