@@ -168,11 +168,19 @@ TEST_F(Shipped, TheCompleteScreenShowsTheSlowedSceneAndTheCelebration) {
     const Camera& camera = game.component<Camera>("SceneCamera");
     ASSERT_TRUE(camera.gameObject().activeInHierarchy() && camera.enabled());
     ASSERT_TRUE(shown("SceneCamera/Celebration"));
-    const glm::vec3 celebration = camera.worldToViewportPoint(
-        game.find("SceneCamera/Celebration").transform().position(), 16.0f / 9.0f);
-    EXPECT_GT(celebration.z, camera.nearClipPlane);
-    EXPECT_TRUE(celebration.x > 0.2f && celebration.x < 0.8f && celebration.y > 0.1f &&
-                celebration.y < 0.9f);
+    // Its bursts show either side of the panel's box, in front of the camera.
+    game.engine().ui().layout();
+    const ScreenRect box = rectOf("Panels/Complete/Box");
+    const glm::vec2 screen = game.engine().ui().screenSize();
+    for (const char* burst : {"SceneCamera/Celebration/Left", "SceneCamera/Celebration/Right"}) {
+        const glm::vec3 at = camera.worldToViewportPoint(game.find(burst).transform().position(),
+                                                         screen.x / screen.y);
+        EXPECT_GT(at.z, camera.nearClipPlane) << burst;
+        const glm::vec2 pixel(at.x * screen.x, (1 - at.y) * screen.y);
+        EXPECT_TRUE(pixel.x > 0 && pixel.x < screen.x && pixel.y > 0 && pixel.y < screen.y)
+            << burst;
+        EXPECT_FALSE(box.contains(pixel)) << burst << " is hidden behind the panel";
+    }
     // The camera stays with the flying jet, which goes on in slow motion.
     const glm::vec3 before = jet().transform().position();
     game.component<Rigidbody>("Jets/Jet0").setKinematic(false);

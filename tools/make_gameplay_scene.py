@@ -566,14 +566,20 @@ def cameras():
             {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.3, "farClipPlane": 1200, "clearFlags": "sky"},
             {"type": "CameraMount", "rig": "CameraRig"}],
             "children": [
-                {"name": "Celebration", "active": False, "position": [0, -1, 9], "components": [
-                    {"type": "ParticleSystem", "emissionRate": 90, "lifetime": 1.6, "startSpeed": 4,
-                     "startSize": 0.35, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
-                     "gravity": [0, -2, 0], "maxParticles": 200, "additive": True, "playOnAwake": True}]}]},
+                {"name": "Celebration", "active": False, "position": [0, 0, 10], "children": [
+                    confetti("Left", -6.5), confetti("Right", 6.5)]}]},
             **placed),
         {"name": "JetCam", "tag": "jetCam", "active": False, "components": [
             {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.3, "farClipPlane": 1200, "depth": 1}]},
     ]
+
+
+def confetti(name, x):
+    """One of the celebration's two bursts, either side of the complete panel's box."""
+    return {"name": name, "position": [x, 0.5, 0], "components": [
+        {"type": "ParticleSystem", "emissionRate": 70, "lifetime": 1.8, "startSpeed": 5,
+         "startSize": 0.45, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
+         "gravity": [0, -2.5, 0], "maxParticles": 160, "additive": True, "playOnAwake": True}]}
 
 
 def takeoff_arrow():
