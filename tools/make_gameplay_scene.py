@@ -76,10 +76,11 @@ LEG_CLEARANCE = 7.0
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
 ARROW_GREEN = [0.2, 1.0, 0.3]
-ARROW_MOUNT = [0, 2.4, 1.2]  # above the nose, where the chase view looks down on it
+ARROW_MOUNT = [0, 1.9, 2.4]
+CHEVRON_RAISE = 30  # degrees  # above the nose, where the chase view looks down on it
 CONVERT_SPEED = 30  # the shown speed above which FLY wakes
 SPEED_FULL_SCALE = 100
-FLY_Y = 415  # FLY's centre above the bottom right corner, over the nitro button
+FLY_Y = 425  # FLY's centre above the bottom right corner, over the nitro button
 RIDE_TOP = 96  # RIDE's top edge below the top right corner, under the pause button
 PANEL_Y = 0
 FLASH_ALPHA = 0.13  # one band of the pass flash at its brightest
@@ -158,9 +159,11 @@ def glowing(name, mesh, position, scale, color, rotation=None):
 def chevron():
     """A flat V pointing along +Z: read from above and behind, it turns in the horizontal plane
     with its look-at and tips up or down for height."""
-    arm = [0.42, 0.14, 2.4]
-    return [glowing("LeftArm", "box", [-0.68, 0, -0.45], arm, ARROW_GREEN, [0, 35, 0]),
-            glowing("RightArm", "box", [0.68, 0, -0.45], arm, ARROW_GREEN, [0, -35, 0])]
+    arm = [0.5, 0.16, 2.8]
+    # The V is raised towards the chase camera behind and above, so it never shows edge-on.
+    return [{"name": "Chevron", "rotation": [-CHEVRON_RAISE, 0, 0], "children": [
+        glowing("LeftArm", "box", [-0.9, 0, -0.55], arm, ARROW_GREEN, [0, 40, 0]),
+        glowing("RightArm", "box", [0.9, 0, -0.55], arm, ARROW_GREEN, [0, -40, 0])]}]
 
 
 def guidance():
