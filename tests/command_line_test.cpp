@@ -126,14 +126,21 @@ TEST(CommandLine, AGarbageStoreIsSetAsideAndTheGameStillRuns) {
     std::filesystem::remove_all(dataDir);
 }
 
-class Screenshots : public ::testing::TestWithParam<const char*> {};
+struct ShotCase {
+    const char* name;
+    const char* args;
+    int width, height;
+};
 
-// Both the headless run (which makes a hidden context just to draw) and the window loop.
+class Screenshots : public ::testing::TestWithParam<ShotCase> {};
+
+// Both the headless run (which makes a hidden context just to draw) and the window loop, at the
+// default size and at the size --size gives.
 TEST_P(Screenshots, TheLastFrameOfARunIsWrittenAsAPng) {
     std::string file = std::filesystem::temp_directory_path() /
                        ("skyshift-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
-    GameRun run = runGame(std::string(GetParam()) + " --frames 3 --scene " +
+    GameRun run = runGame(std::string(GetParam().args) + " --frames 3 --scene " +
                           fixturePath("render_demo.json") + " --screenshot " + file);
     if (contains(run.out, "no GL context") || contains(run.out, "cannot open the game window"))
         GTEST_SKIP() << "no GL context can be made here: " << run.out;
@@ -141,16 +148,21 @@ TEST_P(Screenshots, TheLastFrameOfARunIsWrittenAsAPng) {
     std::string error;
     Bitmap image = loadBitmap(file, error);
     ASSERT_FALSE(image.empty()) << error;
-    EXPECT_EQ(image.width, 1280);
-    EXPECT_EQ(image.height, 720);
+    EXPECT_EQ(image.width, GetParam().width);
+    EXPECT_EQ(image.height, GetParam().height);
     const std::uint8_t* corner = image.pixel(0, 0);
-    const std::uint8_t* middle = image.pixel(640, 360);
+    const std::uint8_t* middle = image.pixel(image.width / 2, image.height / 2);
     EXPECT_FALSE(corner[0] == middle[0] && corner[1] == middle[1] && corner[2] == middle[2]);
     std::filesystem::remove(file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Screenshots, ::testing::Values("--headless", ""),
-                         [](const auto& info) { return info.index == 0 ? "Headless" : "Window"; });
+INSTANTIATE_TEST_SUITE_P(Runs, Screenshots,
+                         ::testing::Values(ShotCase{"Headless", "--headless", 1280, 720},
+                                           ShotCase{"Window", "", 1280, 720},
+                                           ShotCase{"HeadlessPhone", "--headless --size 2340x1080",
+                                                    2340, 1080},
+                                           ShotCase{"WindowTablet", "--size=1024x768", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
     GameRun run = runGame("--headless --frames 1 --screenshot /nonexistent-folder/shot.png");
@@ -191,7 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
         BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
         BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"},
-        BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}));
+        BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"},
+        BadArgs{"--size 1280", "--size expects WIDTHxHEIGHT"},
+        BadArgs{"--size 1280x", "--size expects WIDTHxHEIGHT"},
+        BadArgs{"--size 0x720", "--size expects WIDTHxHEIGHT"},
+        BadArgs{"--size 99999x720", "--size expects WIDTHxHEIGHT"},
+        BadArgs{"--size 1280x720x2", "--size expects WIDTHxHEIGHT"},
+        BadArgs{"--safe-area 88,0,88", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
+        BadArgs{"--safe-area 88,0,88,42,1", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
+        BadArgs{"--safe-area 88,-1,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
+        BadArgs{"--safe-area 88,,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"}));
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine(
@@ -211,6 +232,11 @@ TEST(CommandLine, ParsesValuesGivenEitherWay) {
     EXPECT_EQ(prefs.options.setPrefs[1].first, "B");
     EXPECT_EQ(std::get<std::string>(prefs.options.setPrefs[1].second), "x=y");
     EXPECT_EQ(prefs.options.platform, "ios");
+    CommandLineResult phone = parseCommandLine({"--size", "2340x1080", "--safe-area=132,0,132,63"});
+    ASSERT_EQ(phone.error, "");
+    EXPECT_EQ(phone.options.width, 2340);
+    EXPECT_EQ(phone.options.height, 1080);
+    EXPECT_EQ(phone.options.safeArea, (std::array<float, 4>{132, 0, 132, 63}));
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ void BalanceDisplay::onUpdate() {
     const float share = countSeconds > 0 ? std::min(elapsed_ / countSeconds, 1.0f) : 1.0f;
     show(from_ + int(std::lround(float(to_ - from_) * share)));
     if (gain && elapsed_ > countSeconds)
-        gain->color.a = gainFadeSeconds > 0
-                            ? std::clamp(1 - (elapsed_ - countSeconds) / gainFadeSeconds, 0.0f, 1.0f)
-                            : 0.0f;
+        gain->color.a =
+            gainFadeSeconds > 0
+                ? std::clamp(1 - (elapsed_ - countSeconds) / gainFadeSeconds, 0.0f, 1.0f)
+                : 0.0f;
 }
 
 void BalanceDisplay::show(int balance) {
