@@ -316,6 +316,28 @@ TEST_F(Shipped, WhileOneConversionRunsTheOtherIsRefused) {
     EXPECT_TRUE(manager().allowToConvertInJET && manager().allowToConvertInCar);
 }
 
+// The player's thumb taps FLY twice where it is: the second tap finds no RIDE under it, and the
+// bike still becomes the jet.
+TEST_F(Shipped, ADoubleTapOnFlyStillFlies) {
+    start();
+    game.holdKey("w");
+    const Button& fly = game.component<Button>("Controls/MskControls/Convert");
+    for (int i = 0; i < 240 && !fly.interactable; ++i)
+        game.frames(1);
+    ASSERT_TRUE(fly.interactable);
+    game.engine().ui().layout();
+    const glm::vec2 at = rectOf("Controls/MskControls/Convert").centre();
+    for (int tap = 0; tap < 2; ++tap) {
+        game.pointerDown(at);
+        game.pointerUp(at);
+        game.frames(4);
+    }
+    game.seconds(1.8);
+    EXPECT_TRUE(jet().activeSelf());
+    EXPECT_FALSE(bike().activeSelf());
+    EXPECT_TRUE(shown("Controls/JetControls"));
+}
+
 TEST_F(Shipped, TheFlyButtonSleepsDimmedAndWakesWithAPulseAndAChime) {
     start();
     const ConvertButtonLook& look =
