@@ -103,11 +103,13 @@ void OrbitCam::CheckCollisions() {
     glm::vec3 direction = transform().position() - from;
     // A camera standing on its target has no direction of its own yet: the orbit gives one.
     direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : orbitDirection();
+    // The sphere starts inside the target's own collider: the target is no obstacle.
     const auto hit = Engine::current().physics().sphereCast(
-        from, CameraRadius, direction, Distance, ~std::uint32_t(CollisionIgnoreLayerMask));
+        from, CameraRadius, direction, Distance, ~std::uint32_t(CollisionIgnoreLayerMask), false,
+        target);
     if (!hit) return;
     _prevHits.push_back(*hit);
-    if (hit->gameObject != target) _currDistance = hit->distance - kObstacleGap;
+    _currDistance = hit->distance - kObstacleGap;
 }
 
 void OrbitCam::UpdateCamera() {
