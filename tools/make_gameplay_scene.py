@@ -285,7 +285,9 @@ def instruction_panel():
         {"type": "Text", "fontSize": 26, "raycastTarget": False,
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
-                 "the green arrow points at the next one."}]}
+                 "the green arrow points at the next one."},
+        # Typed out as the card appears, quick enough to keep up with a reader.
+        {"type": "TextTyper", "letterPause": 0.02}]}
     return {"template": "ui_panel", "name": "Instructions", "active": False,
             "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
             "children": [
