@@ -286,8 +286,8 @@ def instruction_panel():
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
                  "the green arrow points at the next one."},
-        # Typed out as the card appears, quick enough to keep up with a reader.
-        {"type": "TextTyper", "letterPause": 0.02}]}
+        # Typed out as the card appears, about a letter a frame.
+        {"type": "TextTyper", "letterPause": 0.016}]}
     return {"template": "ui_panel", "name": "Instructions", "active": False,
             "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
             "children": [
