@@ -7,6 +7,7 @@
 #include "menus/bubble_fast.h"
 #include "menus/image_fade.h"
 #include "menus/text_typer.h"
+#include "platform/anim/tween_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -89,11 +90,25 @@ TEST_F(Effects, AShineWaitsSweepsJumpsBackAndSweepsAgainFourSecondsLaterWhilePau
     }
 }
 
-TEST_F(Effects, AShineRemovedWithItsElementLeavesNothingBehind) {
-    game.seconds(3.2);  // between the jump back and the next sweep: a delayed call is pending
-    game.engine().destroy(game.find("Canvas/Play"));
-    game.seconds(5);  // the pending call would reach a component that is gone
-    EXPECT_EQ(game.engine().find("Canvas/Play"), nullptr);
+TEST_F(Effects, AShineRemovedWithItsElementOrItsSceneLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        void (*remove)(TestGame&);
+    };
+    const Case cases[] = {
+        {"element", [](TestGame& g) { g.engine().destroy(g.find("Canvas/Play")); }},
+        {"scene", [](TestGame& g) { g.loadJson(R"({ "objects": [ { "name": "Empty" } ] })"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.loadFixture("interface_effects.json");
+        game.seconds(3.2);  // between the jump back and the next sweep: a delayed call is pending
+        c.remove(game);
+        game.frames(1);
+        EXPECT_EQ(game.engine().tweens().runningCount(), 0u) << "the pending call went with it";
+        game.seconds(5);  // past the time it would have reached a component that is gone
+        EXPECT_EQ(game.engine().find("Canvas/Play"), nullptr);
+    }
 }
 
 // Each change of the text, with the time it appeared (seconds after it was shown).

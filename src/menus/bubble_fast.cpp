@@ -16,22 +16,22 @@ void BubbleFast::onDisable() {
     id1 = id2 = 0;
 }
 
+// Each completion captures only `this`, which std::function holds without allocating.
 void BubbleFast::bubbleEffect1() {
-    id1 = pulse(kShrink, &BubbleFast::bubbleEffect2);
+    id1 = pulse(kShrink).onComplete([this] { bubbleEffect2(); });
 }
 
 void BubbleFast::bubbleEffect2() {
-    id2 = pulse(kGrow, &BubbleFast::bubbleEffect1);
+    id2 = pulse(kGrow).onComplete([this] { bubbleEffect1(); });
 }
 
-TweenId BubbleFast::pulse(float factor, void (BubbleFast::*next)()) {
+TweenBuilder BubbleFast::pulse(float factor) {
     const glm::vec3 to = transform().localScale() * factor;
     return Engine::current()
         .tweens()
         .scale(gameObject(), to, kStepSeconds)
         .ease(Ease::InOutSine)
-        .ignoreTimeScale()
-        .onComplete([this, next] { (this->*next)(); });
+        .ignoreTimeScale();
 }
 
 }  // namespace sky

@@ -21,7 +21,7 @@ public:
     static constexpr float kStepSeconds = 0.2f;
 
 private:
-    TweenId pulse(float factor, void (BubbleFast::*next)());
+    TweenBuilder pulse(float factor);
 
     TweenId id1 = 0;
     TweenId id2 = 0;
