@@ -3,6 +3,8 @@
 // The window reads SDL's event queue; the test puts the mouse's events on it as the device would.
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 #include "flight/orbit_cam.h"
 #include "platform/input/input.h"
 #include "platform/render/window.h"
@@ -98,6 +100,19 @@ TEST_F(OrbitInWindow, TheRightButtonTurnsAndTiltsTheLeftDoesNot) {
     const glm::vec3 expected = focus + Transform::fromEuler({orbit().Tilt, orbit().Rotation, 0}) *
                                            glm::vec3(0, 0, -orbit().Distance);
     EXPECT_LT(glm::length(camera.position() - expected), 0.1f) << "the view has come round";
+}
+
+TEST_F(OrbitInWindow, TheCursorIsHeldWhileTheRightButtonTurnsTheView) {
+    if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
+    // SDL's offscreen driver has no relative mouse mode; under X (Xvfb too) there is one.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen")
+        GTEST_SKIP() << "the offscreen driver cannot hold the cursor";
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    frames(2);
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    frames(2);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
 }
 
 TEST_F(OrbitInWindow, TheWheelZoomsInAndOutWithinTheShowroomsBounds) {
