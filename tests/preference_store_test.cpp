@@ -139,7 +139,7 @@ TEST(PreferenceStore, WithoutAUsableDataFolderValuesLiveInMemoryForTheRun) {
     game.clearLog();
     PreferenceStore store(notAFolder + "/skyshift");
     EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(countErrors(game), 2);  // the folder, then the store
+    EXPECT_EQ(countErrors(game), 1);
     store.setInt("Graphics", 2);
     EXPECT_EQ(store.getInt("Graphics"), 2);
 }
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStore, RemoteSettingsFile,
                                            RemoteFile{"Malformed", R"({"AdsStatus": fal)", true, 1},
                                            RemoteFile{"NotAnObject", "[false]", true, 1},
                                            RemoteFile{"NotABoolean", R"({"AdsStatus": 0})", true,
-                                                      0}),
+                                                      1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

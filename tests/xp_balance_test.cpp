@@ -96,11 +96,15 @@ struct Career {
 
 class CareerProgress : public XpBalance, public ::testing::WithParamInterface<Career> {};
 
-TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteen) {
+TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteenAndPaysEveryTime) {
     prefs().setInt("careerModeLevelsCompleted", GetParam().completed);
-    prefs().setInt("selectedLevelNumber", GetParam().level);
-    EXPECT_EQ(recordCareerLevelCompleted(prefs()), GetParam().after != GetParam().completed);
+    setBalance(1000);
+    EXPECT_EQ(recordCareerLevelCompleted(prefs(), GetParam().level, 321),
+              GetParam().after != GetParam().completed);
     EXPECT_EQ(prefs().getInt("careerModeLevelsCompleted"), GetParam().after);
+    PreferenceStore reopened(game.dataDir());
+    EXPECT_EQ(reopened.getInt("careerModeLevelsCompleted"), GetParam().after);
+    EXPECT_EQ(reopened.getInt("TotalEarning"), 1321);
 }
 
 INSTANTIATE_TEST_SUITE_P(XpBalance, CareerProgress,
