@@ -204,6 +204,9 @@ struct PreferenceStore::Database : Connection {
         sqlite3_finalize(selectOne);
     }
 
+    // Closing would otherwise checkpoint the journal into the file and delete it.
+    void leaveAsItIs() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
     bool fail(std::string& problem) {
         problem = error();
         damaged = isDamage(code());
@@ -259,6 +262,7 @@ struct PreferenceStore::Database : Connection {
                       ? d->sound(problem) && d->ours(problem) && d->prepare(problem)
                       : d->fail(problem);
         damaged = d->damaged;
+        if (!ok) d->leaveAsItIs();
         return ok ? std::move(d) : nullptr;
     }
 
@@ -344,7 +348,7 @@ PreferenceStore::PreferenceStore(const std::string& dataDir, Options options) : 
             std::optional<Rows> rows = readWithoutWriting(path_);
             if (rows) replaceAll(std::move(*rows));
             notSaving(rows ? "the game runs on the values read from it"
-                           : "the game starts on defaults, as its values cannot be read either");
+                           : "the game starts on defaults (its values cannot be read either)");
     }
 }
 
@@ -398,6 +402,7 @@ PreferenceStore::Connected PreferenceStore::connect(std::chrono::milliseconds bu
         problem_ = "the preference store " + path_ + " cannot be written (" +
                    (replay.failed_ ? replay.problem_ : d->error()) + ")";
         d->exec("ROLLBACK");
+        d->leaveAsItIs();
         return Connected::Unavailable;
     }
     db_ = std::move(d);
@@ -409,6 +414,7 @@ PreferenceStore::Connected PreferenceStore::connect(std::chrono::milliseconds bu
 }
 
 void PreferenceStore::notSaving(const std::string& consequence) {
+    if (db_) db_->leaveAsItIs();
     db_.reset();
     if (reported_) return;
     reported_ = true;
