@@ -21,6 +21,10 @@ struct Written {
     const char* line;  // as --print-prefs writes it
 };
 
+void PrintTo(const Written& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PreferenceLine : public ::testing::TestWithParam<Written> {};
 
 TEST_P(PreferenceLine, IsWrittenEscapedAndReadsBackAsItWas) {
@@ -62,6 +66,10 @@ struct Typed {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const Typed& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedAssignment : public ::testing::TestWithParam<Typed> {};
 

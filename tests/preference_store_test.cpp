@@ -95,6 +95,10 @@ struct Damage {
     void (*make)(const std::string& dir);
 };
 
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsSetAsideWithItsJournalsAndTheGameStartsOnDefaultsWithOneError) {
@@ -210,6 +214,10 @@ struct Fault {
     // Puts the fault in place; returns what lifts it.
     std::function<void()> (*impose)(const std::string& dir);
 };
+
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string savesFolder(const std::string& scratch) {
     return scratch + "/saves";

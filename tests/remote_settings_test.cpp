@@ -32,6 +32,10 @@ struct RemoteFile {
     bool asPlayer = false;  // permission bits must count
 };
 
+void PrintTo(const RemoteFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoteSettingsFile : public ::testing::TestWithParam<RemoteFile> {};
 
 // Each file is read in a child process, which is ended if reading it hangs.

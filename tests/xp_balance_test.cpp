@@ -29,6 +29,10 @@ struct Penalty {
     int after;
 };
 
+void PrintTo(const Penalty& c, std::ostream* os) {
+    *os << "balance " << c.balance << ", penalty " << c.amount;
+}
+
 class Penalties : public XpBalance, public ::testing::WithParamInterface<Penalty> {};
 
 TEST_P(Penalties, NeverTakeTheBalanceBelowZero) {
@@ -54,6 +58,10 @@ struct Purchase {
     bool paid;
     int after;
 };
+
+void PrintTo(const Purchase& c, std::ostream* os) {
+    *os << "balance " << c.balance << ", price " << c.price << ", needs " << c.required;
+}
 
 class Purchases : public XpBalance, public ::testing::WithParamInterface<Purchase> {};
 
@@ -98,6 +106,10 @@ struct Career {
     int after;
 };
 
+void PrintTo(const Career& c, std::ostream* os) {
+    *os << c.completed << " completed, level " << c.level << " played";
+}
+
 class CareerProgress : public XpBalance, public ::testing::WithParamInterface<Career> {};
 
 TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteenAndPaysEveryTime) {
@@ -113,8 +125,11 @@ TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteenAndPaysEveryTim
 
 INSTANTIATE_TEST_SUITE_P(XpBalance, CareerProgress,
                          ::testing::Values(Career{2, 3, 3}, Career{3, 3, 3}, Career{2, 5, 2},
-                                           Career{14, 15, 15}, Career{15, 16, 15},
-                                           Career{0, 1, 1}));
+                                           Career{14, 15, 15}, Career{15, 16, 15}, Career{0, 1, 1}),
+                         [](const auto& info) {
+                             return "Completed" + std::to_string(info.param.completed) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
 
 // Two copies of the game on one data folder, each with its own store, taking turns. Each copy's
 // values in memory go stale as the other writes; no change may be lost for it.
@@ -131,6 +146,10 @@ struct Turns {
     int balance;
     int completed;
 };
+
+void PrintTo(const Turns& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TwoCopies : public ::testing::TestWithParam<Turns> {};
 
