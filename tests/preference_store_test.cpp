@@ -369,6 +369,26 @@ INSTANTIATE_TEST_SUITE_P(
               readOnlyFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Between attempts the game does not wait on the lock again; the last attempt is at the close.
+TEST(PreferenceStore, ChangesMadeWhileLockedAreSavedWhenTheStoreCloses) {
+    TestGame scratch;  // for its fresh folder and its log
+    const std::string dir = scratch.dataDir() + "/saves";
+    PreferenceStore(dir).setInt("TotalEarning", 900);
+    std::function<void()> unlock = writeLock(dir);
+    {
+        PreferenceStore store(dir, {std::chrono::milliseconds(20), std::chrono::hours(1)});
+        addToBalance(store, 100);
+        unlock();
+        store.setInt("Sound", 1);
+        EXPECT_FALSE(store.persistent());  // no attempt yet
+        EXPECT_EQ(PreferenceStore(dir).getInt("Sound"), 0);
+    }
+    PreferenceStore reopened(dir);
+    EXPECT_EQ(reopened.getInt("TotalEarning"), 1000);
+    EXPECT_EQ(reopened.getInt("Sound"), 1);
+    EXPECT_TRUE(scratch.logged("progress is being saved again to " + reopened.path()));
+}
+
 TEST(PreferenceStore, AnEmptyFileIsAnEmptyStoreAndNotAnError) {
     TestGame game("",
                   [](const std::string& dir) { writeFile(fs::path(dir) / "prefs.sqlite3", ""); });
