@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_services.h"
+#include "platform/prefs/pref_value.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
@@ -81,15 +82,10 @@ void applyPreferences(PreferenceStore& store, const CommandLine& options) {
     }
 }
 
-// Texts are printed in double quotes, as --set-pref takes them.
+// Every line reads back through --set-pref.
 void printPreferences(const PreferenceStore& store) {
-    store.forEachSorted([](const std::string& key, const PreferenceStore::Value& value) {
-        if (const int* n = std::get_if<int>(&value)) {
-            std::printf("%s=%d\n", key.c_str(), *n);
-        } else {
-            std::printf("%s=\"%s\"\n", key.c_str(), std::get<std::string>(value).c_str());
-        }
-    });
+    const std::string lines = formatPreferences(store);
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
 }
 
 // Whether a windowed run has reached its --frames or --seconds.

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "platform/prefs/pref_value.h"
 
 #include <charconv>
 #include <functional>
@@ -35,19 +36,9 @@ std::string positiveNumber(const std::string& text, std::optional<double>& out) 
 
 // KEY=123 stores an integer, KEY="text" a text.
 std::string preference(const std::string& text, CommandLine& c) {
-    auto eq = text.find('=');
-    if (eq == 0 || eq == std::string::npos) return "expects KEY=INTEGER or KEY=\"TEXT\"";
-    std::string key = text.substr(0, eq);
-    std::string value = text.substr(eq + 1);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        c.setPrefs.emplace_back(key, value.substr(1, value.size() - 2));
-        return "";
-    }
-    int n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-        return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
-    c.setPrefs.emplace_back(key, n);
+    std::optional<PreferenceAssignment> assignment = parsePreferenceAssignment(text);
+    if (!assignment) return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
+    c.setPrefs.emplace_back(std::move(assignment->key), std::move(assignment->value));
     return "";
 }
 
