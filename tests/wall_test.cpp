@@ -60,7 +60,9 @@ TEST_P(Includes, AreToldApartByFolderAndHeader) {
     WallRun run = checkWall(src.string());
     if (c.crosses) {
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find(std::string(c.file) + ": line 2: " + c.line), std::string::npos)
+        const std::string line(c.line);
+        const std::string shown = line.substr(line.find_first_not_of(' '));
+        EXPECT_NE(run.out.find(std::string(c.file) + ": line 2: " + shown), std::string::npos)
             << run.out;
     } else {
         EXPECT_EQ(run.status, 0) << run.out;
