@@ -1,39 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include "support/game_process.h"
 
 namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct WallRun {
-    int status = -1;
-    std::string out;
-};
-
-WallRun checkWall(const std::string& sourceDir) {
-    const std::string command =
-        std::string(SKYSHIFT_SOURCE_DIR) + "/scripts/check_wall.sh '" + sourceDir + "' 2>&1";
-    WallRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+GameRun checkWall(const std::string& sourceDir) {
+    return runCommand(std::string(SKYSHIFT_SOURCE_DIR) + "/scripts/check_wall.sh '" + sourceDir +
+                      "'");
 }
 
 TEST(Wall, TheGameAsItStandsKeepsToItsSide) {
-    WallRun run = checkWall(std::string(SKYSHIFT_SOURCE_DIR) + "/src");
+    GameRun run = checkWall(std::string(SKYSHIFT_SOURCE_DIR) + "/src");
     EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -57,7 +43,7 @@ TEST_P(Includes, AreToldApartByFolderAndHeader) {
     fs::remove_all(src.parent_path());
     fs::create_directories((src / c.file).parent_path());
     std::ofstream(src / c.file) << "#include <vector>\n" << c.line << "\n";
-    WallRun run = checkWall(src.string());
+    GameRun run = checkWall(src.string());
     if (c.crosses) {
         EXPECT_EQ(run.status, 1) << run.out;
         const std::string line(c.line);
