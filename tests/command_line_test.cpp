@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "/nonexistent-folder/steps.txt: no such script file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window's run opens the sound device; where there is none, SDL and ALSA complain at length.
+TEST(CommandLine, TheSoundLibrariesComplaintsStayOffTheTerminal) {
+    GameRun quiet = runGame("--frames 2 --print-scene");
+    if (contains(quiet.out, "cannot open the game window")) GTEST_SKIP() << quiet.out;
+    EXPECT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "scene: Splash\n");
+}
+
 // The terminal is for the player: warnings, errors and results. The log file keeps every line.
 TEST(CommandLine, InformationalLinesReachTheTerminalOnlyWhenVerbose) {
     std::string file = std::filesystem::temp_directory_path() /
