@@ -200,6 +200,28 @@ INSTANTIATE_TEST_SUITE_P(
                        "/nonexistent-folder/steps.txt: no such script file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Names from a scene file become file names of sounds and sprites; one too long for the file
+// system is a missing file like any other.
+TEST(CommandLine, ASceneNamingFilesTooLongForTheFileSystemStillRuns) {
+    const std::string scene = std::filesystem::temp_directory_path() /
+                              ("skyshift-long-names-" + std::to_string(::getpid()) + ".json");
+    const std::string shot = scene + ".png";
+    std::ofstream(scene)
+        << R"({ "objects": [ { "name": "Camera", "components": [ { "type": "Camera" } ] },
+      { "name": "Speaker", "components": [ { "type": "AudioSource", "playOnAwake": true, "clip": ")"
+        << longName() << R"(" } ] },
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [ { "name": "Badge",
+        "components": [ { "type": "RectTransform" }, { "type": "Image", "sprite": ")"
+        << longName() << R"(" } ] } ] } ] })";
+    GameRun run = runGame("--headless --frames 2 --scene " + scene + " --screenshot " + shot);
+    std::filesystem::remove(scene);
+    std::filesystem::remove(shot);
+    if (contains(run.out, "no GL context")) GTEST_SKIP() << "no GL context can be made here";
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "no audio clip \"nnnn")) << run.out;
+    EXPECT_FALSE(contains(run.out, "unexpected failure")) << run.out;
+}
+
 // A window's run opens the sound device; where there is none, SDL and ALSA complain at length.
 TEST(CommandLine, TheSoundLibrariesComplaintsStayOffTheTerminal) {
     GameRun quiet = runGame("--frames 2 --print-scene");
