@@ -185,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeFailure{"ScenePathTooLong", "--scene /tmp/" + longName() + ".json",
                        "no scene named \"/tmp/nnnn"},
         RuntimeFailure{"SceneIsAFolder", "--scene /tmp/", "no scene named \"/tmp/\""},
+        RuntimeFailure{"SceneIsADevice", "--scene /dev/null", "no scene named \"/dev/null\""},
         RuntimeFailure{"DataFolderIsAFile", "--data-dir /dev/null",
                        "cannot create the folder /dev/null"},
         RuntimeFailure{"DataFolderTooLong", "--data-dir /tmp/" + longName(),
