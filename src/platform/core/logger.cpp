@@ -95,7 +95,8 @@ void alsaLine(const char*, int, const char*, int, const char* format, ...) {
 
 void routeLibraryLogs() {
     SDL_LogSetOutputFunction(&sdlLine, nullptr);
-    // SDL's audio comes with libasound already loaded; the game never loads it for this alone.
+    // Debian's SDL links libasound, so it is loaded before any sound device is opened; where it
+    // is not, nothing is hooked and nothing is loaded for it.
     using SetHandler = int (*)(AlsaErrorHandler);
     if (void* symbol = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
         reinterpret_cast<SetHandler>(symbol)(&alsaLine);
