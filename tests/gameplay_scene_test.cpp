@@ -219,6 +219,7 @@ TEST_F(Shipped, TheRatePromptAppearsAfterTheRewardAndLeavesThePanelUsable) {
 }
 
 struct StoreCase {
+    const char* name;
     DevicePlatform platform;
     std::string page;
 };
@@ -238,11 +239,12 @@ TEST_P(RateLink, OpensTheGamesPageOnThePlatformsOwnStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, RateLink,
-    ::testing::Values(StoreCase{DevicePlatform::Android,
+    ::testing::Values(StoreCase{"Android", DevicePlatform::Android,
                                 std::string("market://details?id=") + SKYSHIFT_TEST_APP_ID},
-                      StoreCase{DevicePlatform::IOS,
+                      StoreCase{"Ios", DevicePlatform::IOS,
                                 std::string("itms-apps://apps.apple.com/app/id") +
-                                    SKYSHIFT_TEST_APPSTORE_ID}));
+                                    SKYSHIFT_TEST_APPSTORE_ID}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Shipped, TheHudBalanceCountsUpToTheRewardedBalance) {
     start(0, {{"TotalEarning", 1000}});
