@@ -251,13 +251,15 @@ TEST_F(Shipped, TheHudBalanceCountsUpToTheRewardedBalance) {
     EXPECT_EQ(game.component<Text>("Controls/Earning/Text").text, "1000 XP");
     completeLevel();
     const int reward = career().reward();
-    game.frames(2);
+    game.frames(6);
     const Text& gain = game.component<Text>("Controls/Earning/Gain");
-    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(reward)));
     EXPECT_GT(gain.color.a, 0.9f);
     const int midway = game.component<BalanceDisplay>("Controls/Earning").shown();
     EXPECT_TRUE(midway > 1000 && midway < 1000 + reward) << midway;
-    game.seconds(3);
+    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(midway - 1000)));
+    game.seconds(0.8);
+    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(reward)));
+    game.seconds(2);
     EXPECT_EQ(game.component<Text>("Controls/Earning/Text").text,
               std::to_string(1000 + reward) + " XP");
     EXPECT_LT(gain.color.a, 0.01f);
