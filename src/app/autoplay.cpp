@@ -42,6 +42,7 @@ constexpr float kStuckMetres = 8.0f;
 constexpr double kEscapeSeconds = 1.5;
 // The bot aims at the middle of the jet, which sits this far above its origin.
 constexpr float kJetMiddle = 0.85f;
+constexpr float kCommitMetres = 10.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
 constexpr float kTurnError = 8.0f, kClimbError = 4.0f;
 constexpr double kNoiseSpell = 0.5;
@@ -159,16 +160,19 @@ void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
     if (stuck(jet)) return holdOnly("a", "w");
     const auto* look = arrow.getComponent<myLookAt>();
     const GameObject* goal = look ? look->target.get() : nullptr;
-    // Without a checkpoint to aim at, the arrow's own heading is all there is to follow.
     const Transform& at = jet.transform();
+    // Without a checkpoint to aim at, the arrow's own heading is all there is to follow.
     const glm::vec3 aim =
         goal ? goal->transform().position() - (at.position() + at.up() * kJetMiddle)
-             : arrow.transform().forward();
+             : arrow.transform().forward() * (2.0f * kCommitMetres);
     const Stick stick = reactLate(aimAt(jet, aim));
     holdOnly(stick.steer, stick.pitch);
 }
 
 AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& aim) {
+    // Close to the ring the jet flies on through: steering at a point a few metres off would
+    // only swing the nose about.
+    if (glm::length(aim) < kCommitMetres) return {};
     const glm::vec3 way = glm::normalize(aim);
     const glm::vec3 nose = jet.transform().forward();
     float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
