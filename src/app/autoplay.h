@@ -53,6 +53,9 @@ public:
     int exitStatus() const { return succeeded_ ? 0 : 1; }
     // Ends with a failure when the run stops before the level does.
     void giveUp(const std::string& reason);
+    // So far: the vehicle's contacts with the scenery, and the climbs away from a wall.
+    int hits() const;
+    int escapes() const { return escapes_; }
 
 private:
     // Keys for the stick: steering ("a", "d" or none) and pitch ("w", "s" or none).
@@ -66,7 +69,6 @@ private:
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
     void countContacts();
-    int hits() const;
     void ride();
     void fly(GameObject& jet, const GameObject& arrow);
     Stick aimAt(const GameObject& jet, const glm::vec3& goal);
