@@ -245,6 +245,8 @@ FLY_RESPONSE = 3.0
 AIM_TOLERANCE = 2.0
 STEER_LEAD = 9
 COMMIT_DISTANCE = 10.0
+# A ring missed close by lies inside the turning circle: the jet flies on and comes round.
+COME_ROUND_DISTANCE, COME_ROUND_DEGREES = 45.0, 60.0
 JET_MIDDLE = 0.85
 # The bike rides this far from the start point and reaches this speed before the jet takes over.
 TAKE_OFF_RUN, TAKE_OFF_SPEED = 18.0, 20.0
@@ -314,6 +316,8 @@ def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
                 return out
             to = [ring[i] - p[i] for i in range(3)]
             turn = signed_degrees(yaw, math.atan2(to[0], to[2]))
+            if math.hypot(to[0], to[2]) < COME_ROUND_DISTANCE and abs(turn) > COME_ROUND_DEGREES:
+                turn = 0
             climb = math.degrees(math.atan2(to[1], math.hypot(to[0], to[2]))) - pitch
             committed = math.dist(p, ring) < COMMIT_DISTANCE
             late.append((0, 0) if committed else ((turn > AIM_TOLERANCE) - (turn < -AIM_TOLERANCE),

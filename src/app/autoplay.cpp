@@ -43,8 +43,9 @@ constexpr double kEscapeSeconds = 1.5;
 // The bot aims at the middle of the jet, which sits this far above its origin.
 constexpr float kJetMiddle = 0.85f;
 constexpr float kCommitMetres = 10.0f;
+constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
-constexpr float kTurnError = 8.0f, kClimbError = 4.0f;
+constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
@@ -176,6 +177,11 @@ AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& ai
     const glm::vec3 way = glm::normalize(aim);
     const glm::vec3 nose = jet.transform().forward();
     float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
+    // A ring missed close by lies inside the jet's turning circle: circling after it would never
+    // get there, so the bot flies on a while and comes round from further off.
+    if (glm::length(glm::vec2(aim.x, aim.z)) < kComeRoundMetres &&
+        std::abs(turn) > kComeRoundDegrees)
+        turn = 0;
     float climb = glm::degrees(std::asin(glm::clamp(way.y, -1.0f, 1.0f))) -
                   glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
     if (plan_.noiseSeed) {
