@@ -243,7 +243,6 @@ TURN_RATE, STEER_RESPONSE = 90.0, 5.0
 CLIMB_ANGLE, PITCH_RESPONSE = 35.0, 60.0
 FLY_RESPONSE = 3.0
 AIM_TOLERANCE = 2.0
-STEER_LEAD = 9
 COMMIT_DISTANCE = 10.0
 # A ring missed close by lies inside the turning circle: the jet flies on and comes round.
 COME_ROUND_DISTANCE, COME_ROUND_DEGREES = 45.0, 60.0
@@ -265,10 +264,16 @@ LEG_SECONDS = 20.0
 
 
 class Flight:
-    """The flown path of one course: the samples, the way through each ring, what went wrong."""
+    """How one course was flown: the way through each ring, the nearest building, what went wrong."""
     def __init__(self):
-        self.path, self.facings, self.problems = [], [], []
+        self.facings, self.problems = [], []
         self.closest = (math.inf, None, None)  # clearance, where, building
+
+    def passing(self, p, nearby):
+        for b in nearby.around(p):
+            g = gap(p, b)
+            if g < self.closest[0]:
+                self.closest = (g, tuple(round(c) for c in p), b[0])
 
 
 def approach(value, target, step):
@@ -296,50 +301,60 @@ class Nearby:
         return self.cells.get((int(p[0] // self.CELL), int(p[2] // self.CELL)), [])
 
 
+class Jet:
+    """The jet's middle as the flying set-up moves it, from where the bike hands over."""
+    def __init__(self, start):
+        sx, sz, yaw = start
+        self.yaw = math.radians(yaw)
+        ahead = (math.sin(self.yaw), 0.0, math.cos(self.yaw))
+        self.p = [sx + ahead[0] * TAKE_OFF_RUN, 0.6 + JET_MIDDLE, sz + ahead[2] * TAKE_OFF_RUN]
+        self.v = [a * TAKE_OFF_SPEED for a in ahead]
+        self.steer = self.pitch = 0.0
+
+    def stick_towards(self, ring):
+        """The keys the bot holds for the ring: steering and climb, each -1, 0 or 1."""
+        to = [ring[i] - self.p[i] for i in range(3)]
+        if math.dist(self.p, ring) < COMMIT_DISTANCE:
+            return 0, 0
+        flat = math.hypot(to[0], to[2])
+        turn = signed_degrees(self.yaw, math.atan2(to[0], to[2]))
+        if flat < COME_ROUND_DISTANCE and abs(turn) > COME_ROUND_DEGREES:
+            turn = 0
+        climb = math.degrees(math.atan2(to[1], flat)) - self.pitch
+        return ((turn > AIM_TOLERANCE) - (turn < -AIM_TOLERANCE),
+                (climb > AIM_TOLERANCE) - (climb < -AIM_TOLERANCE))
+
+    def step(self, steer, climb):
+        self.steer = approach(self.steer, steer, STEER_RESPONSE * STEP)
+        self.pitch = approach(self.pitch, climb * CLIMB_ANGLE, PITCH_RESPONSE * STEP)
+        self.yaw += math.radians(TURN_RATE) * self.steer * STEP
+        cp = math.cos(math.radians(self.pitch))
+        nose = (math.sin(self.yaw) * cp, math.sin(math.radians(self.pitch)), math.cos(self.yaw) * cp)
+        share = 1 - math.exp(-FLY_RESPONSE * STEP)
+        self.v = [self.v[i] + (nose[i] * CRUISE - self.v[i]) * share for i in range(3)]
+        self.p = [self.p[i] + self.v[i] * STEP for i in range(3)]
+
+
 def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
     """The flight of a player who acts `reaction` seconds after seeing and passes a ring with
     the jet's middle within `reach` of the ring's."""
-    sx, sz, yaw_deg = start
-    yaw = math.radians(yaw_deg)
-    ahead = (math.sin(yaw), 0.0, math.cos(yaw))
-    p = [sx + ahead[0] * TAKE_OFF_RUN, 0.6 + JET_MIDDLE, sz + ahead[2] * TAKE_OFF_RUN]
-    v = [a * TAKE_OFF_SPEED for a in ahead]
-    steer = pitch = 0.0
+    jet = Jet(start)
     late = [(0, 0)] * round(reaction / STEP)
     out = Flight()
     for k, ring in enumerate(rings):
-        nearest, t, facing = math.inf, 0.0, None
+        nearest, facing, t = math.inf, None, 0.0
         while True:
             t += STEP
             if t > LEG_SECONDS:
                 out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
                 return out
-            to = [ring[i] - p[i] for i in range(3)]
-            turn = signed_degrees(yaw, math.atan2(to[0], to[2]))
-            if math.hypot(to[0], to[2]) < COME_ROUND_DISTANCE and abs(turn) > COME_ROUND_DEGREES:
-                turn = 0
-            climb = math.degrees(math.atan2(to[1], math.hypot(to[0], to[2]))) - pitch
-            committed = math.dist(p, ring) < COMMIT_DISTANCE
-            late.append((0, 0) if committed else ((turn > AIM_TOLERANCE) - (turn < -AIM_TOLERANCE),
-                                                  (climb > AIM_TOLERANCE) - (climb < -AIM_TOLERANCE)))
-            want_steer, want_climb = late.pop(0)
-            steer = approach(steer, want_steer, STEER_RESPONSE * STEP)
-            pitch = approach(pitch, want_climb * CLIMB_ANGLE, PITCH_RESPONSE * STEP)
-            yaw += math.radians(TURN_RATE) * steer * STEP
-            cp = math.cos(math.radians(pitch))
-            nose = (math.sin(yaw) * cp, math.sin(math.radians(pitch)), math.cos(yaw) * cp)
-            share = 1 - math.exp(-FLY_RESPONSE * STEP)
-            v = [v[i] + (nose[i] * CRUISE - v[i]) * share for i in range(3)]
-            p = [p[i] + v[i] * STEP for i in range(3)]
-            out.path.append(tuple(p))
-            for b in nearby.around(p):
-                g = gap(p, b)
-                if g < out.closest[0]:
-                    out.closest = (g, tuple(round(c) for c in p), b[0])
-            d = math.dist(p, ring)
+            late.append(jet.stick_towards(ring))
+            jet.step(*late.pop(0))
+            out.passing(jet.p, nearby)
+            d = math.dist(jet.p, ring)
             if d < nearest:
-                nearest, facing = d, [c / math.hypot(*v) for c in v]
-            beyond = sum((p[i] - ring[i]) * facing[i] for i in range(3))
+                nearest, facing = d, [c / math.hypot(*jet.v) for c in jet.v]
+            beyond = sum((jet.p[i] - ring[i]) * facing[i] for i in range(3))
             if beyond > PASS_DEPTH and nearest < NEAR_MISS:
                 break
         if nearest > reach:
