@@ -76,8 +76,6 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {}
 
-AutoplayBot::~AutoplayBot() = default;
-
 // The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
 // it with the wings fitted, and the level selection starts the level.
 void AutoplayBot::prepare() {
@@ -184,23 +182,28 @@ AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& ai
         turn = 0;
     float climb = glm::degrees(std::asin(glm::clamp(way.y, -1.0f, 1.0f))) -
                   glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
-    if (plan_.noiseSeed) {
-        const double now = engine_.time().time();
-        if (now >= nextAimError_) {
-            std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-            aimError_ = {unit(noise_) * kTurnError, unit(noise_) * kClimbError};
-            reaction_ = (unit(noise_) + 1.0f) * 0.5f * kMaxReactionSeconds;
-            nextAimError_ = now + kNoiseSpell;
-        }
-        turn += aimError_.x;
-        climb += aimError_.y;
-    }
+    const glm::vec2 error = aimError();
+    turn += error.x;
+    climb += error.y;
     return {turn > kAimTolerance    ? "d"
             : turn < -kAimTolerance ? "a"
                                     : nullptr,
             climb > kAimTolerance    ? "w"
             : climb < -kAimTolerance ? "s"
                                      : nullptr};
+}
+
+// With noise, the thumb's error in degrees (turn, climb), and its reaction time, wander.
+glm::vec2 AutoplayBot::aimError() {
+    if (!plan_.noiseSeed) return glm::vec2(0.0f);
+    const double now = engine_.time().time();
+    if (now >= nextAimError_) {
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        aimError_ = {unit(noise_) * kTurnError, unit(noise_) * kClimbError};
+        reaction_ = (unit(noise_) + 1.0f) * 0.5f * kMaxReactionSeconds;
+        nextAimError_ = now + kNoiseSpell;
+    }
+    return aimError_;
 }
 
 // The stick as chosen a reaction time ago (none without noise).
