@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,7 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
+constexpr float kCarefulMetres = 60.0f;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -182,7 +184,8 @@ AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& ai
         turn = 0;
     float climb = glm::degrees(std::asin(glm::clamp(way.y, -1.0f, 1.0f))) -
                   glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
-    const glm::vec2 error = aimError();
+    // A player aims carelessly at a far ring and more closely as it nears.
+    const glm::vec2 error = aimError() * std::min(glm::length(aim) / kCarefulMetres, 1.0f);
     turn += error.x;
     climb += error.y;
     return {turn > kAimTolerance    ? "d"
