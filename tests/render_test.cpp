@@ -13,6 +13,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -89,10 +90,14 @@ TEST(RenderSettings, FollowTheSceneThatIsRunning) {
     game.loadJson(R"({ "settings": { "fog": { "start": 5, "end": 50 } }, "objects": [] })");
     EXPECT_TRUE(game.engine().renderer().settings().fog.enabled);
     EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
-    game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
-    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, FogSettings{}.end);
-    EXPECT_TRUE(
-        game.logged("warning: scene Second settings: fog.end: expected a number (defaults used)"));
+    // A broken setting is the file's error; the running scene keeps its own.
+    try {
+        game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
+        ADD_FAILURE() << "a scene with a broken setting loaded";
+    } catch (const SceneError& e) {
+        EXPECT_STREQ(e.what(), "Second: settings: fog.end: expected a number");
+    }
+    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
 }
 
 TEST(CameraView, LooksAlongItsForwardAxisWithXRightAndYUp) {

@@ -125,7 +125,134 @@ INSTANTIATE_TEST_SUITE_P(
             "argument of the wrong kind",
             R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
                         { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": "x" } ] } ] } ] })",
-            R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"}),
+            R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"},
+        // Numbers keep to their type and their range: nothing wraps or is cut.
+        BrokenCase{"layer beyond an integer",
+                   R"({ "objects": [ { "name": "E", "layer": 4294967301 } ] })",
+                   R"(Broken: object "E": "layer" must be an integer from 0 to 31)"},
+        BrokenCase{
+            "integer beyond its type",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "count": 4294967301 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "count": 4294967301 is beyond the range of an integer)"},
+        BrokenCase{
+            "integer written as a huge fraction",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "count": -1e300 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "count": -1e+300 is beyond the range of an integer)"},
+        BrokenCase{
+            "fraction for an integer",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "numbers": [1, 2.5] } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "numbers": expected an integer)"},
+        BrokenCase{
+            "number beyond a float",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "offset": [0, 1e300, 0] } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "offset": 1e+300 is beyond the range of a number)"},
+        BrokenCase{
+            "call argument beyond an integer",
+            R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+                        { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": 1e12 } ] } ] } ] })",
+            R"(Broken: object "E": component "Caller": field "onStartCalls": a call's "arg" is an integer or a text)"},
+        BrokenCase{
+            "number outside its range",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "level": 11 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "level": 11 is outside 0 to 10)"},
+        BrokenCase{
+            "text outside its choices",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "mood": "grumpy" } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "mood": expected one of "calm", "wild", not "grumpy")"},
+        // The loader's own forms are not for files.
+        BrokenCase{"the loader's file key",
+                   R"({ "objects": [ { "name": "E", "$file": "elsewhere.json" } ] })",
+                   R"(Broken: "$file" is the loader's own key and cannot be written in a file)"},
+        BrokenCase{"a live object's handle",
+                   R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "target": { "$object": 4097 } } ] } ] })",
+                   R"(Broken: "$object" is the loader's own key and cannot be written in a file)"},
+        // Every path names one object.
+        BrokenCase{"name with a slash", R"({ "objects": [ { "name": "Canvas/Play" } ] })",
+                   R"(Broken: object "Canvas/Play": a name cannot hold "/")"},
+        BrokenCase{"name with a NUL", R"({ "objects": [ { "name": "Can\u0000vas" } ] })",
+                   R"(Broken: object "Can\0vas": a name cannot hold a NUL character)"},
+        BrokenCase{
+            "siblings of one name",
+            R"({ "objects": [ { "name": "Road", "children": [ { "name": "Edge" }, { "name": "Edge" } ] } ] })",
+            R"(Broken: object "Road/Edge": another object next to it has the same name (a path must name one object))"},
+        BrokenCase{
+            "roots of one name", R"({ "objects": [ {}, { "name": "Sun" }, {} ] })",
+            R"(Broken: object "GameObject": another object next to it has the same name (a path must name one object))"},
+        // What the game would only have warned about while running.
+        BrokenCase{
+            "unknown mesh",
+            R"({ "objects": [ { "name": "M", "components": [ { "type": "MeshRenderer", "mesh": "cube" } ] } ] })",
+            R"(Broken: object "M": component "MeshRenderer": field "mesh": expected one of "box", "sphere", "cylinder", "capsule", "cone", "torus", "ramp", "plane", not "cube")"},
+        BrokenCase{
+            "unknown clearFlags",
+            R"({ "objects": [ { "name": "C", "components": [ { "type": "Camera", "clearFlags": "skybox" } ] } ] })",
+            R"(Broken: object "C": component "Camera": field "clearFlags": expected one of "sky", "color", "depth", not "skybox")"},
+        BrokenCase{"unknown settings key", R"({ "settings": { "wind": 3 }, "objects": [] })",
+                   R"(Broken: settings: wind: unknown (fog, light or sky))"},
+        BrokenCase{"unknown key in a settings group",
+                   R"({ "settings": { "fog": { "start": 1, "far": 9 } }, "objects": [] })",
+                   R"(Broken: settings: fog.far: unknown key)"},
+        BrokenCase{"fog that is no object", R"({ "settings": { "fog": true }, "objects": [] })",
+                   R"(Broken: settings: fog: expected an object)"},
+        BrokenCase{
+            "sky of the wrong type", R"({ "settings": { "sky": { "top": 3 } }, "objects": [] })",
+            R"(Broken: settings: sky.top: expected a colour: [r, g, b], [r, g, b, a] or "#rrggbb")"},
+        // Fields that size work keep to their ranges.
+        BrokenCase{
+            "field of view",
+            R"({ "objects": [ { "name": "C", "components": [ { "type": "Camera", "fieldOfView": 500 } ] } ] })",
+            R"(Broken: object "C": component "Camera": field "fieldOfView": 500 is outside 1 to 179)"},
+        BrokenCase{
+            "particle count",
+            R"({ "objects": [ { "name": "P", "components": [ { "type": "ParticleSystem", "maxParticles": 50000000 } ] } ] })",
+            R"(Broken: object "P": component "ParticleSystem": field "maxParticles": 50000000 is outside 0 to 10000)"},
+        BrokenCase{
+            "font size",
+            R"({ "objects": [ { "name": "T", "components": [ { "type": "Text", "fontSize": 100000 } ] } ] })",
+            R"(Broken: object "T": component "Text": field "fontSize": 100000 is outside 1 to 512)"},
+        BrokenCase{
+            "mass",
+            R"({ "objects": [ { "name": "B", "components": [ { "type": "Rigidbody", "mass": -5 } ] } ] })",
+            R"(Broken: object "B": component "Rigidbody": field "mass": -5 is outside 0.001 to 1000000)"},
+        BrokenCase{
+            "collider size",
+            R"({ "objects": [ { "name": "B", "components": [ { "type": "BoxCollider", "size": [1, 1e9, 1] } ] } ] })",
+            R"(Broken: object "B": component "BoxCollider": field "size": 1000000000.0 is outside 0 to 100000)"},
+        // Errors in an override name the file that wrote it.
+        BrokenCase{
+            "field an override wrote",
+            R"({ "objects": [ { "name": "Turrets", "children": [ { "template": "turret", "name": "T",
+                        "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })",
+            R"(Broken: object "Turrets/T": component "Everything": field "speed": expected a number)"},
+        BrokenCase{"object key an override wrote",
+                   R"({ "objects": [ { "template": "turret", "name": "T", "layer": 99 } ] })",
+                   R"(Broken: object "T": "layer" must be an integer from 0 to 31)"},
+        BrokenCase{
+            "component an override added",
+            R"({ "objects": [ { "template": "turret", "name": "T", "components": [
+                        { "type": "Everything" }, { "type": "HookRecorder", "label": 5 } ] } ] })",
+            R"(Broken: object "T": component "HookRecorder": field "label": expected a text)"},
+        BrokenCase{
+            "child an override changed",
+            R"({ "objects": [ { "template": "turret", "name": "T", "children": [ { "name": "Barrel",
+                        "components": [ { "type": "HookRecorder", "label": 3 } ] } ] } ] })",
+            R"(Broken: object "T/Barrel": component "HookRecorder": field "label": expected a text)"},
+        BrokenCase{
+            "template's own field beside an override",
+            R"({ "objects": [ { "template": "cracked", "name": "C", "components": [
+                        { "type": "Everything", "speed": 2 } ] } ] })",
+            R"(templates/cracked.json: object "C": component "Everything": field "count": expected an integer)"},
+        // Nesting is bounded before anything walks it.
+        BrokenCase{
+            "template that grows without end", R"({ "objects": [ { "template": "tower" } ] })",
+            R"(templates/tower.json: object "Storey": objects nest deeper than 256 levels)"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -149,13 +276,16 @@ TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
         EXPECT_NE(errorOf(doc), "") << doc;
 }
 
-TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
-    std::string message = errorOf(R"({ "objects": [ { "name": "Turrets", "children": [
-        { "template": "turret", "name": "T", "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })");
-    EXPECT_NE(message.find("templates/turret.json: object \"Turrets/T\": component \"Everything\": "
-                           "field \"speed\": expected a number"),
-              std::string::npos)
-        << message;
+TEST_F(SceneFiles, NestingIsBoundedWithoutRunningOutOfStack) {
+    // Far deeper than any stack would survive if it were walked by recursion.
+    const std::string lists = R"({ "objects": [ )" + std::string(200000, '[');
+    EXPECT_EQ(errorOf(lists), "Broken: nests deeper than 512 levels of lists and objects");
+
+    std::string objects = R"({ "name": "Top" })";
+    for (int i = 0; i < 250; ++i)
+        objects = R"({ "name": "L", "children": [ )" + objects + " ] }";
+    EXPECT_EQ(errorOf(R"({ "objects": [ )" + objects + " ] }"), "");
+    EXPECT_NE(game.engine().find("L/L/L/L"), nullptr);
 }
 
 TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {

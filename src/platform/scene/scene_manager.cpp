@@ -34,11 +34,14 @@ std::string SceneManager::nameOfFile(const std::string& file) {
 std::string SceneManager::sceneFile(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
     if (s.empty()) return "";
+    // An odd name (too long, unreadable, a NUL inside) is no scene; never an exception.
+    std::error_code ec;
+    if (s.find('\0') != std::string::npos) return "";
     const bool isPath = s.find('/') != std::string::npos || s.ends_with(".json");
-    if (isPath) return fs::is_regular_file(s) ? s : "";
+    if (isPath) return fs::is_regular_file(s, ec) ? s : "";
     if (s.find("..") != std::string::npos) return "";
     std::string file = engine_.settings().assetsDir + "/scenes/" + s + ".json";
-    return fs::is_regular_file(file) ? file : "";
+    return fs::is_regular_file(file, ec) ? file : "";
 }
 
 std::vector<std::string> SceneManager::sceneNames() const {
