@@ -6,6 +6,7 @@
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/type_listing.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -436,6 +437,57 @@ TEST_F(SceneFiles, ABrokenSceneInTheBackgroundLogsAndKeepsTheSceneRunning) {
     EXPECT_EQ(game.engine().activeScene().name(), "Here");
     ASSERT_FALSE(game.log().empty());
     EXPECT_NE(game.log().back().find("unknown component type \"NoSuchThing\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The lines of a type listing from "TYPE used=" up to the next type.
+std::string listingOf(const std::string& listing, const std::string& type) {
+    std::size_t start = listing.find(type + " used=");
+    if (start == std::string::npos) return "";
+    std::size_t end = start;
+    do {
+        end = listing.find('\n', end) + 1;
+    } while (end < listing.size() && listing[end] == ' ');
+    return listing.substr(start, end - start);
+}
+
+TEST(TypeListing, NamesEachFieldWithItsTypeRangeAndDefaultAndCountsTheObjectsUsingIt) {
+    TestGame game(fixturePath("assets"));
+    registerTestTypes(game.types());
+    const std::string listing = listComponentTypes(game.types(), game.engine().scenes());
+    const std::string everything = listingOf(listing, "Everything");
+    // Two turrets of the fixture arena, each from the template: the template is counted where
+    // it is used.
+    EXPECT_TRUE(everything.starts_with("Everything used=2\n")) << everything;
+    for (const char* line :
+         {"  count integer default=0\n", "  speed number default=0.0\n",
+          "  turn rotation default=[0.0,0.0,0.0,1.0]\n", "  recorder HookRecorder default=null\n",
+          "  recorders list<HookRecorder> default=[]\n", "  prefab template default=\"\"\n",
+          "  required integer required\n", "  level integer range=0..10 default=0\n",
+          "  mood text choices=calm|wild default=\"calm\"\n"})
+        EXPECT_NE(everything.find(line), std::string::npos) << line << everything;
+    EXPECT_TRUE(listingOf(listing, "HookRecorder").starts_with("HookRecorder used=2\n"));
+    EXPECT_EQ(listingOf(listing, "Caller"), "Caller used=0\n  onStartCalls calls default=[]\n");
+}
+
+TEST(TypeListing, TheShippedScenesUseTheirEngineTypes) {
+    TestGame game;
+    const std::string listing = listComponentTypes(game.types(), game.engine().scenes());
+    for (const char* type : {"Camera", "MeshRenderer", "Button", "Text", "Canvas", "BoxCollider"}) {
+        const std::string lines = listingOf(listing, type);
+        ASSERT_FALSE(lines.empty()) << type;
+        EXPECT_FALSE(lines.starts_with(std::string(type) + " used=0")) << lines;
+    }
+    EXPECT_NE(listingOf(listing, "MeshRenderer")
+                  .find("  mesh text choices=box|sphere|cylinder|capsule|cone|torus|ramp|plane"),
+              std::string::npos);
+    EXPECT_NE(listingOf(listing, "Camera").find("  fieldOfView number range=1..179 default=60.0"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ const std::vector<Option>& options() {
              c.validateScenes = true;
              return "";
          }},
+        {"--list-types", nullptr,
+         [](CommandLine& c, auto&) {
+             c.listTypes = true;
+             return "";
+         }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--print-scene", nullptr,
@@ -130,7 +135,7 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N] [--validate-scenes]\n"
+        "                [--autoplay career:N] [--validate-scenes] [--list-types]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string logFile;
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
+    bool listTypes = false;  // every component type scene files can use, with its fields
     bool printScene = false;
     std::string autoplay;  // "career:N"
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.

@@ -1,8 +1,10 @@
 #include "platform/scene/field_io.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/game_object.h"
 #include "platform/scene/scene_error.h"
@@ -89,17 +91,25 @@ bool readColor(const json& e, Color& out) {
     return false;
 }
 
+// The shortest decimal that reads back as the same float: 0.3f is written 0.3, not
+// 0.30000001192092896.
+json floatJson(float v) {
+    char text[32];
+    *std::to_chars(text, text + sizeof text - 1, v).ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
 json toJson(const glm::vec3& v) {
-    return json::array({v.x, v.y, v.z});
+    return json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
 }
 json toJson(const Color& c) {
-    return json::array({c.r, c.g, c.b, c.a});
+    return json::array({floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)});
 }
 json eulerJson(const glm::quat& q) {
     return toJson(Transform::eulerDegrees(q));
 }
 json toJson(const glm::quat& q) {
-    return json::array({q.x, q.y, q.z, q.w});
+    return json::array({floatJson(q.x), floatJson(q.y), floatJson(q.z), floatJson(q.w)});
 }
 
 std::string fileOfKey(const json& entry, std::string_view key, const std::string& file) {
@@ -343,7 +353,7 @@ json write(const Output&, int v) {
     return v;
 }
 json write(const Output&, float v) {
-    return v;
+    return floatJson(v);
 }
 json write(const Output&, bool v) {
     return v;
@@ -352,7 +362,7 @@ json write(const Output&, const std::string& v) {
     return v;
 }
 json write(const Output&, const glm::vec2& v) {
-    return json::array({v.x, v.y});
+    return json::array({floatJson(v.x), floatJson(v.y)});
 }
 json write(const Output&, const glm::vec3& v) {
     return toJson(v);

@@ -71,6 +71,7 @@ private:
 };
 
 // JSON forms shared by the reader and the writer.
+nlohmann::json floatJson(float v);
 nlohmann::json toJson(const glm::vec3& v);
 nlohmann::json toJson(const Color& c);
 nlohmann::json toJson(const glm::quat& q);
