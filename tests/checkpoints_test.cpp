@@ -7,6 +7,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/type_registry.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -84,6 +85,10 @@ struct ModeCase {
     bool checkpointCall;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " tells " << (c.told ? c.told : "nobody");
+}
+
 class PassesByMode : public Checkpoints, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(PassesByMode, GoToTheControllerOfTheModeBeingPlayed) {
@@ -105,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(CheckPointCollect, PassesByMode,
                          ::testing::Values(ModeCase{0, "Modes/Tutorial", true},
                                            ModeCase{1, "Modes/Free", false},
                                            ModeCase{2, "Modes/Career", false},
-                                           ModeCase{7, nullptr, false}));
+                                           ModeCase{7, nullptr, false}),
+                         NamedByPrintTo());
 
 TEST_F(Checkpoints, AStuntRingIsNoTriggerForTwoSecondsAfterTheVehicleEntersIt) {
     start(1);

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "platform/render/bitmap.h"
+#include "support/case_names.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
 
@@ -166,6 +167,10 @@ struct BadArgs {
     const char* message;
 };
 
+void PrintTo(const BadArgs& c, std::ostream* os) {
+    *os << c.args;
+}
+
 class BadCommandLines : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadCommandLines, PrintTheUsageAndExitWithTwo) {
@@ -191,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--set-pref Sound=99999999999", "--set-pref expects KEY=INTEGER"},
         BadArgs{"--platform windows", "--platform expects desktop, android or ios"},
         BadArgs{"--screenshot shot.jpg", "--screenshot expects a file name ending in .png"},
-        BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}));
+        BadArgs{"--autoplay career:16", "--autoplay expects career:N with N from 1 to 15"}),
+    NamedByPrintTo());
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine(

@@ -9,6 +9,7 @@
 
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/remote_settings.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -74,6 +75,10 @@ struct Damage {
     void (*make)(const std::string& dir);
 };
 
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsSetAsideAndTheGameStartsOnDefaultsWithOneError) {
@@ -121,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  fs::remove(fs::path(dir) / "prefs.sqlite3-wal");
                                  fs::resize_file(file, 4096 + 1000);
                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST(PreferenceStore, AnEmptyFileIsAnEmptyStoreAndNotAnError) {
     TestGame game("",
@@ -163,6 +168,10 @@ struct RemoteFile {
     int errors;
 };
 
+void PrintTo(const RemoteFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoteSettingsFile : public ::testing::TestWithParam<RemoteFile> {};
 
 TEST_P(RemoteSettingsFile, GivesItsBooleansOrTheDefaults) {
@@ -181,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStore, RemoteSettingsFile,
                                            RemoteFile{"NotAnObject", "[false]", true, 1},
                                            RemoteFile{"NotABoolean", R"({"AdsStatus": 0})", true,
                                                       0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByPrintTo());
 
 }  // namespace
 }  // namespace sky::test

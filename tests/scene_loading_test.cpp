@@ -7,6 +7,7 @@
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_listing.h"
+#include "support/case_names.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -71,6 +72,10 @@ struct BrokenCase {
     const char* scene;
     const char* message;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -254,12 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "template that grows without end", R"({ "objects": [ { "template": "tower" } ] })",
             R"(templates/tower.json: object "Storey": objects nest deeper than 256 levels)"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    NamedByPrintTo());
 
 TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
     const char* odd[] = {

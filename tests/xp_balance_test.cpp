@@ -5,6 +5,7 @@
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
 #include "platform/prefs/preference_store.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -25,6 +26,10 @@ struct Penalty {
     int after;
 };
 
+void PrintTo(const Penalty& c, std::ostream* os) {
+    *os << "balance " << c.balance << " penalty " << c.amount;
+}
+
 class Penalties : public XpBalance, public ::testing::WithParamInterface<Penalty> {};
 
 TEST_P(Penalties, NeverTakeTheBalanceBelowZero) {
@@ -38,10 +43,7 @@ INSTANTIATE_TEST_SUITE_P(XpBalance, Penalties,
                          ::testing::Values(Penalty{100, 30, true, 70}, Penalty{100, 100, true, 0},
                                            Penalty{100, 101, false, 0}, Penalty{0, 1, false, 0},
                                            Penalty{0, 0, true, 0}),
-                         [](const auto& info) {
-                             return "Balance" + std::to_string(info.param.balance) + "Amount" +
-                                    std::to_string(info.param.amount);
-                         });
+                         NamedByPrintTo());
 
 struct Purchase {
     int balance;
@@ -50,6 +52,10 @@ struct Purchase {
     bool paid;
     int after;
 };
+
+void PrintTo(const Purchase& c, std::ostream* os) {
+    *os << "balance " << c.balance << " price " << c.price << " needs " << c.required;
+}
 
 class Purchases : public XpBalance, public ::testing::WithParamInterface<Purchase> {};
 
@@ -67,11 +73,7 @@ INSTANTIATE_TEST_SUITE_P(XpBalance, Purchases,
                                            Purchase{3000, 3000, 3000, true, 0},
                                            Purchase{2999, 3000, 3000, false, 2999},
                                            Purchase{500, 800, 800, false, 500}),
-                         [](const auto& info) {
-                             return "Balance" + std::to_string(info.param.balance) + "Price" +
-                                    std::to_string(info.param.price) + "Needs" +
-                                    std::to_string(info.param.required);
-                         });
+                         NamedByPrintTo());
 
 TEST_F(XpBalance, AddsFromTheStoredValueAndStopsAtTheLargestValue) {
     EXPECT_EQ(addToBalance(prefs(), 250), 250);
@@ -94,6 +96,10 @@ struct Career {
     int after;
 };
 
+void PrintTo(const Career& c, std::ostream* os) {
+    *os << c.completed << " completed then level " << c.level;
+}
+
 class CareerProgress : public XpBalance, public ::testing::WithParamInterface<Career> {};
 
 TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteen) {
@@ -105,8 +111,8 @@ TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteen) {
 
 INSTANTIATE_TEST_SUITE_P(XpBalance, CareerProgress,
                          ::testing::Values(Career{2, 3, 3}, Career{3, 3, 3}, Career{2, 5, 2},
-                                           Career{14, 15, 15}, Career{15, 16, 15},
-                                           Career{0, 1, 1}));
+                                           Career{14, 15, 15}, Career{15, 16, 15}, Career{0, 1, 1}),
+                         NamedByPrintTo());
 
 TEST(PreferenceKeys, FamiliesAreThePrefixAndTheIndexWithNoSeparator) {
     EXPECT_EQ(prefkeys::familyKey(prefkeys::PropellerFamily, 3), "propeller3");
