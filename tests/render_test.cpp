@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -291,6 +292,24 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
     sparks.Stop();
     game.seconds(1);
     EXPECT_TRUE(sparks.particles().empty());
+}
+
+TEST(Particles, SpawningIsCappedPerFrameWhateverTheRateSetFromCode) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Sparks",
+        "components": [ { "type": "ParticleSystem", "emissionRate": 10, "maxParticles": 50,
+                          "lifetime": 0.001 } ] } ] })");
+    auto& sparks = game.component<ParticleSystem>("Sparks");
+    // So high that rate × frame time leaves the range of an integer.
+    sparks.emissionRate = 1e30f;
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frames(1);
+        EXPECT_EQ(sparks.particles().size(), 50u);  // each frame's particles die the next
+    }
+    sparks.maxParticles = ParticleSystem::kMaxParticles * 10;
+    sparks.Stop();
+    sparks.Emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(sparks.particles().size(), std::size_t(ParticleSystem::kMaxParticles) + 50u);
 }
 
 // Drawing needs a GL context: SDL's offscreen driver gives one without a display.

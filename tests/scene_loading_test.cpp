@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
@@ -287,6 +289,38 @@ TEST_F(SceneFiles, NestingIsBoundedWithoutRunningOutOfStack) {
         objects = R"({ "name": "L", "children": [ )" + objects + " ] }";
     EXPECT_EQ(errorOf(R"({ "objects": [ )" + objects + " ] }"), "");
     EXPECT_NE(game.engine().find("L/L/L/L"), nullptr);
+}
+
+TEST_F(SceneFiles, OddTemplateNamesAreNoTemplates) {
+    const std::string longName(5000, 'a');
+    for (const std::string& name : {longName, std::string("../scenes/Big"), std::string("a/b"),
+                                    std::string("tab\there"), std::string("..")}) {
+        const nlohmann::json scene = {{"objects", {{{"name", "T"}, {"template", name}}}}};
+        EXPECT_EQ(errorOf(scene.dump()), "Broken: object \"T\": no template named \"" + name + "\"")
+            << name;
+        EXPECT_EQ(instantiate(TemplateRef{name}, {}, glm::quat(1, 0, 0, 0)), nullptr);
+    }
+}
+
+// Names the file system cannot take, or paths to what is no file, are no scene: a clear error,
+// never an exception of the file system's own.
+TEST_F(SceneFiles, OddSceneNamesAndPathsAreNoScenes) {
+    const std::string fifo = game.dataDir() + "/pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cases[] = {std::string(5000, 'x'),
+                                 std::string(5000, 'x') + ".json",
+                                 std::string("Big\0.json", 8),
+                                 fifo,
+                                 game.dataDir(),
+                                 fixturePath("assets/templates")};
+    for (const std::string& name : cases) {
+        try {
+            game.engine().scenes().loadNow(name);
+            ADD_FAILURE() << "loaded " << name;
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("no scene named", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {
