@@ -286,10 +286,10 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
     EXPECT_LT(sparks.particles().front().color.a, 0.2f);    // the oldest has nearly faded
     EXPECT_GT(glm::length(sparks.particles().front().position - glm::vec3(0, 5, 0)), 0.5f);
     sparks.maxParticles = 5;
-    sparks.Clear();
+    sparks.clear();
     game.seconds(0.25);
     EXPECT_EQ(sparks.particles().size(), 5u);
-    sparks.Stop();
+    sparks.stop();
     game.seconds(1);
     EXPECT_TRUE(sparks.particles().empty());
 }
@@ -307,8 +307,8 @@ TEST(Particles, SpawningIsCappedPerFrameWhateverTheRateSetFromCode) {
         EXPECT_EQ(sparks.particles().size(), 50u);  // each frame's particles die the next
     }
     sparks.maxParticles = ParticleSystem::kMaxParticles * 10;
-    sparks.Stop();
-    sparks.Emit(std::numeric_limits<int>::max());
+    sparks.stop();
+    sparks.emit(std::numeric_limits<int>::max());
     EXPECT_EQ(sparks.particles().size(), std::size_t(ParticleSystem::kMaxParticles) + 50u);
 }
 

@@ -281,11 +281,14 @@ def flash():
 def instruction_panel():
     """A card along the bottom of the screen, so the first ring stays in sight while it is read."""
     body = {"name": "Body", "components": [
-        rect(anchoredPosition=[-90, -215], sizeDelta=[760, 120]),
-        {"type": "Text", "fontSize": 26, "raycastTarget": False,
+        rect(anchoredPosition=[-70, -232], sizeDelta=[760, 120]),
+        # Typed lines stay where they start: text aligned to the top left does not shift as it grows.
+        {"type": "Text", "fontSize": 26, "raycastTarget": False, "alignment": "upperLeft",
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
-                 "the green arrow points at the next one."}]}
+                 "the green arrow points at the next one."},
+        # Typed out as the card appears, about a letter a frame.
+        {"type": "TextTyper", "letterPause": 0.016}]}
     return {"template": "ui_panel", "name": "Instructions", "active": False,
             "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
             "children": [

@@ -8,17 +8,28 @@
 
 namespace sky::test {
 
-// A test name from any text: letters and digits kept, a minus before a digit spelt "minus",
-// every other run of characters one '_'.
+// A test name from any text: letters and digits kept; a minus starting a word spelt "minus", "="
+// spelt "eq" and a quote "quote", so that cases differing only there keep different names; every
+// other run of characters one '_'.
 inline std::string caseName(std::string_view text) {
     std::string name;
+    auto word = [&](const char* w) {
+        if (!name.empty() && name.back() != '_') name += '_';
+        name += w;
+        name += '_';
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool startsWord = i == 0 || text[i - 1] == ' ';
+        const bool nextIsDash = i + 1 < text.size() && text[i + 1] == '-';
         if (std::isalnum(c)) {
             name += char(c);
-        } else if (c == '-' && i + 1 < text.size() &&
-                   std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
-            name += "minus";
+        } else if (c == '-' && startsWord && !nextIsDash && i + 1 < text.size()) {
+            word("minus");
+        } else if (c == '=') {
+            word("eq");
+        } else if (c == '\'' || c == '"') {
+            word("quote");
         } else if (!name.empty() && name.back() != '_') {
             name += '_';
         }

@@ -90,7 +90,7 @@ bool TemplateLibrary::exists(std::string_view name) const {
                        std::none_of(name.begin(), name.end(), [](char c) {
                            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
                        });
-    std::error_code ec;
+    std::error_code ec;  // a name too long for the file system is no template
     return plain && fs::is_regular_file(fileOf(name), ec);
 }
 
