@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/core/game_object.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/template_library.h"
@@ -209,10 +211,10 @@ void read(const Input& in, const json& v, std::string& out) {
     out = in.text(v);
 }
 void read(const Input& in, const json& v, glm::vec2& out) {
-    in.vector(v, &out.x, 2, "[x, y]");
+    in.vector(v, glm::value_ptr(out), 2, "[x, y]");
 }
 void read(const Input& in, const json& v, glm::vec3& out) {
-    in.vector(v, &out.x, 3, "[x, y, z]");
+    in.vector(v, glm::value_ptr(out), 3, "[x, y, z]");
 }
 // Euler degrees in files; copies of live objects keep the exact quaternion [x, y, z, w].
 void read(const Input& in, const json& v, glm::quat& out) {
