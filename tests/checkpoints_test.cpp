@@ -8,6 +8,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/type_registry.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -77,6 +78,10 @@ struct ModeCase {
     const char* told;  // the controller that hears of the pass, or nullptr
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " tells " << (c.told ? c.told : "nobody");
+}
+
 class PassesByMode : public Checkpoints, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(PassesByMode, GoToTheControllerOfTheModeBeingPlayed) {
@@ -92,7 +97,8 @@ TEST_P(PassesByMode, GoToTheControllerOfTheModeBeingPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(CheckPointCollect, PassesByMode,
                          ::testing::Values(ModeCase{0, "Modes/Tutorial"}, ModeCase{1, "Modes/Free"},
-                                           ModeCase{2, "Modes/Career"}, ModeCase{7, nullptr}));
+                                           ModeCase{2, "Modes/Career"}, ModeCase{7, nullptr}),
+                         NamedByPrintTo());
 
 TEST_F(Checkpoints, AStuntRingIsNoTriggerForTwoSecondsAfterTheVehicleEntersIt) {
     start(1);

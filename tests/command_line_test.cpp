@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "platform/render/bitmap.h"
+#include "support/case_names.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
 
@@ -266,6 +267,10 @@ struct BadArgs {
     const char* message;
 };
 
+void PrintTo(const BadArgs& c, std::ostream* os) {
+    *os << c.args;
+}
+
 class BadCommandLines : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadCommandLines, PrintTheUsageAndExitWithTwo) {
@@ -311,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--safe-area 88,0,88", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
         BadArgs{"--safe-area 88,0,88,42,1", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
         BadArgs{"--safe-area 88,-1,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
-        BadArgs{"--safe-area 88,,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"}));
+        BadArgs{"--safe-area 88,,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"}),
+    NamedByPrintTo());
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
     CommandLineResult r = parseCommandLine(

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/device/device_services.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -18,6 +19,10 @@ struct Link {
     const char* url;
     bool opened;
 };
+
+void PrintTo(const Link& c, std::ostream* os) {
+    *os << c.url;
+}
 
 class Links : public Device, public ::testing::WithParamInterface<Link> {};
 
@@ -38,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Link{"itms-apps://apps.apple.com/app/id1", true}, Link{"", false},
                       Link{"https://", false}, Link{"file:///etc/passwd", false},
                       Link{"javascript:alert(1)", false}, Link{"https://example.com/a b", false},
-                      Link{"https://example.com/\n--help", false}, Link{"--help", false}));
+                      Link{"https://example.com/\n--help", false}, Link{"--help", false}),
+    NamedByPrintTo());
 
 struct StoreCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -55,6 +56,10 @@ struct ModeCase {
     const char* active;  // the one mode object shown, or nullptr
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " shows " << (c.active ? c.active : "nothing");
+}
+
 class StartingModes : public Gameplay, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(StartingModes, TheStoredModeSwitchesOnItsControllerOnly) {
@@ -73,7 +78,8 @@ TEST_P(StartingModes, TheStoredModeSwitchesOnItsControllerOnly) {
 INSTANTIATE_TEST_SUITE_P(GameManager, StartingModes,
                          ::testing::Values(ModeCase{0, "Modes/Tutorial"}, ModeCase{1, "Modes/Free"},
                                            ModeCase{2, "Modes/Career"}, ModeCase{3, nullptr},
-                                           ModeCase{-1, nullptr}));
+                                           ModeCase{-1, nullptr}),
+                         NamedByPrintTo());
 
 struct SettingsCase {
     int sound, music;
@@ -81,6 +87,10 @@ struct SettingsCase {
     bool musicOn;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << "sound " << c.sound << " music " << c.music;
+}
 
 class SoundSettings : public Gameplay, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -96,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     GameManager, SoundSettings,
     ::testing::Values(SettingsCase{0, 0, 1, true, {"BG Sound ON", "BG Music oN"}},
                       SettingsCase{1, 1, 0, false, {"BG Sound OFF", "BG MUSIC oFF"}},
-                      SettingsCase{7, 9, 1, true, {}}));
+                      SettingsCase{7, 9, 1, true, {}}),
+    NamedByPrintTo());
 
 TEST_F(Gameplay, EscapeOpensAndClosesTheExitDialogue) {
     start();
@@ -249,6 +260,10 @@ struct LeaveCase {
     int fromGameplay;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Leaving : public Gameplay, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(Leaving, WritesItsKeysRequestsItsPlacementsAndLoadsItsScene) {
@@ -277,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Scifi Gameplay",
                   0},
         LeaveCase{"SkipTutorial", &GameManager::skipTutorial, {}, "Main Menu", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Gameplay, SkippingTheTutorialRecordsItAndStopsTheCamera) {
     start();

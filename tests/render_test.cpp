@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -89,10 +91,14 @@ TEST(RenderSettings, FollowTheSceneThatIsRunning) {
     game.loadJson(R"({ "settings": { "fog": { "start": 5, "end": 50 } }, "objects": [] })");
     EXPECT_TRUE(game.engine().renderer().settings().fog.enabled);
     EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
-    game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
-    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, FogSettings{}.end);
-    EXPECT_TRUE(
-        game.logged("warning: scene Second settings: fog.end: expected a number (defaults used)"));
+    // A broken setting is the file's error; the running scene keeps its own.
+    try {
+        game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
+        ADD_FAILURE() << "a scene with a broken setting loaded";
+    } catch (const SceneError& e) {
+        EXPECT_STREQ(e.what(), "Second: settings: fog.end: expected a number");
+    }
+    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
 }
 
 TEST(CameraView, LooksAlongItsForwardAxisWithXRightAndYUp) {
@@ -286,6 +292,24 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
     sparks.stop();
     game.seconds(1);
     EXPECT_TRUE(sparks.particles().empty());
+}
+
+TEST(Particles, SpawningIsCappedPerFrameWhateverTheRateSetFromCode) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Sparks",
+        "components": [ { "type": "ParticleSystem", "emissionRate": 10, "maxParticles": 50,
+                          "lifetime": 0.001 } ] } ] })");
+    auto& sparks = game.component<ParticleSystem>("Sparks");
+    // So high that rate × frame time leaves the range of an integer.
+    sparks.emissionRate = 1e30f;
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frames(1);
+        EXPECT_EQ(sparks.particles().size(), 50u);  // each frame's particles die the next
+    }
+    sparks.maxParticles = ParticleSystem::kMaxParticles * 10;
+    sparks.stop();
+    sparks.emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(sparks.particles().size(), std::size_t(ParticleSystem::kMaxParticles) + 50u);
 }
 
 // Drawing needs a GL context: SDL's offscreen driver gives one without a display.

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -60,6 +61,10 @@ struct IgnoredClick {
     void (*make)(GameObject& button);
 };
 
+void PrintTo(const IgnoredClick& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IgnoredClicks : public Ui, public ::testing::WithParamInterface<IgnoredClick> {};
 
 TEST_P(IgnoredClicks, TheButtonIgnoresTheClick) {
@@ -78,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoredClick{"PanelHidden", [](GameObject& b) { b.parent()->setActive(false); }},
         IgnoredClick{"ButtonDisabled",
                      [](GameObject& b) { b.getComponent<Button>()->setEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Ui, ANonInteractableButtonStillBlocksWhatLiesBeneath) {
     game.loadJson(R"({ "objects": [
@@ -147,6 +152,10 @@ struct FillCase {
     glm::vec2 inside, outside;  // fractions of the rectangle, from its lower-left corner
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fills : public Ui, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(Fills, CoverTheirShareFromTheirOrigin) {
@@ -183,13 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.8f, 0.8f}},
         FillCase{"HorizontalFromLeft", "horizontal", 0, 0.3f, 0.3f, {0.1f, 0.5f}, {0.5f, 0.5f}},
         FillCase{"HorizontalFromRight", "horizontal", 1, 0.3f, 0.3f, {0.9f, 0.5f}, {0.5f, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 struct BrokenWidget {
     const char* name;
     const char* component;
     const char* problem;
 };
+
+void PrintTo(const BrokenWidget& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenWidgets : public Ui, public ::testing::WithParamInterface<BrokenWidget> {};
 
@@ -215,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(component "Text": field "alignment")"},
         BrokenWidget{"TouchButtonWithoutKey", R"({ "type": "TouchButton" })",
                      R"(required field "key" is missing)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 struct LayoutCase {
     const char* name;
@@ -223,6 +236,10 @@ struct LayoutCase {
     ScreenRect expected;
     float scale;  // screen pixels per canvas unit
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Layouts : public Ui, public ::testing::WithParamInterface<LayoutCase> {};
 

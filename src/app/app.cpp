@@ -25,6 +25,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/type_listing.h"
 #include "platform/ui/ui_system.h"
 
 namespace sky {
@@ -51,6 +52,16 @@ int validateScenes(Engine& engine, const CommandLine& options) {
     }
     if (broken) std::fprintf(stderr, "%d of %zu scenes are broken\n", broken, scenes.size());
     return broken ? 1 : 0;
+}
+
+int listTypes(Engine& engine) {
+    try {
+        std::printf("%s", listComponentTypes(engine.types(), engine.scenes()).c_str());
+        return 0;
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
 }
 
 long framesToRun(const CommandLine& options) {
@@ -227,7 +238,7 @@ int runApp(const std::vector<std::string>& args) {
     // error; running on would save nothing and say so only in the log.
     if (!ensureDir(settings.dataDir)) return 1;
     // Checking scene files needs no window and no sound device.
-    settings.headless = options.headless || options.validateScenes;
+    settings.headless = options.headless || options.validateScenes || options.listTypes;
     Engine engine(settings);
     registerAllTypes(engine.types());
     if (!options.platform.empty())
@@ -238,6 +249,7 @@ int runApp(const std::vector<std::string>& args) {
         engine.device().setSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
 
     if (options.validateScenes) return validateScenes(engine, options);
+    if (options.listTypes) return listTypes(engine);
 
     applyPreferences(engine.prefs(), options);
     if (!options.autoplay.empty()) {

@@ -136,6 +136,11 @@ const std::vector<Option>& options() {
              c.validateScenes = true;
              return "";
          }},
+        {"--list-types", nullptr,
+         [](CommandLine& c, auto&) {
+             c.listTypes = true;
+             return "";
+         }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
@@ -190,7 +195,7 @@ std::string usage() {
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
         "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
-        "                [--script FILE] [--verbose] [--size WxH] [--safe-area L,T,R,B]\n"
+        "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area L,T,R,B]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string logFile;     // every log line goes here; the terminal shows warnings and errors
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
+    bool listTypes = false;  // every component type scene files can use, with its fields
     bool printScene = false;
     std::string autoplay;                   // "career:N"
     std::optional<std::uint32_t> botNoise;  // a seed for the bot's human-like jitter

@@ -52,7 +52,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     persistent_->setLive(true);
     activeScene_ = std::make_unique<Scene>("Empty");
     activeScene_->setLive(true);
-    ui_ = std::make_unique<UiSystem>(time_);
+    ui_ = std::make_unique<UiSystem>();
     audio_ = std::make_unique<AudioSystem>(time_, settings_.assetsDir,
                                            AudioSystem::makeBackend(settings_.headless));
     tweens_ = std::make_unique<TweenSystem>(time_);

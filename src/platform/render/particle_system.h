@@ -27,6 +27,9 @@ class ParticleSystem : public Component {
 public:
     bool additive = true;
     bool playOnAwake = true;
+    // No emitter keeps more particles than this.
+    static constexpr int kMaxParticles = 10000;
+
     float emissionRate = 0;
     int maxParticles = 200;
     float lifetime = 1;

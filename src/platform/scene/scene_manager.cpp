@@ -44,6 +44,7 @@ bool isRegularFile(const std::string& path) {
 std::string SceneManager::sceneFile(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
     if (s.empty()) return "";
+    if (s.find('\0') != std::string::npos) return "";  // the file system would read less
     const bool isPath = s.find('/') != std::string::npos || s.ends_with(".json");
     if (isPath) return isRegularFile(s) ? s : "";
     if (s.find("..") != std::string::npos) return "";

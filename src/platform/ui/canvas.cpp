@@ -18,8 +18,10 @@ float Canvas::scaleFactor(const glm::vec2& screenSize) const {
 }
 
 void Canvas::describe(Fields& f) {
-    f("sortOrder", sortOrder)("referenceResolution", referenceResolution);
-    f("matchWidthOrHeight", matchWidthOrHeight)("safeArea", safeArea);
+    f("sortOrder", sortOrder, range(-32768, 32767));
+    f("referenceResolution", referenceResolution, range(1, 16384));
+    f("matchWidthOrHeight", matchWidthOrHeight, range(0, 1));
+    f("safeArea", safeArea);
 }
 
 void Canvas::onEnable() {

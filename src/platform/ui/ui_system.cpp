@@ -73,7 +73,7 @@ const Graphic* UiParts::graphic() const {
     return image ? static_cast<const Graphic*>(image) : text;
 }
 
-UiSystem::UiSystem(const Time& time) : time_(time) {
+UiSystem::UiSystem() {
     queued_.reserve(kPointerQueue);
     handling_.reserve(kPointerQueue);
     presses_.reserve(kPointers);
