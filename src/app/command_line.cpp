@@ -3,6 +3,7 @@
 #include "app/autoplay.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 
 namespace sky {
@@ -24,12 +25,22 @@ std::string positiveInteger(const std::string& text, std::optional<long>& out) {
     return "";
 }
 
+// A run longer than this is a typing error, and its frame count would not fit the frame loop.
+constexpr double kLongestRunSeconds = 1e8;
+
 std::string positiveNumber(const std::string& text, std::optional<double>& out) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0))
-        return "expects a number of seconds above 0";
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || !(v > 0) ||
+        v > kLongestRunSeconds)
+        return "expects a number of seconds above 0 (at most 1e8)";
     out = v;
+    return "";
+}
+
+std::string nonEmpty(const std::string& text, const char* what, std::string& out) {
+    if (text.empty()) return std::string("expects ") + what;
+    out = text;
     return "";
 }
 
@@ -78,22 +89,13 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--scene", "NAME",
-         [](CommandLine& c, auto& v) {
-             c.scene = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a scene name", c.scene); }},
         {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
         {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
         {"--data-dir", "DIR",
-         [](CommandLine& c, auto& v) {
-             c.dataDir = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a folder", c.dataDir); }},
         {"--log-file", "FILE",
-         [](CommandLine& c, auto& v) {
-             c.logFile = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.logFile); }},
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) {
              c.validateScenes = true;
@@ -113,6 +115,13 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
+        {"--script", "FILE",
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.script); }},
+        {"--verbose", nullptr,
+         [](CommandLine& c, auto&) {
+             c.verbose = true;
+             return "";
+         }},
         {"--help", nullptr,
          [](CommandLine& c, auto&) {
              c.help = true;
@@ -120,6 +129,15 @@ const std::vector<Option>& options() {
          }},
     };
     return table;
+}
+
+// Options that are each fine but cannot be given together.
+std::string conflict(const CommandLine& c) {
+    if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
+    if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
+        return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
+               "\", not --scene \"" + c.scene + "\"";
+    return "";
 }
 
 }  // namespace
@@ -130,7 +148,7 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N] [--validate-scenes]\n"
+        "                [--autoplay career:N] [--validate-scenes] [--script FILE] [--verbose]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";
@@ -170,8 +188,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.frames && result.options.seconds)
-        result.error = "--frames and --seconds cannot both be given";
+    result.error = conflict(result.options);
     return result;
 }
 

@@ -14,7 +14,7 @@ struct CommandLine {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;
-    std::string logFile;
+    std::string logFile;     // every log line goes here; the terminal shows warnings and errors
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
     bool printScene = false;
@@ -23,6 +23,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;
     std::string platform;  // "desktop", "android" or "ios"; empty: the build's own
+    std::string script;    // timed input steps, see input_script.h
+    bool verbose = false;  // the terminal shows the informational log lines too
     bool help = false;
 };
 
@@ -31,6 +33,7 @@ struct CommandLineResult {
     std::string error;  // empty when the command line was understood
 };
 
+// Never exits and never throws: a command line it does not understand comes back as an error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 

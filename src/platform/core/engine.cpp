@@ -37,6 +37,8 @@ ObjectRef::ObjectRef(GameObject* object) {
 }
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+    // A second engine would take over Engine::current(), and the first one's end would clear it.
+    SKY_EXPECTS(!current_, "a second engine is made while one exists");
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();

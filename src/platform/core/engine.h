@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/dispatcher.h"
+#include "platform/core/programmer_error.h"
 #include "platform/time/delayed_calls.h"
 #include "platform/time/routine.h"
 #include "platform/time/time.h"
@@ -46,7 +47,10 @@ public:
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    static Engine& current() { return *current_; }
+    static Engine& current() {
+        SKY_EXPECTS(current_, "the engine is reached outside a game: no Engine exists");
+        return *current_;
+    }
     static bool exists() { return current_ != nullptr; }
 
     const EngineSettings& settings() const { return settings_; }
