@@ -28,16 +28,16 @@ PROPELLER_PRICE, PROPELLER_NEEDED, HELI_PRICE = 1500, 3000, 3000
 # The stats of each vehicle as bar fill amounts (0 to 1); the garage shows `price` as the wing
 # span and `stars` as the height and range bars, `control` and `fuel` nowhere.
 STATS = [
-    {"name": "Lowrider", "price": 0.45, "stars": 0.35, "handling": 0.5, "control": 0.5,
-     "fuel": 0.6, "speed": 0.55, "acceleration": 0.45},
-    {"name": "Brute", "price": 0.55, "stars": 0.5, "handling": 0.45, "control": 0.55,
-     "fuel": 0.7, "speed": 0.5, "acceleration": 0.6},
-    {"name": "Catamaran", "price": 0.7, "stars": 0.6, "handling": 0.65, "control": 0.6,
-     "fuel": 0.65, "speed": 0.65, "acceleration": 0.65},
-    {"name": "Thorn", "price": 0.8, "stars": 0.75, "handling": 0.75, "control": 0.7,
-     "fuel": 0.6, "speed": 0.8, "acceleration": 0.8},
-    {"name": "Orb", "price": 0.95, "stars": 0.9, "handling": 0.9, "control": 0.85,
-     "fuel": 0.8, "speed": 0.95, "acceleration": 0.9},
+    {"name": "Lowrider", "price": 0.42, "stars": 0.35, "handling": 0.5, "control": 0.5,
+     "fuel": 0.6, "speed": 0.58, "acceleration": 0.46},
+    {"name": "Brute", "price": 0.55, "stars": 0.48, "handling": 0.4, "control": 0.55,
+     "fuel": 0.7, "speed": 0.52, "acceleration": 0.62},
+    {"name": "Catamaran", "price": 0.7, "stars": 0.6, "handling": 0.66, "control": 0.6,
+     "fuel": 0.65, "speed": 0.68, "acceleration": 0.72},
+    {"name": "Thorn", "price": 0.82, "stars": 0.74, "handling": 0.77, "control": 0.7,
+     "fuel": 0.6, "speed": 0.86, "acceleration": 0.8},
+    {"name": "Orb", "price": 0.96, "stars": 0.9, "handling": 0.86, "control": 0.85,
+     "fuel": 0.8, "speed": 0.94, "acceleration": 0.88},
 ]
 
 CYAN, MAGENTA, AMBER = "#22e5ff", "#ff3fd0", "#ffb020"
