@@ -52,6 +52,7 @@ struct Opening {
     int sound;
     int expectedClicks;
     bool clickSourceShown;
+    const char* logLine;  // "" for none
 };
 
 class GarageOpening : public Garage, public ::testing::WithParamInterface<Opening> {};
@@ -65,6 +66,10 @@ TEST_P(GarageOpening, OwnsVehicleZeroAndItsWingsAndClicksOnlyWithSoundOn) {
     EXPECT_EQ(pref("PartAttached"), 0) << "an owned vehicle is shown with its wings";
     EXPECT_EQ(clicks(), GetParam().expectedClicks);
     EXPECT_EQ(shown("Sounds/Click"), GetParam().clickSourceShown);
+    EXPECT_EQ(game.logged("BG Sound ON") || game.logged("BG Sound OFF"), *GetParam().logLine != 0);
+    if (*GetParam().logLine) {
+        EXPECT_TRUE(game.logged(GetParam().logLine));
+    }
     EXPECT_TRUE(shown(part(0, "Wings")));
     EXPECT_FALSE(shown(part(0, "Propeller")));
     EXPECT_FALSE(shown(part(0, "Rotor")));
@@ -77,9 +82,9 @@ TEST_P(GarageOpening, OwnsVehicleZeroAndItsWingsAndClicksOnlyWithSoundOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, GarageOpening,
-                         ::testing::Values(Opening{"SoundOn", 0, 1, true},
-                                           Opening{"SoundOff", 1, 0, false},
-                                           Opening{"UnknownSoundValue", 7, 0, true}),
+                         ::testing::Values(Opening{"SoundOn", 0, 1, true, "BG Sound ON"},
+                                           Opening{"SoundOff", 1, 0, false, "BG Sound OFF"},
+                                           Opening{"UnknownSoundValue", 7, 0, true, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Garage, BrowseButtonsStopAtBothEndsAndShowEachVehicleWithItsPrice) {

@@ -45,6 +45,16 @@ void setInteractable(const ComponentRef<Button>& button, bool interactable) {
     if (Button* b = button.get()) b->interactable = interactable;
 }
 
+// A sound setting of 0 (on) shows the source's object and 1 (off) hides it; any other value
+// leaves it as the scene has it.
+void showBySetting(AudioSource* source, std::string_view key, std::string_view onLine,
+                   std::string_view offLine) {
+    const int setting = prefs().getInt(key, 0);
+    if (setting != 0 && setting != 1) return;
+    if (source) source->gameObject().setActive(setting == 0);
+    logDebug(setting == 0 ? onLine : offLine);
+}
+
 constexpr float kBarSeconds = 0.5f;
 constexpr int kEngineNeverSleep = -1;
 
@@ -135,28 +145,8 @@ void VehicleSelection::onEnable() {
     showBalance();
     prefs().setInt(keys_[kOwnedVehicle][0], 1);
     prefs().setInt(keys_[kOwnedWings][0], 1);
-    AudioSource* sound = soundAudioSource.get();
-    switch (prefs().getInt(keys::Sound, 0)) {
-        case 0:
-            if (sound) sound->gameObject().setActive(true);
-            logDebug("BG Sound ON");
-            break;
-        case 1:
-            if (sound) sound->gameObject().setActive(false);
-            logDebug("BG Sound OFF");
-            break;
-    }
-    AudioSource* music = musicAudioSource.get();
-    switch (prefs().getInt(keys::Music, 0)) {
-        case 0:
-            if (music) music->gameObject().setActive(true);
-            logDebug("BG Music oN");
-            break;
-        case 1:
-            if (music) music->gameObject().setActive(false);
-            logDebug("BG MUSIC oFF");
-            break;
-    }
+    showBySetting(soundAudioSource.get(), keys::Sound, "BG Sound ON", "BG Sound OFF");
+    showBySetting(musicAudioSource.get(), keys::Music, "BG Music oN", "BG MUSIC oFF");
     statsHolderDataAssigning();
     assigningDefaultPart();
     wingsPartAssigning();
