@@ -42,6 +42,8 @@ STATS = [
 
 CYAN, MAGENTA, AMBER = "#22e5ff", "#ff3fd0", "#ffb020"
 INK, PANEL = "#eaf8ff", [0.03, 0.05, 0.13, 0.82]
+# A button that cannot be pressed (Play for a vehicle not owned, a browse arrow at the end) fades.
+ASLEEP = [0.4, 0.4, 0.45, 0.9]
 DARK, METAL = [0.06, 0.06, 0.09], [0.35, 0.37, 0.45]
 
 
@@ -203,7 +205,8 @@ def button(name, label, position, call, size=None, font=None, children=()):
     if size:
         r["sizeDelta"] = size
     return {"template": "ui_button", "name": name, "components": [
-        r, {"type": "Button", "onClick": [{"target": "Garage", "call": call}]}],
+        r, {"type": "Button", "disabledColor": ASLEEP,
+            "onClick": [{"target": "Garage", "call": call}]}],
         "children": [{"name": "Label", "components": [label_text]}] + list(children)}
 
 
@@ -284,7 +287,8 @@ def canvas():
               [text("Price", [0, 0], [170, 56], "%d XP" % PRICES[0], 30, AMBER)]),
         {"template": "ui_button", "name": "Play", "components": [
             {"type": "RectTransform", "anchoredPosition": [470, -280]},
-            {"type": "Button", "onClick": [{"target": "Garage", "call": "Play"}]},
+            {"type": "Button", "disabledColor": ASLEEP,
+             "onClick": [{"target": "Garage", "call": "Play"}]},
             {"type": "BubbleFast"}],
          "children": [{"name": "Label", "components": [{"type": "Text", "text": "Play"}]},
                       {"name": "Shine", "components": [
