@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
 #include "platform/core/object_ref.h"
+#include "platform/scene/scene_manager.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -61,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "an object reference is followed after its object was destroyed"},
         Mistake{"EngineReachedOutsideAGame", [] { (void)Engine::current().time(); },
                 "the engine is reached outside a game"},
+        Mistake{"SceneSwappedInDuringAFrame",
+                [] {
+                    TestGame game;
+                    game.loadJson(R"({ "objects": [] })");
+                    struct Swapper : EngineSystem {
+                        void endFrame() override {
+                            Engine::current().scenes().loadNow(
+                                nlohmann::json::parse(R"({ "objects": [] })"), "Other");
+                        }
+                    } swapper;
+                    game.engine().addSystem(swapper);
+                    game.frames(1);
+                },
+                "a scene is swapped in during a frame"},
         Mistake{"SecondEngine",
                 [] {
                     TestGame first;

@@ -83,6 +83,12 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::frame(float unscaledDt) {
+    SKY_EXPECTS(!inFrame_, "a frame is run from inside a frame");
+    inFrame_ = true;
+    struct FrameMark {
+        bool& inFrame;
+        ~FrameMark() { inFrame = false; }  // also when a hook throws
+    } mark{inFrame_};
     time_.beginFrame(unscaledDt);
     for (EngineSystem* s : systems_)
         s->beginFrame();

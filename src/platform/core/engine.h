@@ -105,6 +105,8 @@ public:
     // The run loop ends after the current frame.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Between frames (start-up, tests) or inside one.
+    bool inFrame() const { return inFrame_; }
 
 private:
     void stepPhysics();
@@ -137,6 +139,7 @@ private:
     double physicsAccumulator_ = 0.0;
     long physicsSteps_ = 0;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace sky

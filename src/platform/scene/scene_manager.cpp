@@ -83,6 +83,8 @@ void SceneManager::validate(std::string_view nameOrPath) {
 }
 
 void SceneManager::loadNow(std::string_view nameOrPath) {
+    SKY_EXPECTS(!engine_.inFrame(),
+                "a scene is swapped in during a frame: load it in the background");
     std::string file = sceneFile(nameOrPath);
     if (file.empty()) throw SceneError("no scene named \"" + std::string(nameOrPath) + "\"");
     engine_.replaceActiveScene(
@@ -90,6 +92,8 @@ void SceneManager::loadNow(std::string_view nameOrPath) {
 }
 
 void SceneManager::loadNow(const nlohmann::json& doc, const std::string& name) {
+    SKY_EXPECTS(!engine_.inFrame(),
+                "a scene is swapped in during a frame: load it in the background");
     engine_.replaceActiveScene(build(sceneDocumentFrom(doc, name, name, templates_), nullptr));
 }
 
