@@ -223,7 +223,7 @@ void VehicleSelection::showOnly(int index) {
         show(model, false);
     if (index < 0 || index >= int(vehicleList.size())) return;
     show(vehicleList[index], true);
-    setText(priceText, formatXp(prices[index]));
+    if (index < int(prices.size())) setText(priceText, formatXp(prices[index]));
     assigningDefaultPart();
     statsHolderDataAssigning();
 }
