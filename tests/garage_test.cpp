@@ -149,6 +149,17 @@ TEST_F(Garage, EscapeWithNoDialogueGoesBackToTheMainMenuWithTwoClicks) {
     EXPECT_TRUE(runUntilScene(game, "Main Menu", 600));
 }
 
+// The direct way back loads the main menu once: the menu it opens stays the one that runs.
+TEST_F(Garage, BackPressedOpensTheMainMenuOnce) {
+    open();
+    garage().backPressed();
+    EXPECT_TRUE(shown("Canvas/Loading"));
+    ASSERT_TRUE(runUntilScene(game, "Main Menu", 600));
+    const ObjectRef menu(&game.find("Canvas"));
+    game.frames(120);
+    EXPECT_TRUE(menu) << "the main menu was built a second time";
+}
+
 TEST_F(Garage, AClosedVideoOfferTakesOneEscapeToForgetAndTheNextToLeave) {
     open();
     game.click("Canvas/FreeCash/FreeXp");
