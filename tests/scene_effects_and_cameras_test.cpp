@@ -117,7 +117,7 @@ TEST_F(Screens, TheGarageCameraOrbitsTheShowroomBikeUnderTheMouseAndKeepsClearOf
     open("ScifiGarage");
     game.seconds(1);
     OrbitCam& orbit = game.component<OrbitCam>("MainCamera");
-    const glm::vec3 bike = game.find("Showroom/Turntable/Bike").transform().position();
+    const glm::vec3 bike = game.find("Showroom/Turntable/Vehicles/Vehicle0").transform().position();
     const glm::vec3 focus = orbit.Target->transform().position();
     expectInView(bike + glm::vec3(0, 0.8f, 0), 0.3f);
     EXPECT_NEAR(glm::length(game.find("MainCamera").transform().position() - focus), orbit.Distance,

@@ -4,6 +4,7 @@
 #include "core/core_types.h"
 #include "flight/flight_types.h"
 #include "gameplay/gameplay_types.h"
+#include "garage/garage_types.h"
 #include "menus/menus_types.h"
 #include "platform/platform_types.h"
 
@@ -15,6 +16,7 @@ void registerAllTypes(TypeRegistry& types) {
     registerAdsTypes(types);
     registerGameplayTypes(types);
     registerFlightTypes(types);
+    registerGarageTypes(types);
     registerMenusTypes(types);
 }
 
