@@ -35,8 +35,20 @@ protected:
     }
     int pref(const char* key) { return game.engine().prefs().getInt(key); }
 
+public:
     TestGame game;
+    GameManager& gameManager() { return manager(); }
 };
+
+void escape(Gameplay& g) {
+    g.game.pressKey("escape");
+}
+void resumeButton(Gameplay& g) {
+    g.gameManager().Resume();
+}
+void noButton(Gameplay& g) {
+    g.gameManager().OnExitNo();
+}
 
 struct ModeCase {
     int mode;
@@ -115,24 +127,48 @@ TEST_F(Gameplay, PauseAndResumeByButtonThenEscapeOpensTheExitDialogue) {
     EXPECT_TRUE(shown("Canvas/Exit"));
 }
 
-TEST_F(Gameplay, EscapeOverThePausePanelResumesAtFullVolumeAndLeavesTheAdvert) {
-    start({{"Sound", 1}});
-    manager().Pause();
-    game.pressKey("escape");
+struct ResumeCase {
+    const char* name;
+    void (*open)(GameManager&);
+    void (*back)(Gameplay&);
+    int sound;
+};
+
+class WaysBackIntoPlay : public Gameplay, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Every way back leaves the game as the resume button does: the volume the sound setting asks
+// for, no advert over play, the controls' canvas back under the panels.
+TEST_P(WaysBackIntoPlay, ResumeAsTheResumeButtonDoes) {
+    start({{"Sound", GetParam().sound}});
+    GetParam().open(manager());
+    GetParam().back(*this);
     EXPECT_FALSE(shown("Canvas/Paused"));
+    EXPECT_FALSE(shown("Canvas/Exit"));
     EXPECT_FALSE(manager().paused());
-    EXPECT_EQ(volume(), 1);
+    EXPECT_FALSE(shown("Canvas/Advert"));
+    EXPECT_EQ(canvasOrder(), -2);
+    EXPECT_EQ(volume(), GetParam().sound == 0 ? 1 : 0);
     EXPECT_EQ(timeScale(), 1);
-    EXPECT_TRUE(shown("Canvas/Advert"));
-    EXPECT_EQ(canvasOrder(), 0);
+    game.pressKey("escape");
+    EXPECT_TRUE(shown("Canvas/Exit")) << "Escape in play opens the exit dialogue again";
 }
 
-TEST_F(Gameplay, ResumeRestoresTheVolumeTheSoundSettingAsks) {
-    start({{"Sound", 1}});
-    manager().Pause();
-    manager().Resume();
-    EXPECT_EQ(volume(), 0);
+void pause(GameManager& m) {
+    m.Pause();
 }
+void askToQuit(GameManager& m) {
+    m.OnExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManager, WaysBackIntoPlay,
+                         ::testing::Values(ResumeCase{"ResumeSoundOn", pause, resumeButton, 0},
+                                           ResumeCase{"ResumeSoundOff", pause, resumeButton, 1},
+                                           ResumeCase{"EscapeOverPauseSoundOn", pause, escape, 0},
+                                           ResumeCase{"EscapeOverPauseSoundOff", pause, escape, 1},
+                                           ResumeCase{"NoSoundOff", askToQuit, noButton, 1},
+                                           ResumeCase{"EscapeOverExitSoundOff", askToQuit, escape,
+                                                      1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gameplay, EscapeDoesNothingOverTheCompleteOrFailedPanels) {
     for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::levelFailed}) {
@@ -284,7 +320,10 @@ TEST(GameplayScene, RestartReloadsItWithTheModeVehicleAndLevelKept) {
 
 TEST(GameplayScene, ABikeRidesAlongTheSkyway) {
     TestGame game;
+    game.engine().prefs().setInt("SelectedMode", 2);
+    game.engine().prefs().setInt("selectedLevelNumber", 1);
     game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(1);  // the career shows the chosen bike at the level's start
     GameObject& bike = game.find("Bikes/Bike0");
     const glm::vec3 start = bike.transform().position();
     game.holdKey("w");

@@ -28,8 +28,6 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // A stall (a dragged window, a breakpoint) counts as one long frame, not a leap through time.
 constexpr float kMaxFrameTime = 0.1f;
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr const char* kFirstScene = "Splash";
 
 int validateScenes(Engine& engine, const CommandLine& options) {
@@ -66,7 +64,7 @@ int runHeadless(Engine& engine, const CommandLine& options) {
         engine.frame(kHeadlessFrameTime);
     logRunTotals(engine);
     if (!options.screenshot.empty() &&
-        !screenshotOffscreen(engine.renderer(), options.screenshot, kWindowWidth, kWindowHeight))
+        !screenshotOffscreen(engine.renderer(), options.screenshot, options.width, options.height))
         return 1;
     return 0;
 }
@@ -135,8 +133,8 @@ int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
 
 int runWindowed(Engine& engine, const CommandLine& options) {
     WindowOptions windowOptions;
-    windowOptions.width = kWindowWidth;
-    windowOptions.height = kWindowHeight;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
     std::string error;
     std::unique_ptr<Window> window = Window::open(windowOptions, error);
     if (!window) {
@@ -182,6 +180,10 @@ int runApp(const std::vector<std::string>& args) {
     registerAllTypes(engine.types());
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
+    // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
+    engine.ui().setScreenSize({float(options.width), float(options.height)});
+    if (const auto& inset = options.safeArea)
+        engine.device().setSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
 
     if (options.validateScenes) return validateScenes(engine, options);
 

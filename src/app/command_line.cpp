@@ -64,6 +64,41 @@ std::string autoplayPlan(const std::string& text, CommandLine& c) {
     return "";
 }
 
+// WxH, each side from 16 to 8192 pixels.
+std::string screenSize(const std::string& text, CommandLine& c) {
+    const char* bad = "expects WIDTHxHEIGHT in pixels, each 16 to 8192, such as 2340x1080";
+    const auto x = text.find('x');
+    if (x == std::string::npos) return bad;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hError] = std::from_chars(text.data() + x + 1, end, h);
+    if (wError != std::errc() || wEnd != text.data() + x || hError != std::errc() || hEnd != end ||
+        w < 16 || w > 8192 || h < 16 || h > 8192)
+        return bad;
+    c.width = w;
+    c.height = h;
+    return "";
+}
+
+// L,T,R,B: four pixel counts from 0 to 4096.
+std::string safeAreaInsets(const std::string& text, CommandLine& c) {
+    std::array<float, 4> insets{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        int v = -1;
+        auto [next, error] = std::from_chars(at, end, v);
+        const bool last = i + 1 == insets.size();
+        if (error != std::errc() || v < 0 || v > 4096 || (last ? next != end : *next != ','))
+            return "expects LEFT,TOP,RIGHT,BOTTOM in pixels, each 0 to 4096, such as 88,0,88,42";
+        insets[i] = float(v);
+        at = next + 1;
+    }
+    c.safeArea = insets;
+    return "";
+}
+
 std::string screenshotPath(const std::string& path, CommandLine& out) {
     if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
     out.screenshot = path;
@@ -113,6 +148,8 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
+        {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
+        {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
         {"--help", nullptr,
          [](CommandLine& c, auto&) {
              c.help = true;
@@ -130,7 +167,8 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N] [--validate-scenes]\n"
+        "                [--autoplay career:N] [--validate-scenes] [--size WxH]\n"
+        "                [--safe-area L,T,R,B]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;
     std::string platform;  // "desktop", "android" or "ios"; empty: the build's own
+    int width = 1280, height = 720;  // --size WxH: the window and the screenshot
+    // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
+    std::optional<std::array<float, 4>> safeArea;
     bool help = false;
 };
 

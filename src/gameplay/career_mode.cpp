@@ -5,6 +5,7 @@
 
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
