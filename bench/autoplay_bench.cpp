@@ -17,7 +17,7 @@ void BM_CareerLevelByTheBot(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-bot");
         Engine& engine = *game;
-        AutoplayBot bot(engine, AutoplayPlan{int(state.range(0))});
+        AutoplayBot bot(engine, *AutoplayPlan::parse("career:" + std::to_string(state.range(0))));
         bot.prepare();
         engine.addSystem(bot);
         engine.scenes().loadNow(AutoplayBot::sceneToPlay());
