@@ -1,0 +1,97 @@
+#include "flight/car_size_animation.h"
+
+#include "core/preference_keys.h"
+#include "flight/take_off_steps.h"
+#include "platform/anim/tween_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/packages/auto_follow_camera.h"
+#include "platform/prefs/preference_store.h"
+
+namespace sky {
+
+void CarSizeAnimation::describe(Fields& f) {
+    f("soundMaster", soundMaster)("metalHitSound", metalHitSound);
+    f("jetWingPlaneVehicleTemplate", jetWingPlaneVehicleTemplate);
+    f("takeOffSpawnPostion", takeOffSpawnPostion)("JetWingPlaneControllerUI",
+                                                  JetWingPlaneControllerUI);
+    f("CarCanvas", CarCanvas)("carCanvasConttrols", carCanvasConttrols)("Blackscreen", Blackscreen);
+    f("bikeCam", bikeCam)("carCamObj", carCamObj)("multiPurposeCameerRig", multiPurposeCameerRig);
+    f("CamPosition", CamPosition)("leftWing", leftWing)("rightWing", rightWing);
+    f("carPosition", carPosition)("leftWingPosition", leftWingPosition);
+    f("rightWingPosition", rightWingPosition)("heightValue", heightValue);
+    f("planeVeicle", planeVeicle);
+}
+
+void CarSizeAnimation::onStart() {
+    widenTheView();
+    setShown(carCanvasConttrols, false);
+    raise(gameObject(), 1.5f);
+    scaleStep(gameObject(), {carPosition.x, 1, 1}, 0.5f).onComplete([this] { ScaleZ(); });
+    logDebug("CarSiz Animation Start");
+}
+
+void CarSizeAnimation::ScaleZ() {
+    logDebug("SACALE Z");
+    raise(gameObject(), 0.5f);
+    scaleStep(gameObject(), {carPosition.x, 1, carPosition.x}, -0.5f).onComplete([this] {
+        ScaleY();
+    });
+}
+
+void CarSizeAnimation::ScaleY() {
+    logDebug("SACALE Y");
+    raise(gameObject(), 0.25f);
+    scaleStep(gameObject(), carPosition, 0.5f).onComplete([this] { LeftWingPosition(); });
+}
+
+void CarSizeAnimation::LeftWingPosition() {
+    fitWing(leftWing, leftWingPosition, soundMaster.get(), metalHitSound, 0.5f, 0.5f,
+            [this] { RightWingPosition(); });
+}
+
+void CarSizeAnimation::RightWingPosition() {
+    fitWing(rightWing, rightWingPosition, soundMaster.get(), metalHitSound, 0.7f, 0.9f,
+            [this] { GunPosition(); });
+    setKinematic(&gameObject(), false);
+    Engine::current().startSceneRoutine(FadeAnimation());
+}
+
+void CarSizeAnimation::GunPosition() {}
+
+// Runs on the scene, not on the vehicle: the swap hides the vehicle and the fade goes on.
+Routine CarSizeAnimation::FadeAnimation() {
+    const ComponentRef<CarSizeAnimation> self(this);
+    co_await wait(6.4f);
+    if (!self) co_return;
+    setShown(Blackscreen, true);
+    logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
+    fadeToBlack(Blackscreen);
+    setShown(JetWingPlaneControllerUI, true);
+    if (Engine::current().prefs().getInt(prefkeys::Tutorial) == 0)
+        enableAnimation(JetWingPlaneControllerUI.get());
+    InstantiatingTemplate();
+    logDebug("FadeAnimation CarSizeAnimation   ----- FadeOut");
+    fadeFromBlack(Blackscreen);
+    co_await wait(0.8f);
+    if (!self) co_return;
+    setShown(CarCanvas, false);
+    setShown(Blackscreen, false);
+}
+
+void CarSizeAnimation::InstantiatingTemplate() {
+    planeVeicle = ObjectRef(createFlyingVehicle(jetWingPlaneVehicleTemplate, takeOffSpawnPostion));
+    setShown(carCamObj, false);
+    placeRig(multiPurposeCameerRig, CamPosition);
+    if (GameObject* rig = multiPurposeCameerRig.get())
+        if (auto* follow = rig->getComponent<AutoFollowCamera>()) {
+            follow->setTarget(planeVeicle);
+            follow->setEnabled(true);
+        }
+    activateModeCheckPoints();
+    gameObject().setActive(false);
+}
+
+}  // namespace sky
