@@ -5,6 +5,8 @@ black screen of the cut-scenes, the car canvas with the take-off buttons, the fl
 (the object tagged "jetCam") and, on every ground bike, the pad sensor, the parts that grow on
 and the three assembly animations (disabled until a zone enables one)."""
 
+import math
+
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 WHITE = [1, 1, 1]
 PAD_GLOW = [0.85, 0.92, 1.0]
@@ -20,7 +22,7 @@ TUTORIAL_PAD = (-630, 90, 0)
 JET_SCALE = [1.3, 1.2, 1.3]
 HELI_SCALE = [1.2, 1.15, 1.2]
 WING_REST = {"Left": [-0.3, 0.85, -0.1], "Right": [0.3, 0.85, -0.1]}
-WING_START = {"Left": [-3.6, 2.6, -0.1], "Right": [3.6, 2.6, -0.1]}
+WING_START = {"Left": [-2.6, 1.3, -0.1], "Right": [2.6, 1.3, -0.1]}
 ROTOR_REST, ROTOR_START = [0, 1.9, -0.1], [0, 5.5, -0.1]
 HELI_CAM_HEIGHT, HELI_CAM_DISTANCE = 4, 10
 
@@ -52,14 +54,28 @@ def pulse(tracks, length):
             "states": {"Pulse": {"loop": True, "length": length, "tracks": tracks}}}
 
 
-def halo(name, size, y=0.3):
-    """A flat white ring round the pad that breathes in and out."""
-    return mesh(name, "torus", [0, y, 0], [size, size, 3], WHITE, WHITE, rotation=[90, 0, 0])
+def breathing(path, low, high, length):
+    return {"path": path, "property": "localScale", "keys": [[0, low], [length / 2, high], [length, low]]}
+
+
+def slab(kind, scale):
+    return mesh("Slab", kind, [0, 0.08, 0], scale, PAD_BASE, [0.04, 0.05, 0.08])
+
+
+def gate(width, z):
+    """Two tall white pillars with a glowing bar across the way in, seen from far down the road.
+    The bar (Glow) breathes with the pad."""
+    x = width / 2 + 1.2
+    return {"name": "Gate", "position": [0, 0, z], "children": [
+        mesh("PillarLeft", "box", [-x, 4.5, 0], [0.6, 9, 0.6], WHITE, WHITE),
+        mesh("PillarRight", "box", [x, 4.5, 0], [0.6, 9, 0.6], WHITE, WHITE),
+        mesh("Glow", "box", [0, 9, 0], [2 * x + 0.6, 0.5, 0.5], PAD_GLOW, PAD_GLOW)]}
 
 
 def runway_lights(length, width):
-    """The long pad: a lit slab with white edges, chevrons that light one after another towards
-    the far end, and a halo that breathes: it reads as a pad from the saddle, day or night."""
+    """The long pad: a dark slab with white edges, chevrons that light one after another
+    towards the far end and a gate over the way in whose bar breathes: it reads as a pad from
+    the saddle, from far down the road."""
     chevrons = []
     count = 6
     for k in range(count):
@@ -67,32 +83,38 @@ def runway_lights(length, width):
         chevrons.append({"name": f"Chevron{k}", "position": [0, 0.2, z], "children": [
             mesh("Left", "box", [-1.2, 0, -0.9], [0.5, 0.06, 3.2], WHITE, WHITE, rotation=[0, 40, 0]),
             mesh("Right", "box", [1.2, 0, -0.9], [0.5, 0.06, 3.2], WHITE, WHITE, rotation=[0, -40, 0])]})
-    step = 0.25
+    step, length_s = 0.25, 1.6
     tracks = [{"path": f"Chevron{k}", "property": "active",
                "keys": [[0, k == 0], [round(k * step, 2), True], [round(k * step + 0.6, 2), False]]}
               for k in range(count)]
-    tracks.append({"path": "Halo", "property": "localScale",
-                   "keys": [[0, [width * 1.6, width * 1.6, 3]], [0.8, [width * 2.1, width * 2.1, 3]],
-                            [1.6, [width * 1.6, width * 1.6, 3]]]})
-    edges = [mesh(f"Edge{side}", "box", [sign * width / 2, 0.16, 0], [0.35, 0.08, length], WHITE, WHITE)
+    bar = [width + 3, 0.5, 0.5]
+    tracks.append(breathing("Gate/Glow", bar, [bar[0], 0.9, 0.9], length_s))
+    edges = [mesh(f"Edge{side}", "box", [sign * width / 2, 0.16, 0], [0.3, 0.08, length], WHITE, WHITE)
              for side, sign in (("Left", -1), ("Right", 1))]
-    return {"name": "Lights", "components": [pulse(tracks, 1.6)], "children": [
-        mesh("Slab", "box", [0, 0.08, 0], [width, 0.1, length], PAD_BASE, [0.22, 0.26, 0.32])]
-        + edges + chevrons + [halo("Halo", width * 1.6)]}
+    return {"name": "Lights", "components": [pulse(tracks, length_s)], "children": [
+        slab("box", [width, 0.1, length])] + edges + chevrons + [gate(width, -length / 2)]}
 
 
 def helipad_lights(size):
-    """A round pad with a white H and a ring of lights that breathes."""
+    """A round dark pad with a white H, a ring of lamps that blink in turn and a beacon on a
+    mast beside it whose lamp (Glow) breathes."""
     h = [mesh("HLeft", "box", [-1.6, 0.2, 0], [0.7, 0.06, 5], WHITE, WHITE),
          mesh("HRight", "box", [1.6, 0.2, 0], [0.7, 0.06, 5], WHITE, WHITE),
          mesh("HBar", "box", [0, 0.2, 0], [3.2, 0.06, 0.7], WHITE, WHITE)]
-    tracks = [{"path": "Halo", "property": "localScale",
-               "keys": [[0, [size, size, 3]], [0.8, [size * 1.25, size * 1.25, 3]], [1.6, [size, size, 3]]]},
-              {"path": "Rim", "property": "active", "keys": [[0, True], [0.8, False], [1.2, True]]}]
+    lamps, tracks = [], []
+    for k in range(12):
+        a = math.radians(30 * k)
+        r = size / 2 - 0.4
+        lamps.append(mesh(f"Lamp{k}", "box", [round(r * math.sin(a), 2), 0.2, round(r * math.cos(a), 2)],
+                          [0.5, 0.12, 0.5], WHITE, WHITE))
+        tracks.append({"path": f"Lamp{k}", "property": "active",
+                       "keys": [[0, k % 2 == 0], [0.8, k % 2 == 1]]})
+    x = size / 2 + 1.5
+    tracks.append(breathing("Glow", [0.9, 0.9, 0.9], [1.5, 1.5, 1.5], 1.6))
     return {"name": "Lights", "components": [pulse(tracks, 1.6)], "children": [
-        mesh("Slab", "cylinder", [0, 0.06, 0], [size, 0.05, size], PAD_BASE, [0.22, 0.26, 0.32]),
-        mesh("Rim", "torus", [0, 0.14, 0], [size, size, 2], PAD_GLOW, PAD_GLOW, rotation=[90, 0, 0]),
-        halo("Halo", size, 0.25)] + h}
+        slab("cylinder", [size, 0.05, size]),
+        mesh("Mast", "box", [x, 3.5, 0], [0.4, 7, 0.4], WHITE, WHITE),
+        mesh("Glow", "sphere", [x, 7.3, 0], [0.9, 0.9, 0.9], PAD_GLOW, PAD_GLOW)] + h + lamps}
 
 
 def showcase_turn(seconds=10):
@@ -148,7 +170,7 @@ def car_camera():
     return {"name": "CarCamera", "active": False, "components": [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1200, "clearFlags": "sky",
          "depth": 2},
-        {"type": "CarCamera", "TPSDistance": 7, "TPSHeight": 2.6}]}
+        {"type": "CarCamera", "TPSDistance": 8, "TPSHeight": 3.2}]}
 
 
 def flight_rig(jet_cam):
