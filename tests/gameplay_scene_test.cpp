@@ -463,10 +463,8 @@ TEST_F(Shipped, TheArrowReadsAsADirectionFromTheChaseView) {
     EXPECT_GT(glm::distance(glm::vec2(tip), glm::vec2(tail)), 25.0f);
     EXPECT_GT(tip.y, tail.y) << "ahead reads as up the screen";
     // Its arms lie flat, left and right of the way it points.
-    const glm::vec3 left =
-        game.find("Jets/Jet0/Guidance/Arrow/Chevron/LeftArm").transform().position();
-    const glm::vec3 right =
-        game.find("Jets/Jet0/Guidance/Arrow/Chevron/RightArm").transform().position();
+    const glm::vec3 left = game.find("Jets/Jet0/Guidance/Arrow/Chevron/LeftArm").transform().position();
+    const glm::vec3 right = game.find("Jets/Jet0/Guidance/Arrow/Chevron/RightArm").transform().position();
     EXPECT_GT(std::abs(glm::dot(right - left, arrow.right())), 1.0f);
     EXPECT_LT(std::abs(glm::dot(right - left, arrow.up())), 0.05f);
 }
