@@ -25,22 +25,16 @@ void AirCraftSizeAnimation::describe(Fields& f) {
 
 void AirCraftSizeAnimation::onStart() {
     setKinematic(&gameObject(), false);
-    widenTheView();
     setShown(carCanvasConttrols, false);
-    raise(gameObject(), 1.5f);
-    scaleStep(gameObject(), {carScale.x, 1, 1}, 0.5f).onComplete([this] { ScaleZ(); });
+    liftAndStretch(gameObject(), carScale, [this] { ScaleZ(); });
 }
 
 void AirCraftSizeAnimation::ScaleZ() {
-    logDebug("SACALE Z");
-    raise(gameObject(), 0.5f);
-    scaleStep(gameObject(), {carScale.x, 1, carScale.x}, -0.5f).onComplete([this] { ScaleY(); });
+    liftAndWiden(gameObject(), carScale, [this] { ScaleY(); });
 }
 
 void AirCraftSizeAnimation::ScaleY() {
-    logDebug("SACALE Y");
-    raise(gameObject(), 0.25f);
-    scaleStep(gameObject(), carScale, 0.5f).onComplete([this] { LeftWingPosition(); });
+    liftAndGrow(gameObject(), carScale, [this] { LeftWingPosition(); });
 }
 
 void AirCraftSizeAnimation::LeftWingPosition() {

@@ -26,25 +26,17 @@ void CarSizeAnimation::describe(Fields& f) {
 }
 
 void CarSizeAnimation::onStart() {
-    widenTheView();
     setShown(carCanvasConttrols, false);
-    raise(gameObject(), 1.5f);
-    scaleStep(gameObject(), {carPosition.x, 1, 1}, 0.5f).onComplete([this] { ScaleZ(); });
+    liftAndStretch(gameObject(), carPosition, [this] { ScaleZ(); });
     logDebug("CarSiz Animation Start");
 }
 
 void CarSizeAnimation::ScaleZ() {
-    logDebug("SACALE Z");
-    raise(gameObject(), 0.5f);
-    scaleStep(gameObject(), {carPosition.x, 1, carPosition.x}, -0.5f).onComplete([this] {
-        ScaleY();
-    });
+    liftAndWiden(gameObject(), carPosition, [this] { ScaleY(); });
 }
 
 void CarSizeAnimation::ScaleY() {
-    logDebug("SACALE Y");
-    raise(gameObject(), 0.25f);
-    scaleStep(gameObject(), carPosition, 0.5f).onComplete([this] { LeftWingPosition(); });
+    liftAndGrow(gameObject(), carPosition, [this] { LeftWingPosition(); });
 }
 
 void CarSizeAnimation::LeftWingPosition() {

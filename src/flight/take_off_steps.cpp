@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/logger.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
@@ -70,6 +71,24 @@ void fadeFromBlack(const ObjectRef& blackScreen) {
 
 TweenBuilder scaleStep(GameObject& object, const glm::vec3& to, float duration) {
     return Engine::current().tweens().scale(object, to, duration).ease(Ease::OutElastic);
+}
+
+void liftAndStretch(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    widenTheView();
+    raise(root, 1.5f);
+    scaleStep(root, {scale.x, 1, 1}, 0.5f).onComplete(std::move(next));
+}
+
+void liftAndWiden(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    logDebug("SACALE Z");
+    raise(root, 0.5f);
+    scaleStep(root, {scale.x, 1, scale.x}, -0.5f).onComplete(std::move(next));
+}
+
+void liftAndGrow(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    logDebug("SACALE Y");
+    raise(root, 0.25f);
+    scaleStep(root, scale, 0.5f).onComplete(std::move(next));
 }
 
 void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,

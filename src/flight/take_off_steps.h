@@ -35,6 +35,12 @@ void fadeFromBlack(const ObjectRef& blackScreen);
 
 // An elastic tween of the object's local scale.
 TweenBuilder scaleStep(GameObject& object, const glm::vec3& to, float duration);
+// The winged vehicles' three lift steps, each starting `next` when it ends: up 1.5 while
+// stretching to (x, 1, 1) over 0.5 s (the view opens first); up 0.5 and at once to (x, 1, x);
+// up 0.25 while growing to the full scale over 0.5 s.
+void liftAndStretch(GameObject& root, const glm::vec3& scale, std::function<void()> next);
+void liftAndWiden(GameObject& root, const glm::vec3& scale, std::function<void()> next);
+void liftAndGrow(GameObject& root, const glm::vec3& scale, std::function<void()> next);
 // Shows a wing, plays the clank after `soundDelay` and slides the wing to its rest place over
 // 0.2 s after `slideDelay`; `done` runs when it is there.
 void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
