@@ -3,6 +3,7 @@
 # in the AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/check_wall.sh
 scripts/bootstrap.sh release
 ctest --preset release
 

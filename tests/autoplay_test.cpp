@@ -93,8 +93,9 @@ long framesRun(const std::string& out) {
 // The end screen stays up the given seconds (of the game's own clock, at 60 frames a second
 // headless), after the result line.
 TEST_F(BotRuns, HoldKeepsTheRunGoingAfterTheResultLine) {
-    const GameRun plain = run("--autoplay career:1");
-    const GameRun held = run("--autoplay career:1 --hold 2");
+    // The frame count is an informational line: on the terminal only with --verbose.
+    const GameRun plain = run("--autoplay career:1 --verbose");
+    const GameRun held = run("--autoplay career:1 --hold 2 --verbose");
     EXPECT_EQ(held.status, 0);
     EXPECT_TRUE(std::regex_search(held.out, kCompleted)) << held.out;
     ASSERT_GT(framesRun(plain.out), 0) << plain.out;

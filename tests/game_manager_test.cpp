@@ -172,15 +172,13 @@ INSTANTIATE_TEST_SUITE_P(GameManager, WaysBackIntoPlay,
 
 TEST_F(Gameplay, EscapeDoesNothingOverTheCompleteOrFailedPanels) {
     for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::levelFailed}) {
-        TestGame fresh;
-        fresh.loadFixture("gameplay_manager.json");
-        fresh.frames(1);
-        GameManager& m = fresh.component<GameManager>("GameManager");
+        start();  // a fresh scene for each ending; one engine at a time
+        GameManager& m = manager();
         (m.*end)();
-        const float scale = fresh.engine().time().timeScale;
-        fresh.pressKey("escape");
-        EXPECT_FALSE(fresh.find("Canvas/Exit").activeSelf());
-        EXPECT_EQ(fresh.engine().time().timeScale, scale);
+        const float scale = timeScale();
+        game.pressKey("escape");
+        EXPECT_FALSE(shown("Canvas/Exit"));
+        EXPECT_EQ(timeScale(), scale);
         EXPECT_TRUE(m.isAnyOtherDialouge);
     }
 }

@@ -219,6 +219,7 @@ TEST_F(Shipped, TheRatePromptAppearsAfterTheRewardAndLeavesThePanelUsable) {
 }
 
 struct StoreCase {
+    const char* name;
     DevicePlatform platform;
     std::string page;
 };
@@ -238,24 +239,27 @@ TEST_P(RateLink, OpensTheGamesPageOnThePlatformsOwnStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, RateLink,
-    ::testing::Values(StoreCase{DevicePlatform::Android,
+    ::testing::Values(StoreCase{"Android", DevicePlatform::Android,
                                 std::string("market://details?id=") + SKYSHIFT_TEST_APP_ID},
-                      StoreCase{DevicePlatform::IOS,
+                      StoreCase{"Ios", DevicePlatform::IOS,
                                 std::string("itms-apps://apps.apple.com/app/id") +
-                                    SKYSHIFT_TEST_APPSTORE_ID}));
+                                    SKYSHIFT_TEST_APPSTORE_ID}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Shipped, TheHudBalanceCountsUpToTheRewardedBalance) {
     start(0, {{"TotalEarning", 1000}});
     EXPECT_EQ(game.component<Text>("Controls/Earning/Text").text, "1000 XP");
     completeLevel();
     const int reward = career().reward();
-    game.frames(2);
+    game.frames(6);
     const Text& gain = game.component<Text>("Controls/Earning/Gain");
-    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(reward)));
     EXPECT_GT(gain.color.a, 0.9f);
     const int midway = game.component<BalanceDisplay>("Controls/Earning").shown();
     EXPECT_TRUE(midway > 1000 && midway < 1000 + reward) << midway;
-    game.seconds(3);
+    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(midway - 1000)));
+    game.seconds(0.8);
+    EXPECT_EQ(gain.text, std::string(1, '+').append(std::to_string(reward)));
+    game.seconds(2);
     EXPECT_EQ(game.component<Text>("Controls/Earning/Text").text,
               std::to_string(1000 + reward) + " XP");
     EXPECT_LT(gain.color.a, 0.01f);
@@ -314,6 +318,28 @@ TEST_F(Shipped, WhileOneConversionRunsTheOtherIsRefused) {
     EXPECT_FALSE(jet().activeSelf());
     EXPECT_TRUE(shown("Controls/MskControls"));
     EXPECT_TRUE(manager().allowToConvertInJET && manager().allowToConvertInCar);
+}
+
+// The player's thumb taps FLY twice where it is: the second tap finds no RIDE under it, and the
+// bike still becomes the jet.
+TEST_F(Shipped, ADoubleTapOnFlyStillFlies) {
+    start();
+    game.holdKey("w");
+    const Button& fly = game.component<Button>("Controls/MskControls/Convert");
+    for (int i = 0; i < 240 && !fly.interactable; ++i)
+        game.frames(1);
+    ASSERT_TRUE(fly.interactable);
+    game.engine().ui().layout();
+    const glm::vec2 at = rectOf("Controls/MskControls/Convert").centre();
+    for (int tap = 0; tap < 2; ++tap) {
+        game.pointerDown(at);
+        game.pointerUp(at);
+        game.frames(4);
+    }
+    game.seconds(1.8);
+    EXPECT_TRUE(jet().activeSelf());
+    EXPECT_FALSE(bike().activeSelf());
+    EXPECT_TRUE(shown("Controls/JetControls"));
 }
 
 TEST_F(Shipped, TheFlyButtonSleepsDimmedAndWakesWithAPulseAndAChime) {
@@ -463,8 +489,10 @@ TEST_F(Shipped, TheArrowReadsAsADirectionFromTheChaseView) {
     EXPECT_GT(glm::distance(glm::vec2(tip), glm::vec2(tail)), 25.0f);
     EXPECT_GT(tip.y, tail.y) << "ahead reads as up the screen";
     // Its arms lie flat, left and right of the way it points.
-    const glm::vec3 left = game.find("Jets/Jet0/Guidance/Arrow/Chevron/LeftArm").transform().position();
-    const glm::vec3 right = game.find("Jets/Jet0/Guidance/Arrow/Chevron/RightArm").transform().position();
+    const glm::vec3 left =
+        game.find("Jets/Jet0/Guidance/Arrow/Chevron/LeftArm").transform().position();
+    const glm::vec3 right =
+        game.find("Jets/Jet0/Guidance/Arrow/Chevron/RightArm").transform().position();
     EXPECT_GT(std::abs(glm::dot(right - left, arrow.right())), 1.0f);
     EXPECT_LT(std::abs(glm::dot(right - left, arrow.up())), 0.05f);
 }

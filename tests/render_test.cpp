@@ -280,10 +280,10 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
     EXPECT_LT(sparks.particles().front().color.a, 0.2f);    // the oldest has nearly faded
     EXPECT_GT(glm::length(sparks.particles().front().position - glm::vec3(0, 5, 0)), 0.5f);
     sparks.maxParticles = 5;
-    sparks.Clear();
+    sparks.clear();
     game.seconds(0.25);
     EXPECT_EQ(sparks.particles().size(), 5u);
-    sparks.Stop();
+    sparks.stop();
     game.seconds(1);
     EXPECT_TRUE(sparks.particles().empty());
 }

@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "platform/prefs/pref_value.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 
 namespace sky {
@@ -24,30 +26,30 @@ std::string positiveInteger(const std::string& text, std::optional<long>& out) {
     return "";
 }
 
+// A run longer than this is a typing error, and its frame count would not fit the frame loop.
+constexpr double kLongestRunSeconds = 1e8;
+
 std::string positiveNumber(const std::string& text, std::optional<double>& out) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0))
-        return "expects a number of seconds above 0";
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || !(v > 0) ||
+        v > kLongestRunSeconds)
+        return "expects a number of seconds above 0 (at most 1e8)";
     out = v;
+    return "";
+}
+
+std::string nonEmpty(const std::string& text, const char* what, std::string& out) {
+    if (text.empty()) return std::string("expects ") + what;
+    out = text;
     return "";
 }
 
 // KEY=123 stores an integer, KEY="text" a text.
 std::string preference(const std::string& text, CommandLine& c) {
-    auto eq = text.find('=');
-    if (eq == 0 || eq == std::string::npos) return "expects KEY=INTEGER or KEY=\"TEXT\"";
-    std::string key = text.substr(0, eq);
-    std::string value = text.substr(eq + 1);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        c.setPrefs.emplace_back(key, value.substr(1, value.size() - 2));
-        return "";
-    }
-    int n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-        return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
-    c.setPrefs.emplace_back(key, n);
+    std::optional<PreferenceAssignment> assignment = parsePreferenceAssignment(text);
+    if (!assignment) return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
+    c.setPrefs.emplace_back(std::move(assignment->key), std::move(assignment->value));
     return "";
 }
 
@@ -122,22 +124,13 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--scene", "NAME",
-         [](CommandLine& c, auto& v) {
-             c.scene = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a scene name", c.scene); }},
         {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
         {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
         {"--data-dir", "DIR",
-         [](CommandLine& c, auto& v) {
-             c.dataDir = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a folder", c.dataDir); }},
         {"--log-file", "FILE",
-         [](CommandLine& c, auto& v) {
-             c.logFile = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.logFile); }},
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) {
              c.validateScenes = true;
@@ -159,6 +152,13 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
+        {"--script", "FILE",
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.script); }},
+        {"--verbose", nullptr,
+         [](CommandLine& c, auto&) {
+             c.verbose = true;
+             return "";
+         }},
         {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
         {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
         {"--help", nullptr,
@@ -170,6 +170,16 @@ const std::vector<Option>& options() {
     return table;
 }
 
+// Options that are each fine but cannot be given together.
+std::string conflict(const CommandLine& c) {
+    if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
+    if ((c.botNoise || c.hold) && c.autoplay.empty()) return "--bot-noise and --hold go with --autoplay";
+    if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
+        return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
+               "\", not --scene \"" + c.scene + "\"";
+    return "";
+}
+
 }  // namespace
 
 std::string usage() {
@@ -179,6 +189,7 @@ std::string usage() {
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
         "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
+        "                [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B]\n"
         "\n";
     for (const Option& o : options())
@@ -219,10 +230,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.frames && result.options.seconds)
-        result.error = "--frames and --seconds cannot both be given";
-    if ((result.options.botNoise || result.options.hold) && result.options.autoplay.empty())
-        result.error = "--bot-noise and --hold go with --autoplay";
+    result.error = conflict(result.options);
     return result;
 }
 

@@ -36,27 +36,28 @@ void BalanceDisplay::onUpdate() {
         from_ = shown_;
         to_ = balance;
         elapsed_ = 0;
-        if (gain) {
-            const int change = to_ - from_;
-            gain->text = std::to_string(change);
-            if (change >= 0) gain->text.insert(0, 1, '+');
-            gain->color.a = 1;
-        }
+        if (gain) gain->color.a = 1;
     }
     if (elapsed_ >= countSeconds + gainFadeSeconds) return;
     elapsed_ += Engine::current().time().unscaledDeltaTime();
     const float share = countSeconds > 0 ? std::min(elapsed_ / countSeconds, 1.0f) : 1.0f;
     show(from_ + int(std::lround(float(to_ - from_) * share)));
     if (gain && elapsed_ > countSeconds)
-        gain->color.a = gainFadeSeconds > 0
-                            ? std::clamp(1 - (elapsed_ - countSeconds) / gainFadeSeconds, 0.0f, 1.0f)
-                            : 0.0f;
+        gain->color.a =
+            gainFadeSeconds > 0
+                ? std::clamp(1 - (elapsed_ - countSeconds) / gainFadeSeconds, 0.0f, 1.0f)
+                : 0.0f;
 }
 
+// The balance and, beside it, how much of the change has counted up so far ("+120").
 void BalanceDisplay::show(int balance) {
     if (balance == shown_) return;
     shown_ = balance;
     if (value) value->text = formatXp(balance);
+    if (!gain || shown_ == from_) return;
+    const int counted = shown_ - from_;
+    gain->text = std::to_string(counted);
+    if (counted > 0) gain->text.insert(0, 1, '+');
 }
 
 }  // namespace sky

@@ -7,8 +7,8 @@ namespace sky {
 class Text;
 
 // The XP balance on the HUD. It follows the stored balance: when that changes, the shown value
-// counts to the new one over `countSeconds` of real time while `gain` shows the change ("+350")
-// and then fades.
+// counts to the new one over `countSeconds` of real time while `gain` counts up the change
+// beside it ("+350") and then fades.
 class BalanceDisplay : public Component {
 public:
     ComponentRef<Text> value;

@@ -67,7 +67,7 @@ void OffscreenMarker::place(glm::vec2 direction) {
     if (RectTransform* rect = marker->getComponent<RectTransform>())
         rect->anchorMin = rect->anchorMax = at;
     const int side = std::abs(direction.x) >= std::abs(direction.y) ? (direction.x > 0 ? 0 : 2)
-                                                                     : (direction.y > 0 ? 1 : 3);
+                                                                    : (direction.y > 0 ? 1 : 3);
     if (side == side_) return;
     side_ = side;
     if (glyph) glyph->text = kGlyphs[side];

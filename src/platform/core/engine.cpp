@@ -37,6 +37,8 @@ ObjectRef::ObjectRef(GameObject* object) {
 }
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+    // A second engine would take over Engine::current(), and the first one's end would clear it.
+    SKY_EXPECTS(!current_, "a second engine is made while one exists");
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();
@@ -81,6 +83,12 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::frame(float unscaledDt) {
+    SKY_EXPECTS(!inFrame_, "a frame is run from inside a frame");
+    inFrame_ = true;
+    struct FrameMark {
+        bool& inFrame;
+        ~FrameMark() { inFrame = false; }  // also when a hook throws
+    } mark{inFrame_};
     time_.beginFrame(unscaledDt);
     for (EngineSystem* s : systems_)
         s->beginFrame();

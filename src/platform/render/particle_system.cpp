@@ -14,8 +14,8 @@ void ParticleSystem::describe(Fields& f) {
     f("additive", additive)("playOnAwake", playOnAwake)("emissionRate", emissionRate);
     f("maxParticles", maxParticles)("lifetime", lifetime)("startSpeed", startSpeed);
     f("startSize", startSize)("startColor", startColor)("endColor", endColor)("gravity", gravity);
-    f.method("Play", &ParticleSystem::Play).method("Stop", &ParticleSystem::Stop);
-    f.method("Clear", &ParticleSystem::Clear).method("Emit", &ParticleSystem::Emit);
+    f.method("Play", &ParticleSystem::play).method("Stop", &ParticleSystem::stop);
+    f.method("Clear", &ParticleSystem::clear).method("Emit", &ParticleSystem::emit);
 }
 
 void ParticleSystem::onEnable() {
@@ -32,7 +32,7 @@ void ParticleSystem::setParticles(std::span<const Particle> particles) {
     motion_.clear();
 }
 
-void ParticleSystem::Clear() {
+void ParticleSystem::clear() {
     particles_.clear();
     motion_.clear();
 }
@@ -45,11 +45,11 @@ void ParticleSystem::onUpdate() {
     emitCarry_ += emissionRate * dt;
     int count = int(emitCarry_);
     emitCarry_ -= float(count);
-    Emit(count);
+    emit(count);
 }
 
-void ParticleSystem::Emit(int count) {
-    if (motion_.size() != particles_.size()) Clear();  // a handed-over array is not simulated
+void ParticleSystem::emit(int count) {
+    if (motion_.size() != particles_.size()) clear();  // a handed-over array is not simulated
     glm::vec3 origin = transform().position();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         // A uniform direction on the sphere.

@@ -27,7 +27,8 @@ std::string TemplateLibrary::fileOf(std::string_view name) const {
 bool TemplateLibrary::exists(std::string_view name) const {
     bool plain = !name.empty() && name.find('/') == std::string_view::npos &&
                  name.find("..") == std::string_view::npos;
-    return plain && std::filesystem::is_regular_file(fileOf(name));
+    std::error_code ec;  // a name too long for the file system is no template
+    return plain && std::filesystem::is_regular_file(fileOf(name), ec);
 }
 
 nlohmann::json TemplateLibrary::get(std::string_view name) {
