@@ -185,6 +185,8 @@ TEST_F(ShippedTakeOff, ARiderReachingThePlazaHasTheWingsGrownOnAndFliesOffInTheJ
         << "the flight camera chases the jet from " << lens.transform().position().x << ","
         << lens.transform().position().z;
     EXPECT_FALSE(shown("Panels/Failed"));
+    // Riding on through the pad and being parked on it is one entry, not two.
+    EXPECT_EQ(game.countLogged("Fade Animation Before TakeOff   ----- FadeIn"), 1);
 }
 
 TEST_F(ShippedTakeOff, TheHelipadsButtonLiftsTheBikeOffAsAHelicopter) {

@@ -127,7 +127,9 @@ def showcase_turn(seconds=10):
 
 def takeoff_zone(name, where, length=44, width=12):
     x, z, heading = where
-    park = [0, 0.6, 4]
+    # The bike is parked beyond the trigger, which fills the way in: a park inside it would
+    # count as a second entry and start a second cut-scene.
+    park = [0, 0.6, 8]
     base = f"TakeOffPads/{name}"
     zone = {"type": "TakeOff", "RotatingObject": f"{base}/Showcase", "carConttrolsButtons": "Controls/MskControls",
             "Blackscreen": "TakeOffFade/Black", "spawnPostion": f"{base}/Park",
@@ -135,7 +137,7 @@ def takeoff_zone(name, where, length=44, width=12):
             "HelicopterPropellerButton": "CarCanvas/Controls/HelicopterTakeOff",
             "_bikeCam": "CameraRig", "car_Cam": "CarCamera"}
     return {"name": name, "position": [x, 0, z], "rotation": [0, heading, 0], "components": [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, -6], "size": [width - 2, 4, length - 16]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, -14], "size": [width - 2, 4, 16]},
         zone, showcase_turn()],
         "children": [
             runway_lights(length, width),
