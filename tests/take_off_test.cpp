@@ -396,6 +396,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZStep,
                          ::testing::Values(ZStepCase{0, "Pad"}, ZStepCase{1, "Pad"},
                                            ZStepCase{2, "Helipad"}));
 
+struct MissingPart {
+    int part;
+    const char* zone;
+    double swapAt;  // after the entry, or the press of the helicopter's button
+};
+
+class MissingParts : public TakeOffScene, public ::testing::WithParamInterface<MissingPart> {};
+
+TEST_P(MissingParts, AVehicleWithoutAPartModelStillTakesOffOnTime) {
+    const MissingPart c = GetParam();
+    load(c.part);
+    auto* jet = bike().getComponent<CarSizeAnimation>();
+    auto* aircraft = bike().getComponent<AirCraftSizeAnimation>();
+    jet->leftWing = aircraft->leftWing = {};
+    bike().getComponent<HelicopterSizeAnimation>()->HeliPropellerWing = {};
+    driveInto(c.zone);
+    if (c.part == 2) game.component<HelicopterTakeOff>(c.zone).startCutScene();
+    const double start = now();
+    until([&] { return !bike().activeSelf(); });
+    EXPECT_TRUE(near(now() - start, c.swapAt, 3)) << now() - start;
+    EXPECT_EQ(game.find("Vehicles/Bike/RightWing").activeSelf(), c.part != 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MissingParts,
+                         ::testing::Values(MissingPart{0, "Pad", 10.9}, MissingPart{1, "Pad", 10.9},
+                                           MissingPart{2, "Helipad", 5.85}));
+
 class FlightPanel : public TakeOffScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FlightPanel, IsAnimatedOnlyBeforeTheTutorialIsDone) {

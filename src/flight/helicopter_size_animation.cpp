@@ -46,11 +46,14 @@ void HelicopterSizeAnimation::ScaleY() {
 
 void HelicopterSizeAnimation::HeliPropllerPosition() {
     GameObject* rotor = HeliPropellerWing.get();
-    if (!rotor) return;
+    TweenSystem& tweens = Engine::current().tweens();
+    // A vehicle without a rotor model still goes on to take off, on time.
+    if (!rotor) {
+        tweens.delayedCall(0.5f, [this] { startFaderRoutine(); });
+        return;
+    }
     rotor->setActive(true);
-    Engine::current()
-        .tweens()
-        .moveLocal(*rotor, HeliPropellerWingPosition, 0.5f)
+    tweens.moveLocal(*rotor, HeliPropellerWingPosition, 0.5f)
         .ease(Ease::OutElastic)
         .onComplete([this] { startFaderRoutine(); });
 }

@@ -94,18 +94,19 @@ void liftAndGrow(GameObject& root, const glm::vec3& scale, std::function<void()>
 void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
              const std::string& clip, float soundDelay, float slideDelay,
              std::function<void()> done) {
-    GameObject* w = wing.get();
-    if (!w) return;
-    w->setActive(true);
     if (sound) {
         sound->setClip(clip);
         sound->playDelayed(soundDelay);
     }
-    Engine::current()
-        .tweens()
-        .moveLocal(*w, rest, 0.2f)
-        .delay(slideDelay)
-        .onComplete(std::move(done));
+    TweenSystem& tweens = Engine::current().tweens();
+    GameObject* w = wing.get();
+    // A vehicle without that wing still goes on to take off, on time.
+    if (!w) {
+        tweens.delayedCall(slideDelay + 0.2f, std::move(done));
+        return;
+    }
+    w->setActive(true);
+    tweens.moveLocal(*w, rest, 0.2f).delay(slideDelay).onComplete(std::move(done));
 }
 
 void widenTheView() {
