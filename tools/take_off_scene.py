@@ -188,9 +188,10 @@ def flight_rig(jet_cam):
 
 
 def take_off_button(name, text, zone=None):
+    """Bottom centre, above the steering and braking buttons at every screen shape."""
     calls = [{"target": zone, "call": "startCutScene"}] if zone else []
     return {"template": "ui_button", "name": name, "active": False, "components": [
-        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 150], sizeDelta=[300, 96]),
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 330], sizeDelta=[300, 96]),
         {"type": "Button", "onClick": calls}],
         "children": [{"name": "Label", "components": [{"type": "Text", "text": text, "fontSize": 36}]}]}
 
