@@ -25,6 +25,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -204,6 +205,31 @@ TEST_F(ShippedTakeOff, TheHelipadsButtonLiftsTheBikeOffAsAHelicopter) {
     EXPECT_EQ(game.component<FollowTargetCamera>("JetCam").Target.get(), heli.get());
     EXPECT_TRUE(shown("Controls/HeliControls"));
 }
+
+class LiftOffOnScreen : public ShippedTakeOff, public ::testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
+    game.engine().ui().setScreenSize(GetParam());
+    start(0, 2);
+    const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+    placeBike(pad.x, pad.z, 90);
+    GameObject& button = game.find("CarCanvas/Controls/HelicopterTakeOff");
+    ASSERT_TRUE(button.activeInHierarchy());
+    const ScreenRect lift = *game.engine().ui().screenRectOf(button);
+    GameObject& controls = game.find("Controls/MskControls");
+    for (std::size_t i = 0; i < controls.childCount(); ++i) {
+        const GameObject& c = *controls.child(i);
+        if (!c.activeInHierarchy()) continue;
+        const ScreenRect r = *game.engine().ui().screenRectOf(c);
+        EXPECT_FALSE(lift.x < r.x + r.width && r.x < lift.x + lift.width &&
+                     lift.y < r.y + r.height && r.y < lift.y + lift.height)
+            << c.name() << " at " << GetParam().x << "x" << GetParam().y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,
+                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
+                                           glm::vec2(2340, 1080)));
 
 TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     start(1, 1);  // only career shows a bike so far; the pad is the tutorial's own
