@@ -57,20 +57,8 @@ void AirCraftSizeAnimation::startFaderRoutine() {
 
 // Runs on the scene, not on the vehicle: the swap hides the vehicle and the fade goes on.
 Routine AirCraftSizeAnimation::FadeAnimation() {
-    const ComponentRef<AirCraftSizeAnimation> self(this);
-    co_await wait(6.4f);
-    if (!self) co_return;
-    setShown(Blackscreen, true);
-    logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
-    fadeToBlack(Blackscreen);
-    setShown(airCraftControllerUI, true);
-    InstantiatingTemplate();
-    logDebug("FadeAnimation CarSizeAnimation   ----- FadeOut");
-    fadeFromBlack(Blackscreen);
-    co_await wait(0.8f);
-    if (!self) co_return;
-    setShown(CarCanvas, false);
-    setShown(Blackscreen, false);
+    return fadeAndSwap(*this, {Blackscreen, airCraftControllerUI, false, CarCanvas},
+                       [this] { InstantiatingTemplate(); });
 }
 
 void AirCraftSizeAnimation::InstantiatingTemplate() {

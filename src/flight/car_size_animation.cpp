@@ -55,22 +55,9 @@ void CarSizeAnimation::GunPosition() {}
 
 // Runs on the scene, not on the vehicle: the swap hides the vehicle and the fade goes on.
 Routine CarSizeAnimation::FadeAnimation() {
-    const ComponentRef<CarSizeAnimation> self(this);
-    co_await wait(6.4f);
-    if (!self) co_return;
-    setShown(Blackscreen, true);
-    logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
-    fadeToBlack(Blackscreen);
-    setShown(JetWingPlaneControllerUI, true);
-    if (Engine::current().prefs().getInt(prefkeys::Tutorial) == 0)
-        enableAnimation(JetWingPlaneControllerUI.get());
-    InstantiatingTemplate();
-    logDebug("FadeAnimation CarSizeAnimation   ----- FadeOut");
-    fadeFromBlack(Blackscreen);
-    co_await wait(0.8f);
-    if (!self) co_return;
-    setShown(CarCanvas, false);
-    setShown(Blackscreen, false);
+    const bool animatePanel = Engine::current().prefs().getInt(prefkeys::Tutorial) == 0;
+    return fadeAndSwap(*this, {Blackscreen, JetWingPlaneControllerUI, animatePanel, CarCanvas},
+                       [this] { InstantiatingTemplate(); });
 }
 
 void CarSizeAnimation::InstantiatingTemplate() {

@@ -109,6 +109,24 @@ void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
     tweens.moveLocal(*w, rest, 0.2f).delay(slideDelay).onComplete(std::move(done));
 }
 
+Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> swap) {
+    const ComponentRef<Component> self(&owner);
+    co_await wait(6.4f);
+    if (!self) co_return;
+    setShown(parts.blackScreen, true);
+    logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
+    fadeToBlack(parts.blackScreen);
+    setShown(parts.flightPanel, true);
+    if (parts.animatePanel) enableAnimation(parts.flightPanel.get());
+    swap();
+    logDebug("FadeAnimation CarSizeAnimation   ----- FadeOut");
+    fadeFromBlack(parts.blackScreen);
+    co_await wait(0.8f);
+    if (!self) co_return;
+    setShown(parts.carCanvas, false);
+    setShown(parts.blackScreen, false);
+}
+
 void widenTheView() {
     Engine& engine = Engine::current();
     auto& fog = engine.renderer().settings().fog;

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/scene/fields.h"
 
@@ -46,6 +47,18 @@ void liftAndGrow(GameObject& root, const glm::vec3& scale, std::function<void()>
 void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
              const std::string& clip, float soundDelay, float slideDelay,
              std::function<void()> done);
+
+// What the winged vehicles' fade and swap works on.
+struct WingedSwap {
+    ObjectRef blackScreen;
+    ObjectRef flightPanel;
+    bool animatePanel = false;  // the panel's animation is enabled as it shows
+    ObjectRef carCanvas;
+};
+// 6.4 s on, in one frame: black, the flight panel, `swap`, and the fade back; 0.8 s later the
+// car canvas and the black screen go. It ends early once `owner` is gone, so run it on the
+// scene: the swap hides the vehicle that owns it.
+Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> swap);
 
 // The open sky of flight: fog from 0 to 3500 and a far clip of 3000 on the main camera.
 void widenTheView();
