@@ -93,9 +93,9 @@ long framesRun(const std::string& out) {
 // The end screen stays up the given seconds (of the game's own clock, at 60 frames a second
 // headless), after the result line.
 TEST_F(BotRuns, HoldKeepsTheRunGoingAfterTheResultLine) {
-    // The frame count is an informational line: on the terminal only with --verbose.
-    const GameRun plain = run("--autoplay career:1 --verbose");
-    const GameRun held = run("--autoplay career:1 --hold 2 --verbose");
+    // --verbose shows the run's totals of frames.
+    const GameRun plain = run("--verbose --autoplay career:1");
+    const GameRun held = run("--verbose --autoplay career:1 --hold 2");
     EXPECT_EQ(held.status, 0);
     EXPECT_TRUE(std::regex_search(held.out, kCompleted)) << held.out;
     ASSERT_GT(framesRun(plain.out), 0) << plain.out;
@@ -131,12 +131,13 @@ TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
     std::filesystem::remove_all(dataDir);
 }
 
-// Flown into a tower of the shipped city, the jet's contact counts; its rides on the roads and
-// its passes through rings before that did not.
-TEST(Autoplay, AContactWithABuildingCountsAsAHit) {
+// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
+// and is held there until the bot climbs away; the ride on the road and the take-off before
+// count nothing.
+TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     TestGame game;
     Engine& engine = game.engine();
-    AutoplayBot bot(engine, *AutoplayPlan::parse("career:7"));
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
@@ -146,14 +147,19 @@ TEST(Autoplay, AContactWithABuildingCountsAsAHit) {
         jet = engine.find("Jets/Jet0");
     }
     ASSERT_TRUE(jet && jet->activeInHierarchy());
-    game.seconds(3);
+    game.seconds(1);
     EXPECT_EQ(bot.hits(), 0);
-    // Tower44's west face is at x 516: head straight into it from 20 m off.
-    const glm::vec3 wall = game.find("World/NeonCity/Tower44").transform().position();
-    jet->transform().setPosition({496, 30, wall.z});
-    jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)));
-    game.seconds(1.5);
+    EXPECT_EQ(bot.escapes(), 0);
+    // Tower15 spans x 319 to 341 at the first ring's z; the ring lies west of it.
+    const glm::vec3 ring = game.find("Career/Levels/Level8/Checkpoint1").transform().position();
+    const Transform& tower = game.find("World/NeonCity/Tower15").transform();
+    ASSERT_LT(ring.x, tower.position().x - tower.lossyScale().x / 2);
+    jet->transform().setPosition(
+        {tower.position().x + tower.lossyScale().x / 2 + 8, ring.y, ring.z});
+    jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0)));
+    game.seconds(3);
     EXPECT_GE(bot.hits(), 1);
+    EXPECT_GE(bot.escapes(), 1);
     engine.removeSystem(bot);
 }
 

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,7 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
+constexpr float kCarefulMetres = 60.0f;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -75,8 +77,6 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
 
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {}
-
-AutoplayBot::~AutoplayBot() = default;
 
 // The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
 // it with the wings fitted, and the level selection starts the level.
@@ -184,23 +184,29 @@ AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& ai
         turn = 0;
     float climb = glm::degrees(std::asin(glm::clamp(way.y, -1.0f, 1.0f))) -
                   glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
-    if (plan_.noiseSeed) {
-        const double now = engine_.time().time();
-        if (now >= nextAimError_) {
-            std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-            aimError_ = {unit(noise_) * kTurnError, unit(noise_) * kClimbError};
-            reaction_ = (unit(noise_) + 1.0f) * 0.5f * kMaxReactionSeconds;
-            nextAimError_ = now + kNoiseSpell;
-        }
-        turn += aimError_.x;
-        climb += aimError_.y;
-    }
+    // A player aims carelessly at a far ring and more closely as it nears.
+    const glm::vec2 error = aimError() * std::min(glm::length(aim) / kCarefulMetres, 1.0f);
+    turn += error.x;
+    climb += error.y;
     return {turn > kAimTolerance    ? "d"
             : turn < -kAimTolerance ? "a"
                                     : nullptr,
             climb > kAimTolerance    ? "w"
             : climb < -kAimTolerance ? "s"
                                      : nullptr};
+}
+
+// With noise, the thumb's error in degrees (turn, climb), and its reaction time, wander.
+glm::vec2 AutoplayBot::aimError() {
+    if (!plan_.noiseSeed) return glm::vec2(0.0f);
+    const double now = engine_.time().time();
+    if (now >= nextAimError_) {
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        aimError_ = {unit(noise_) * kTurnError, unit(noise_) * kClimbError};
+        reaction_ = (unit(noise_) + 1.0f) * 0.5f * kMaxReactionSeconds;
+        nextAimError_ = now + kNoiseSpell;
+    }
+    return aimError_;
 }
 
 // The stick as chosen a reaction time ago (none without noise).

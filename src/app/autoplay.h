@@ -40,7 +40,6 @@ public:
     static constexpr double kMaxReactionSeconds = 0.3;
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
-    ~AutoplayBot() override;
 
     // The preference keys of the menus' path, before the gameplay scene starts.
     void prepare();
@@ -71,7 +70,8 @@ private:
     void countContacts();
     void ride();
     void fly(GameObject& jet, const GameObject& arrow);
-    Stick aimAt(const GameObject& jet, const glm::vec3& goal);
+    Stick aimAt(const GameObject& jet, const glm::vec3& aim);
+    glm::vec2 aimError();
     Stick reactLate(Stick now);
     bool stuck(const GameObject& jet);
     void holdOnly(const char* a, const char* b);

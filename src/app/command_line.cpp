@@ -177,6 +177,8 @@ std::string conflict(const CommandLine& c) {
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
     return "";
 }
 
