@@ -7,6 +7,8 @@ and the three assembly animations (disabled until a zone enables one)."""
 
 import math
 
+from make_vehicles import BIKES as BIKE_LOOKS, glow
+
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 WHITE = [1, 1, 1]
 PAD_GLOW = [0.85, 0.92, 1.0]
@@ -216,19 +218,19 @@ def black_screen():
 
 # --- the ground bikes --------------------------------------------------------------------------
 
-def wing(side):
+def wing(side, colour):
     sign = -1 if side == "Left" else 1
     return {"name": f"TakeOffWing{side}", "active": False, "position": WING_START[side], "children": [
         mesh("Panel", "box", [sign * 0.85, 0, 0], [1.7, 0.06, 0.75], WING, rotation=[0, sign * 14, sign * -4]),
-        mesh("Tip", "box", [sign * 1.75, 0, -0.2], [0.08, 0.24, 0.5], PAD_GLOW, PAD_GLOW)]}
+        mesh("Tip", "box", [sign * 1.75, 0, -0.2], [0.08, 0.24, 0.5], colour, glow(colour))]}
 
 
-def rotor():
+def rotor(colour):
     return {"name": "TakeOffRotor", "active": False, "position": ROTOR_START, "children": [
         mesh("Mast", "cylinder", [0, -0.25, 0], [0.1, 0.25, 0.1], [0.06, 0.06, 0.09]),
         mesh("BladeA", "box", [0, 0, 0], [4.2, 0.04, 0.22], WING),
         mesh("BladeB", "box", [0, 0, 0], [0.22, 0.04, 4.2], WING),
-        mesh("Cap", "sphere", [0, 0.05, 0], [0.3, 0.16, 0.3], PAD_GLOW, PAD_GLOW)]}
+        mesh("Cap", "sphere", [0, 0.05, 0], [0.3, 0.16, 0.3], colour, glow(colour, 0.7))]}
 
 
 def pad_sensor():
@@ -263,11 +265,11 @@ def assembly(bike, i):
 
 def fit_bikes(bikes_group):
     for i, bike in enumerate(bikes_group["children"]):
-        path = BIKES[i]
+        path, colour = BIKES[i], BIKE_LOOKS[i][1]
         bike.setdefault("components", []).extend(assembly(path, i))
         # The flying vehicle appears where the bike stands, a little above its wheels.
         bike.setdefault("children", []).extend(
-            [pad_sensor(), wing("Left"), wing("Right"), rotor(), {"name": "TakeOffSpawn", "position": [0, 0.5, 0]}])
+            [pad_sensor(), wing("Left", colour), wing("Right", colour), rotor(colour), {"name": "TakeOffSpawn", "position": [0, 0.5, 0]}])
 
 
 # --- joining the scene -------------------------------------------------------------------------
