@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+from take_off_scene import fitted as with_take_off
+
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 JETS = [f"Jets/Jet{i}" for i in range(5)]
 START = {"position": [-400, 0.6, -360], "rotation": [0, 90, 0]}
@@ -795,7 +797,7 @@ def write(path, content):
 def main():
     check_courses()
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
-    write(os.path.join("scenes", "Scifi Gameplay.json"), scene())
+    write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
 
 
 if __name__ == "__main__":

@@ -178,6 +178,7 @@ const std::vector<Option>& options() {
 // Options that are each fine but cannot be given together.
 std::string conflict(const CommandLine& c) {
     if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
+    if ((c.botNoise || c.hold) && c.autoplay.empty()) return "--bot-noise and --hold go with --autoplay";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
