@@ -481,7 +481,9 @@ namespace {
 
 // The lines of a type listing from "TYPE used=" up to the next type.
 std::string listingOf(const std::string& listing, const std::string& type) {
-    std::size_t start = listing.find(type + " used=");
+    // A type's line starts the listing or follows a newline, so "Camera" does not find
+    // "CarCamera"; in the padded text the newline stands where the line starts in the listing.
+    const std::size_t start = ("\n" + listing).find("\n" + type + " used=");
     if (start == std::string::npos) return "";
     std::size_t end = start;
     do {
