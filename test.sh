@@ -7,6 +7,12 @@ scripts/check_wall.sh
 scripts/bootstrap.sh release
 ctest --preset release
 
+# ---- Debian package ----
+# The package from the release build: its unpacked game flies career level 1 headless, and its
+# desktop entry, metadata, icons and man page pass their checks (a few seconds).
+scripts/check_package.sh
+# ---- end of the Debian package ----
+
 scripts/bootstrap.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 

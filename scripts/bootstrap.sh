@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
   libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
   libcurl4-openssl-dev libgtest-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
   libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
-  clang libclang-rt-14-dev)  # clang with libFuzzer and its sanitizer runtimes: the fuzz preset
+  clang libclang-rt-14-dev  # clang with libFuzzer and its sanitizer runtimes: the fuzz preset
+  dpkg-dev desktop-file-utils appstream file man-db)  # the Debian package and its checks
 
 preset=${1:-release}
 target=${2:-}

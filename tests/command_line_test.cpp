@@ -262,6 +262,12 @@ TEST(CommandLine, InformationalLinesReachTheTerminalOnlyWhenVerbose) {
     std::filesystem::remove(file);
 }
 
+TEST(CommandLine, VersionPrintsTheProjectsVersionAndRunsNothing) {
+    GameRun run = runGame("--version");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, std::string("skyshift ") + SKYSHIFT_TEST_VERSION + "\n");
+}
+
 struct BadArgs {
     const char* args;
     const char* message;
@@ -301,6 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--headless --scene", "--scene needs a value"},
         BadArgs{"--frames 5 --seconds 1", "cannot both be given"},
         BadArgs{"--headless=yes", "--headless takes no value"},
+        BadArgs{"--version=2", "--version takes no value"},
         BadArgs{"--set-pref SelectedMode", "--set-pref expects KEY=INTEGER"},
         BadArgs{"--set-pref =3", "--set-pref expects KEY=INTEGER"},
         BadArgs{"--set-pref Sound=on", "--set-pref expects KEY=INTEGER"},

@@ -218,6 +218,10 @@ int runApp(const std::vector<std::string>& args) {
         std::printf("%s", usage().c_str());
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", versionLine().c_str());
+        return 0;
+    }
     if (!startLog(options) || !screenshotFolderExists(options.screenshot)) return 1;
     ScriptParse script;
     if (!options.script.empty()) {
@@ -233,6 +237,12 @@ int runApp(const std::vector<std::string>& args) {
     std::unique_ptr<InputScript> inputScript;
     EngineSettings settings;
     settings.assetsDir = findAssetsDir();
+    // Without its scenes the game can show nothing; say where they were looked for.
+    if (std::error_code ec; !std::filesystem::is_directory(settings.assetsDir, ec)) {
+        std::fprintf(stderr, "skyshift: the game's files are missing: no folder %s\n",
+                     settings.assetsDir.c_str());
+        return 1;
+    }
     settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     // A data folder that cannot be made (a file's name, a name too long) is the player's typing
     // error; running on would save nothing and say so only in the log.

@@ -171,6 +171,11 @@ const std::vector<Option>& options() {
              c.help = true;
              return "";
          }},
+        {"--version", nullptr,
+         [](CommandLine& c, auto&) {
+             c.version = true;
+             return "";
+         }},
     };
     return table;
 }
@@ -178,7 +183,8 @@ const std::vector<Option>& options() {
 // Options that are each fine but cannot be given together.
 std::string conflict(const CommandLine& c) {
     if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
-    if ((c.botNoise || c.hold) && c.autoplay.empty()) return "--bot-noise and --hold go with --autoplay";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
@@ -196,11 +202,17 @@ std::string usage() {
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
         "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
-        "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area L,T,R,B]\n"
+        "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area "
+        "L,T,R,B]\n"
+        "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";
     return text;
+}
+
+std::string versionLine() {
+    return std::string("skyshift ") + SKYSHIFT_VERSION;
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {

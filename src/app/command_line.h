@@ -34,6 +34,7 @@ struct CommandLine {
     // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
     std::optional<std::array<float, 4>> safeArea;
     bool help = false;
+    bool version = false;
 };
 
 struct CommandLineResult {
@@ -44,5 +45,7 @@ struct CommandLineResult {
 // Never exits and never throws: a command line it does not understand comes back as an error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
+// "skyshift 0.1.0": the name and the version the build was made as.
+std::string versionLine();
 
 }  // namespace sky

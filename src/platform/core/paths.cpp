@@ -18,8 +18,20 @@ std::string executableDir() {
     return ec ? "." : here.string();
 }
 
+std::string gameFilesDirFor(const std::string& exeDir, const std::string& installedFiles) {
+    std::error_code ec;
+    if (fs::is_directory(fs::path(exeDir) / "assets", ec)) return exeDir;
+    fs::path installed = (fs::path(exeDir) / installedFiles).lexically_normal();
+    if (!installed.has_filename()) installed = installed.parent_path();  // drop a trailing slash
+    return installed.string();
+}
+
+std::string gameFilesDir() {
+    return gameFilesDirFor(executableDir(), SKYSHIFT_INSTALLED_FILES);
+}
+
 std::string findAssetsDir() {
-    return (fs::path(executableDir()) / "assets").string();
+    return (fs::path(gameFilesDir()) / "assets").string();
 }
 
 std::string defaultDataDir() {

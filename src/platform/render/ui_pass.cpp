@@ -30,7 +30,7 @@ namespace {
 const Font* sharedFont() {
     static Font font;
     static const bool loaded = [] {
-        const std::string dir = executableDir() + "/fonts/";
+        const std::string dir = gameFilesDir() + "/fonts/";
         std::string error;
         if (font.load(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", error)) return true;
         logError("no font: " + error + "; texts are not drawn");

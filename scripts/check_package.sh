@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release build, unpacks it into a scratch root, lets the
+# unpacked game fly career level 1 headless in a throwaway data folder, and validates the
+# desktop entry, the AppStream metadata, the icons and the man page the package carries.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+  echo "package: $*" >&2
+  exit 1
+}
+
+out=$(cd build && cpack -G DEB 2>&1) || fail "cpack failed: $out"
+deb=$(ls -t build/skyshift_*.deb | head -n 1)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+game=$root/usr/games/skyshift
+
+version=$("$game" --version)
+[ "$version" = "skyshift $(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the game says \"$version\", the package is $(dpkg-deb -f "$deb" Version)"
+# From the scratch root, so nothing can come from the build folder; the last frame's screenshot
+# draws the HUD's texts, which need the fonts.
+out=$(cd "$root" && usr/games/skyshift --headless --autoplay career:1 --data-dir "$root/data" \
+  --screenshot "$root/last.png" 2>&1) || fail "the unpacked game did not complete the level: $out"
+if grep -qi "error" <<<"$out"; then fail "the unpacked game reported an error: $out"; fi
+echo "$version from $(basename "$deb"): $out"
+
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null ||
+  fail "$(appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml)"
+for size in 48 128 256; do
+  icon=$(ls "$root/usr/share/icons/hicolor/${size}x${size}/apps/"*.png)
+  [[ "$(file -b "$icon")" == *"$size x $size"* ]] || fail "$icon is not $size x $size pixels"
+done
+warnings=$(man --warnings -l "$root/usr/share/man/man6/skyshift.6" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the man page: $warnings"
+echo "package: the unpacked game, its desktop entry, metadata, icons and man page are sound"
