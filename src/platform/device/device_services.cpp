@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
+#include "platform/render/renderer.h"
 
 namespace sky {
 
@@ -110,6 +111,7 @@ void DeviceServices::setQualityLevel(int level) {
     if (level < 0 || level > 2)
         logWarning("quality level " + std::to_string(level) + " is outside 0 to 2");
     qualityLevel_ = std::clamp(level, 0, 2);
+    Engine::current().renderer().setQualityLevel(qualityLevel_);
 }
 
 void DeviceServices::showToast(std::string text) {
