@@ -5,8 +5,10 @@ mission card), the settings panel template assets/templates/settings_panel.json 
 with a settings button instantiates, and the level buttons' pictures in assets/textures/. Run
 after a change and commit the result.
 
-Screens are laid out on the 1280x720 reference canvas; no text is smaller than 22 units, so the
-smallest caption is still about 2 mm tall on a 6-inch phone held sideways."""
+Screens are laid out on the 1280x720 reference canvas scaled by the screen's height, so a wider
+phone only adds room at the sides: everything a player reads or presses stays within the middle
+960 units (a 4:3 tablet) and no text is smaller than 24 units, about 2 mm on a 6-inch phone held
+sideways."""
 import json
 import os
 import struct
@@ -27,6 +29,11 @@ SETTINGS = {
               "ambient": [0.24, 0.24, 0.42]},
     "sky": {"top": [0.02, 0.02, 0.1], "horizon": [0.17, 0.09, 0.36], "bottom": [0.06, 0.05, 0.16]},
 }
+
+
+def canvas(name, sort_order, children):
+    return {"name": name, "components": [
+        {"type": "Canvas", "sortOrder": sort_order, "matchWidthOrHeight": 1}], "children": children}
 
 
 # --- interface pieces ------------------------------------------------------------------------
@@ -160,29 +167,29 @@ def settings_template():
     applied as the screen opens) and its hidden Panel, which the screens show and hide. The
     Controller finds the screen's players at /Audio/Click and /Audio/Music."""
     def row_label(name, value, y):
-        return text(name, value, [-320, y], [260, 60], 32, CYAN, alignment="middleLeft")
+        return text(name, value, [-300, y], [220, 60], 32, CYAN, alignment="middleLeft")
 
     def stepper(name, y, left_call, right_call):
-        return [button(f"{name}Left", "<", (-20, y), [call("Controller", left_call)],
+        return [button(f"{name}Left", "<", (-40, y), [call("Controller", left_call)],
                        size=(80, 64), font=36),
-                text(f"{name}Value", "Low", [130, y], [200, 60], 32, WHITE),
-                button(f"{name}Right", ">", (280, y), [call("Controller", right_call)],
+                text(f"{name}Value", "Low", [110, y], [200, 60], 32, WHITE),
+                button(f"{name}Right", ">", (260, y), [call("Controller", right_call)],
                        size=(80, 64), font=36)]
 
     schemes = ["Buttons", "Wheel", "Tilt", "Joystick"]  # by the stored number of each button
     scheme_buttons = [
-        button(f"Scheme{i}", label, (-20 + 150 * i, 5), [call("Controller", "SetControls", i)],
-               size=(140, 64), font=26, children=[glow_frame("Glow", (140, 64))])
+        button(f"Scheme{i}", label, (-60 + 140 * i, 5), [call("Controller", "SetControls", i)],
+               size=(130, 64), font=26, children=[glow_frame("Glow", (130, 64))])
         for i, label in enumerate(schemes)]
 
     def on_off(kind, op, y):
-        return [button(f"{kind}{state}", f"{kind} {state}", (0 + 180 * i, y),
+        return [button(f"{kind}{state}", f"{kind} {state}", (-40 + 180 * i, y),
                        [call("Controller", op, i)], size=(160, 64), font=26,
                        children=[glow_frame("Glow", (160, 64))])
                 for i, state in enumerate(["On", "Off"])]
 
     box = {"name": "Box", "components": [
-        rect(sizeDelta=[960, 600]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
+        rect(sizeDelta=[900, 600]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
         "children": [
             {"name": "Glow", "components": [
                 rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
@@ -240,16 +247,16 @@ def main_menu_panel():
         button("Exit", "Exit", (120, -58), [call(mm, "Exit")], size=(180, 68),
                anchor=[0, 1]),
         button("Next", "PLAY", (0, 10), [call(mm, "Next")], size=(380, 110), font=52),
-    ] + [button(label.replace(" ", ""), label, (-460 + 230 * i, -230), [call(mm, op)],
-                size=(210, 76), font=28) for i, (label, op) in enumerate(row)])
+    ] + [button(label.replace(" ", ""), label, (-370 + 185 * i, -230), [call(mm, op)],
+                size=(170, 76), font=26) for i, (label, op) in enumerate(row)])
 
 
 def mode_card(name, label, blurb, x, op, interactable=True, pulse=False):
     extra = [{"type": "BubbleFast", "enabled": pulse}]
-    return button(name, label, (x, 20), [call("Canvas/ModePanel", op)], size=(330, 250),
+    return button(name, label, (x, 20), [call("Canvas/ModePanel", op)], size=(280, 250),
                   font=44, extra=extra, interactable=interactable,
                   label_rect=[rect(anchorMin=[0, 0.5], anchorMax=[1, 1], sizeDelta=[0, 0])],
-                  children=[text("Blurb", blurb, [0, -60], [300, 110], 24, WHITE)])
+                  children=[text("Blurb", blurb, [0, -60], [250, 110], 24, WHITE)])
 
 
 def mode_panel():
@@ -265,12 +272,12 @@ def mode_panel():
         balance("Balance"),
         button("Back", "Back", (120, -58), [call(ms, "backToMainPanel")], size=(180, 68),
                anchor=[0, 1]),
-        mode_card("Tutorial", "Tutorial", "Learn to ride, convert and fly", -360,
+        mode_card("Tutorial", "Tutorial", "Learn to ride, convert and fly", -300,
                   "TutorialMode"),
         # Free ride opens once the tutorial is done.
         mode_card("FreeRide", "Free Ride", "Fly the rings of the city as you like", 0,
                   "FreeMode", interactable=False),
-        mode_card("Career", "Career", "Fifteen missions, 300 to 399 XP each", 360, "CareerMode"),
+        mode_card("Career", "Career", "Fifteen missions, 300 to 399 XP each", 300, "CareerMode"),
         button("Garage", "Garage", (-280, -230), [call(ms, "Garage")], size=(240, 76)),
         button("Settings", "Settings", (0, -230), [call(ms, "SettingPanelShow")],
                size=(240, 76)),
@@ -329,23 +336,21 @@ def main_menu_scene():
             "rateUsPanel": "Canvas/RateUsPanel", "privacyPolicy": "Canvas/PrivacyPolicy",
             "settingsPanel": "SettingsCanvas/SettingsPanel/Panel", "modePanel": "Canvas/ModePanel",
             "mainMenuPanel": "Canvas/MainMenuPanel"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}], "children": [
-            main_menu_panel(), mode_panel()] + main_menu_dialogues() + [
-            {"template": "loading_panel", "name": "Loading", "active": False}]},
+        canvas("Canvas", 0, [main_menu_panel(), mode_panel()] + main_menu_dialogues() + [
+            {"template": "loading_panel", "name": "Loading", "active": False}]),
         # Over the menu's own canvas, so the panel covers whichever of the two panels shows.
-        {"name": "SettingsCanvas", "components": [{"type": "Canvas", "sortOrder": 1}],
-         "children": [settings_instance([call("MainMenu", "closeSettingsPanel")])]},
+        canvas("SettingsCanvas", 1, [settings_instance([call("MainMenu", "closeSettingsPanel")])]),
         {"template": "fade_screen", "name": "FadeScreen"},
     ]}
 
 
 # --- level selection -------------------------------------------------------------------------
-LEVEL_SIZE = (150, 120)
+LEVEL_SIZE = (150, 112)
 
 
 def level_position(n):
     col, row = (n - 1) % LEVEL_COLUMNS, (n - 1) // LEVEL_COLUMNS
-    return (-500 + 170 * col, 150 - 148 * row)
+    return (-340 + 170 * col, 175 - 130 * row)
 
 
 def level_button(n):
@@ -389,8 +394,8 @@ def level_button(n):
             {"name": "Border", "components": [
                 rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], sizeDelta=[0, 5]),
                 {"type": "Image", "color": EDGE_CYAN, "raycastTarget": False}]},
-            text("Number", str(n), [0, 14], [w, 70], 56, WHITE if first else "#7d84a6"),
-            text("Status", "UNLOCKED" if first else "LOCKED", [0, -40], [w, 34], 22, WHITE),
+            text("Number", str(n), [0, 14], [w, 66], 52, WHITE if first else "#7d84a6"),
+            text("Status", "UNLOCKED" if first else "LOCKED", [0, -36], [w, 34], 24, WHITE),
             chain,
             shine,
         ]}
@@ -406,15 +411,15 @@ def level_selection_scene():
         button("NoThanks", "No Thanks", (170, -130), [call(ls, "closeWatchVideoPanel")],
                size=(280, 76))])
     card = {"name": "Mission", "components": [
-        rect(anchoredPosition=[455, 40], sizeDelta=[340, 420]),
+        rect(anchoredPosition=[-195, -245], sizeDelta=[470, 120]),
         {"type": "Image", "color": [0.05, 0.08, 0.2, 0.88], "raycastTarget": False}],
         "children": [
             {"name": "Glow", "components": [
                 rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
                 {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
-            text("Heading", "MISSION", [0, 160], [320, 60], 40, CYAN),
-            text("Hint", "Pick a level", [0, 100], [320, 44], 26, "#9fb3e8"),
-            text("Description", "", [0, -20], [310, 180], 40, WHITE, alignment="upperCenter")]}
+            text("Heading", "MISSION", [-120, 28], [200, 44], 30, CYAN),
+            text("Hint", "Pick a level", [110, 28], [230, 44], 24, "#9fb3e8"),
+            text("Description", "", [10, -22], [430, 56], 40, WHITE, alignment="upperLeft")]}
     return {"settings": SETTINGS, "objects": services() + [
         flight(),
         {"name": "CameraRig", "position": [350.0, 215, 290.0], "rotation": [0, 90.0, 0],
@@ -433,7 +438,7 @@ def level_selection_scene():
             "levels": [f"Canvas/Levels/Level{n}" for n in range(1, LEVELS + 1)],
             "missionDescription": "Canvas/Mission/Description",
             "totalEarningTxt": "Canvas/Balance/Value", "letterPause": 0.2}]},
-        {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}], "children": [
+        canvas("Canvas", 0, [
             title("Title", "SELECT LEVEL", y=300, font=56),
             balance("Balance"),
             button("Back", "Back", (120, -58), [call(ls, "backPressed")], size=(180, 68),
@@ -441,13 +446,13 @@ def level_selection_scene():
             {"name": "Levels", "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5])],
              "children": [level_button(n) for n in range(1, LEVELS + 1)]},
             card,
-            button("Play", "PLAY", (455, -250), [call(ls, "moveToGamePlay")], size=(300, 90),
+            button("Play", "PLAY", (175, -245), [call(ls, "moveToGamePlay")], size=(220, 100),
                    font=46, interactable=False, extra=[{"type": "BubbleFast", "enabled": False}]),
-            button("FreeXP", "Free XP", (-160, -290), [call(ls, "showWatchVideoPanel")],
-                   size=(240, 70)),
+            button("FreeXP", "Free XP", (380, -245), [call(ls, "showWatchVideoPanel")],
+                   size=(170, 100), font=26),
             warning,
             video,
-            {"template": "loading_panel", "name": "Loading", "active": False}]},
+            {"template": "loading_panel", "name": "Loading", "active": False}]),
         {"template": "fade_screen", "name": "FadeScreen"},
     ]}
 
