@@ -69,7 +69,8 @@ def button(name, label, pos, calls, size=(260, 76), font=30, anchor=None, extra=
     r = rect(anchoredPosition=list(pos), sizeDelta=list(size))
     if anchor:
         r.update(anchorMin=anchor, anchorMax=anchor)
-    b = {"type": "Button", "pressedColor": [0.7, 0.85, 1.0, 1.0], "onClick": calls}
+    b = {"type": "Button", "pressedColor": [0.7, 0.85, 1.0, 1.0],
+         "disabledColor": [0.55, 0.55, 0.6, 0.35], "onClick": calls}
     if not interactable:
         b["interactable"] = False
     return {"name": name,
@@ -124,7 +125,7 @@ def balance(name, anchor_right=True):
 
 
 def title(name, value, y=285, font=64, color=CYAN):
-    return text(name, value, [0, y], [1000, 90], font, color)
+    return text(name, value, [0, y], [900, 100], font, color)
 
 
 def audio():
@@ -275,7 +276,7 @@ def mode_panel():
         mode_card("Tutorial", "Tutorial", "Learn to ride, convert and fly", -300,
                   "TutorialMode"),
         # Free ride opens once the tutorial is done.
-        mode_card("FreeRide", "Free Ride", "Fly the rings of the city as you like", 0,
+        mode_card("FreeRide", "Free Ride", "Fly the city freely, open after the tutorial", 0,
                   "FreeMode", interactable=False),
         mode_card("Career", "Career", "Fifteen missions, 300 to 399 XP each", 300, "CareerMode"),
         button("Garage", "Garage", (-280, -230), [call(ms, "Garage")], size=(240, 76)),
@@ -378,6 +379,7 @@ def level_button(n):
             {"type": "Image", "color": [1, 1, 1, 1],
              "sprite": "level_unlocked" if first else "level_locked"},
             {"type": "Button", "interactable": first, "pressedColor": [0.7, 0.85, 1.0, 1.0],
+             "disabledColor": [0.8, 0.8, 0.85, 0.6],
              "onClick": [call("LevelSelection", "levelSelected", n)]},
             {"type": "BubbleFast", "enabled": False},
             {"type": "ButtonState", "lockedLevelBg": "level_locked",
@@ -439,7 +441,7 @@ def level_selection_scene():
             "missionDescription": "Canvas/Mission/Description",
             "totalEarningTxt": "Canvas/Balance/Value", "letterPause": 0.2}]},
         canvas("Canvas", 0, [
-            title("Title", "SELECT LEVEL", y=300, font=56),
+            title("Title", "SELECT LEVEL", y=300, font=48),
             balance("Balance"),
             button("Back", "Back", (120, -58), [call(ls, "backPressed")], size=(180, 68),
                    anchor=[0, 1]),
