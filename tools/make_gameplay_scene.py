@@ -3,9 +3,10 @@
 panels around the world template, and the career levels with their checkpoint rings
 (assets/templates/checkpoint_ring.json). Run after a change and commit the result.
 
-Rings must stay clear of the buildings of tools/make_world.py: the script refuses to write a
-course whose ring comes within RING_CLEARANCE m of a building or whose straight legs pass within
-LEG_CLEARANCE m of one."""
+Rings must stay clear of the buildings of tools/make_world.py: the script flies every course as
+the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
+building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
+a building."""
 import json
 import math
 import os
@@ -38,41 +39,39 @@ COURSES = [
     # level 6
     ((-620, HARB, 90), [(-470, 28, HARB), (-340, 18, HARB), (-210, 15, HARB), (-80, 18, HARB),
         (50, 30, HARB)]),
-    # level 7
-    ((165, 0, 90), [(280, 40, 0), (380, 45, 0), (500, 50, 0), (500, 55, 100), (500, 55, 180),
-        (500, 45, 260)]),
-    # level 8
-    ((300, -140, 0), [(300, 40, 0), (300, 50, 100), (300, 60, 200), (300, 50, 300), (400, 45, 300),
-        (500, 40, 300), (600, 55, 300)]),
+    # level 7: along the city's south edge, round its corner and up its east side
+    ((165, -100, 90), [(280, 40, -106), (400, 45, -108), (520, 50, -108), (640, 55, -106),
+        (703, 55, -103), (712, 55, -20), (712, 50, 70)]),
+    # level 8: up an avenue between the towers and into a street across
+    ((300, -140, 0), [(300, 40, -40), (300, 50, 60), (300, 55, 150), (300, 55, 205), (400, 50, 200),
+        (500, 45, 200), (600, 55, 200)]),
     # level 9
     ((-300, SKY, 90), [(-150, 30, SKY), (-20, 60, SKY), (110, 95, -350), (230, 120, -290),
-        (250, 100, -190), (300, 60, -100), (400, 40, -100), (500, 70, -100)]),
+        (250, 100, -190), (300, 60, -115), (400, 40, -112), (500, 70, -112)]),
     # level 10
     ((-700, HARB, 90), [(-560, 40, HARB), (-430, 24, HARB), (-300, 16, HARB), (-160, 15, HARB),
-        (-20, 20, HARB), (120, 40, 412), (230, 55, 400), (350, 50, 400)]),
-    # level 11
-    ((400, -140, 0), [(400, 40, 0), (500, 50, 0), (500, 60, 100), (600, 55, 100), (600, 50, 200),
-        (700, 45, 200), (700, 60, 300), (600, 70, 300), (500, 65, 300)]),
-    # level 12
-    ((-250, SKY, 90), [(-100, 40, SKY), (50, 70, SKY), (200, 100, -330), (250, 90, -220),
-        (250, 60, -120), (300, 50, -40), (300, 120, 160), (350, 160, 300), (450, 200, 330),
-        (550, 70, 400)]),
-    # level 13
+        (-20, 20, HARB), (120, 40, 414), (230, 55, 410), (350, 50, 410)]),
+    # level 11: a zigzag through the streets, two blocks a leg
+    ((400, -140, 0), [(400, 40, -20), (400, 50, 65), (480, 55, 100), (565, 55, 100), (600, 50, 180),
+        (600, 50, 265), (520, 55, 300), (435, 60, 300), (400, 60, 370), (550, 55, 412)]),
+    # level 12: the Skyway, the south edge, up an avenue, over the roofs and down to the north edge
+    ((-250, SKY, 90), [(-100, 40, SKY), (200, 100, -330), (250, 90, -230), (255, 60, -140),
+        (340, 50, -112), (470, 50, -108), (500, 60, 60), (500, 100, 150), (500, 145, 240),
+        (470, 190, 330), (370, 150, 412), (250, 80, 412)]),
+    # level 13: low over the bridge, along the north edge, down through the plaza and over the roofs
     ((-700, HARB, 90), [(-560, 45, HARB), (-400, 22, HARB), (-250, 15, HARB), (-100, 15, HARB),
-        (60, 28, HARB), (200, 45, 400), (300, 60, 400), (300, 70, 300), (300, 60, 200),
-        (200, 45, 200)]),
-    # level 14
-    ((700, -140, 0), [(700, 40, -10), (700, 60, 80), (700, 75, 180), (700, 90, 300), (600, 70, 300),
-        (500, 55, 300), (400, 50, 300), (400, 110, 200), (400, 200, 100), (400, 150, 0),
-        (400, 60, -100)]),
-    # level 15
+        (60, 28, HARB), (200, 45, 412), (365, 55, 410), (400, 60, 320), (385, 60, 260), (320, 80, 240),
+        (240, 110, 230), (130, 70, 225)]),
+    # level 14: up the east edge, a street west, through the plaza, a climb over the roofs, a dive
+    ((700, -140, 0), [(712, 40, -40), (712, 60, 60), (712, 75, 160), (705, 85, 265), (620, 80, 301),
+        (520, 75, 301), (405, 85, 301), (395, 110, 210), (400, 170, 80), (400, 150, -20),
+        (400, 90, -130)]),
+    # level 15: the Skyway, the south edge, an avenue, a street and the east edge
     ((-300, SKY, 90), [(-150, 40, SKY), (0, 80, SKY), (150, 120, -340), (250, 90, -250),
-        (250, 50, -150), (350, 40, -100), (500, 60, -100), (500, 90, 0), (500, 60, 100),
-        (600, 50, 100), (700, 80, 100), (720, 200, 300)]),
+        (250, 50, -150), (350, 40, -112), (465, 45, -108), (500, 55, 0), (500, 65, 165),
+        (600, 65, 200), (665, 70, 200), (712, 90, 290)]),
 ]
 
-RING_CLEARANCE = 12.0
-LEG_CLEARANCE = 7.0
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
 ARROW_GREEN = [0.2, 1.0, 0.3]
@@ -160,7 +159,7 @@ def ring_template():
             dict(glowing(seg, "box", [cx, cy, 0], [sx, sy, 0.3], DIGIT_GLOW), active=False)
             for seg, ((cx, cy), (sx, sy)) in SEGMENTS.items()]}
     return {"name": "CheckpointRing",
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [14, 14, 4]},
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6.1, 6.1, 4]},
                            {"type": "CheckPointCollect"}],
             "children": [glowing("Ring", "torus", [0, 0, 0], [16, 16, 12], RING_ORANGE),
                          {"name": "Number", "scale": [1.2, 1.2, 1],
@@ -186,25 +185,21 @@ def heading(a, b):
     return [round(-math.degrees(math.atan2(dy, flat)), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
 
 
-def ring_at(k, rings, start):
-    """Ring k faces along the line from the point before it to the point after it."""
-    before = rings[k - 1] if k > 0 else start
-    after = rings[k + 1] if k + 1 < len(rings) else rings[k]
-    if after == rings[k]:
-        after = [2 * rings[k][i] - before[i] for i in range(3)]
+def ring_at(k, rings, facing):
+    """Ring k faces the way the jet flies through it."""
     x, y, z = rings[k]
     return {"template": "checkpoint_ring", "name": f"Checkpoint{k + 1}", "active": k == 0,
-            "position": [x, y, z], "rotation": heading(before, after),
+            "position": [x, y, z], "rotation": heading([0, 0, 0], facing),
             "children": number_overrides(k + 1)}
 
 
 def career_levels():
     levels, starts = [], []
     for n, ((sx, sz, yaw), rings) in enumerate(COURSES, 1):
-        start = (sx, 0.6, sz)
-        starts.append({"name": f"Level{n}", "position": list(start), "rotation": [0, yaw, 0]})
+        starts.append({"name": f"Level{n}", "position": [sx, 0.6, sz], "rotation": [0, yaw, 0]})
+        facings = flown(n).facings
         levels.append({"name": f"Level{n}", "active": False,
-                       "children": [ring_at(k, rings, start) for k in range(len(rings))]})
+                       "children": [ring_at(k, rings, facings[k]) for k in range(len(rings))]})
     return {"name": "Career", "children": [{"name": "Levels", "children": levels},
                                             {"name": "StartPoints", "children": starts}]}
 
@@ -226,11 +221,159 @@ def buildings():
     return found
 
 
+def gap(point, box):
+    _, lo, hi = box
+    return math.sqrt(sum(max(lo[i] - point[i], 0, point[i] - hi[i]) ** 2 for i in range(3)))
+
+
 def clearance(point, boxes):
-    def gap(box):
-        _, lo, hi = box
-        return math.sqrt(sum(max(lo[i] - point[i], 0, point[i] - hi[i]) ** 2 for i in range(3)))
-    return min(gap(b) for b in boxes)
+    return min(gap(point, b) for b in boxes)
+
+
+# --- the flown path ----------------------------------------------------------------------------
+# A course is laid for the path a jet flies by following the arrow, which turns towards the due
+# ring only once the last one is passed. The flight below is the built-in player's (src/app/
+# autoplay.cpp: bank and climb towards the due ring's middle, within 2 degrees) on the jet's
+# flying set-up (src/platform/packages/motorbike_controller.h: cruise 85 shown, 90 degrees a
+# second of turn, the nose up or down to 35 degrees at 60 a second, the velocity following the
+# nose at 3 a second).
+STEP = 0.02
+CRUISE = 85 / 2.7
+TURN_RATE, STEER_RESPONSE = 90.0, 5.0
+CLIMB_ANGLE, PITCH_RESPONSE = 35.0, 60.0
+FLY_RESPONSE = 3.0
+AIM_TOLERANCE = 2.0
+COMMIT_DISTANCE = 10.0
+# A ring missed close by lies inside the turning circle: the jet flies on and comes round.
+COME_ROUND_DISTANCE, COME_ROUND_DEGREES = 45.0, 60.0
+JET_MIDDLE = 0.85
+# The bike rides this far from the start point and reaches this speed before the jet takes over.
+TAKE_OFF_RUN, TAKE_OFF_SPEED = 18.0, 20.0
+# A pass: the jet's middle within PASS_RADIUS of the ring's middle (the trigger fills the
+# opening to about 4.3 m); the next ring shows once the jet is PASS_DEPTH beyond it.
+PASS_RADIUS, PASS_DEPTH = 2.0, 3.5
+# Further off the jet turns back for another go (in LEG_SECONDS or never).
+NEAR_MISS = 15.0
+# The jet's middle keeps this far from every building all the way: room for a player who
+# reacts late or steers roughly.
+FLY_CLEARANCE = 8.0
+# A player who reacts late still flies clear, and through the trigger (4.3 m, less a margin).
+LATE_REACTION, LATE_CLEARANCE, LATE_PASS_RADIUS = 0.2, 4.0, 3.6
+RING_CLEARANCE = 12.0
+LEG_SECONDS = 20.0
+
+
+class Flight:
+    """How one course was flown: the way through each ring, the nearest building, what went wrong."""
+    def __init__(self):
+        self.facings, self.problems = [], []
+        self.closest = (math.inf, None, None)  # clearance, where, building
+
+    def passing(self, p, nearby):
+        for b in nearby.around(p):
+            g = gap(p, b)
+            if g < self.closest[0]:
+                self.closest = (g, tuple(round(c) for c in p), b[0])
+
+
+def approach(value, target, step):
+    return min(value + step, target) if value < target else max(value - step, target)
+
+
+def signed_degrees(a, b):
+    d = math.degrees(b - a)
+    return (d + 180) % 360 - 180
+
+
+class Nearby:
+    """The boxes near a point, found through a coarse grid over the map."""
+    CELL = 40.0
+
+    def __init__(self, boxes, reach):
+        self.cells = {}
+        for b in boxes:
+            _, lo, hi = b
+            for cx in range(int((lo[0] - reach) // self.CELL), int((hi[0] + reach) // self.CELL) + 1):
+                for cz in range(int((lo[2] - reach) // self.CELL), int((hi[2] + reach) // self.CELL) + 1):
+                    self.cells.setdefault((cx, cz), []).append(b)
+
+    def around(self, p):
+        return self.cells.get((int(p[0] // self.CELL), int(p[2] // self.CELL)), [])
+
+
+class Jet:
+    """The jet's middle as the flying set-up moves it, from where the bike hands over."""
+    def __init__(self, start):
+        sx, sz, yaw = start
+        self.yaw = math.radians(yaw)
+        ahead = (math.sin(self.yaw), 0.0, math.cos(self.yaw))
+        self.p = [sx + ahead[0] * TAKE_OFF_RUN, 0.6 + JET_MIDDLE, sz + ahead[2] * TAKE_OFF_RUN]
+        self.v = [a * TAKE_OFF_SPEED for a in ahead]
+        self.steer = self.pitch = 0.0
+
+    def stick_towards(self, ring):
+        """The keys the bot holds for the ring: steering and climb, each -1, 0 or 1."""
+        to = [ring[i] - self.p[i] for i in range(3)]
+        if math.dist(self.p, ring) < COMMIT_DISTANCE:
+            return 0, 0
+        flat = math.hypot(to[0], to[2])
+        turn = signed_degrees(self.yaw, math.atan2(to[0], to[2]))
+        if flat < COME_ROUND_DISTANCE and abs(turn) > COME_ROUND_DEGREES:
+            turn = 0
+        climb = math.degrees(math.atan2(to[1], flat)) - self.pitch
+        return ((turn > AIM_TOLERANCE) - (turn < -AIM_TOLERANCE),
+                (climb > AIM_TOLERANCE) - (climb < -AIM_TOLERANCE))
+
+    def step(self, steer, climb):
+        self.steer = approach(self.steer, steer, STEER_RESPONSE * STEP)
+        self.pitch = approach(self.pitch, climb * CLIMB_ANGLE, PITCH_RESPONSE * STEP)
+        self.yaw += math.radians(TURN_RATE) * self.steer * STEP
+        cp = math.cos(math.radians(self.pitch))
+        nose = (math.sin(self.yaw) * cp, math.sin(math.radians(self.pitch)), math.cos(self.yaw) * cp)
+        share = 1 - math.exp(-FLY_RESPONSE * STEP)
+        self.v = [self.v[i] + (nose[i] * CRUISE - self.v[i]) * share for i in range(3)]
+        self.p = [self.p[i] + self.v[i] * STEP for i in range(3)]
+
+
+def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
+    """The flight of a player who acts `reaction` seconds after seeing and passes a ring with
+    the jet's middle within `reach` of the ring's."""
+    jet = Jet(start)
+    late = [(0, 0)] * round(reaction / STEP)
+    out = Flight()
+    for k, ring in enumerate(rings):
+        nearest, facing, t = math.inf, None, 0.0
+        while True:
+            t += STEP
+            if t > LEG_SECONDS:
+                out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
+                return out
+            late.append(jet.stick_towards(ring))
+            jet.step(*late.pop(0))
+            out.passing(jet.p, nearby)
+            d = math.dist(jet.p, ring)
+            if d < nearest:
+                nearest, facing = d, [c / math.hypot(*jet.v) for c in jet.v]
+            beyond = sum((jet.p[i] - ring[i]) * facing[i] for i in range(3))
+            if beyond > PASS_DEPTH and nearest < NEAR_MISS:
+                break
+        if nearest > reach:
+            out.problems.append(f"ring {k + 1} is missed by {nearest:.1f} m")
+        out.facings.append(facing)
+    return out
+
+
+_flights = {}
+
+
+def flown(n, late=False):
+    """The flight of career level n, laid out once; `late`: of a player who reacts late."""
+    if (n, late) not in _flights:
+        start, rings = COURSES[n - 1]
+        nearby = Nearby(buildings(), FLY_CLEARANCE)
+        _flights[n, late] = (fly(start, rings, nearby, LATE_REACTION, LATE_PASS_RADIUS) if late
+                             else fly(start, rings, nearby))
+    return _flights[n, late]
 
 
 def check_courses():
@@ -240,9 +383,13 @@ def check_courses():
         for k, ring in enumerate(rings):
             if clearance(ring, boxes) < RING_CLEARANCE:
                 problems.append(f"level {n} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
-            if k and min(clearance([a + (b - a) * t / 20 for a, b in zip(rings[k - 1], ring)], boxes)
-                         for t in range(1, 20)) < LEG_CLEARANCE:
-                problems.append(f"level {n}: the way from ring {k} to ring {k + 1} passes a building")
+        for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
+            flight = flown(n, late)
+            who = f"level {n}" + (f", reacting {LATE_REACTION} s late:" if late else ":")
+            problems += [f"{who} {p}" for p in flight.problems]
+            near, where, what = flight.closest
+            if near < room:
+                problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
     if problems:
         raise SystemExit("\n".join(problems))
 

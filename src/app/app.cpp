@@ -238,7 +238,10 @@ int runApp(const std::vector<std::string>& args) {
 
     applyPreferences(engine.prefs(), options);
     if (!options.autoplay.empty()) {
-        bot = std::make_unique<AutoplayBot>(engine, *AutoplayPlan::parse(options.autoplay));
+        AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
+        plan.noiseSeed = options.botNoise;
+        plan.holdSeconds = options.hold.value_or(0.0);
+        bot = std::make_unique<AutoplayBot>(engine, plan);
         bot->prepare();
         engine.addSystem(*bot);
     }

@@ -66,6 +66,15 @@ std::string autoplayPlan(const std::string& text, CommandLine& c) {
     return "";
 }
 
+std::string noiseSeed(const std::string& text, CommandLine& c) {
+    std::uint32_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return "expects a whole number from 0 to 4294967295";
+    c.botNoise = seed;
+    return "";
+}
+
 std::string screenshotPath(const std::string& path, CommandLine& out) {
     if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
     out.screenshot = path;
@@ -94,6 +103,8 @@ const std::vector<Option>& options() {
          }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
+        {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
+        {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
         {"--print-scene", nullptr,
          [](CommandLine& c, auto&) {
              c.printScene = true;
@@ -128,6 +139,8 @@ std::string conflict(const CommandLine& c) {
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
     return "";
 }
 
@@ -139,7 +152,8 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N] [--validate-scenes] [--script FILE] [--verbose]\n"
+        "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
+        "                [--script FILE] [--verbose]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";

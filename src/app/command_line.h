@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +19,9 @@ struct CommandLine {
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
     bool printScene = false;
-    std::string autoplay;  // "career:N"
+    std::string autoplay;                   // "career:N"
+    std::optional<std::uint32_t> botNoise;  // a seed for the bot's human-like jitter
+    std::optional<double> hold;             // seconds an autoplay run goes on after its result
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;
