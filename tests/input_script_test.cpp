@@ -321,10 +321,12 @@ TEST_F(ScriptedRuns, AMalformedScriptIsRejectedBeforeTheRun) {
         << shot.out;
 }
 
-// The bot plays the level while the script looks on.
+// The bot walks the menus and plays the level while the script looks on.
 TEST_F(ScriptedRuns, AScriptRunsBesideTheAutoplayBot) {
     GameRun r =
-        run("1 expect-scene Scifi Gameplay\n2 print-prefs\n", "--headless --autoplay career:1");
+        run("1 expect-scene Splash\n10 expect-scene Scifi Gameplay\n"
+            "10 print-prefs\n",
+            "--headless --autoplay career:1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "selectedLevelNumber=1\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "result: completed mode=career level=1")) << r.out;

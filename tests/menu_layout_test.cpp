@@ -104,16 +104,16 @@ TEST_P(MenuLayout, KeepsEverythingOnScreenReadableAndApart) {
                 << pressable[a]->object->path() << " and " << pressable[b]->object->path();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedMenus, MenuLayout,
-    ::testing::Combine(::testing::Range<std::size_t>(0, 8),
-                       ::testing::Values(Screen{"Wide", 1280, 720}, Screen{"Phone", 2340, 1080},
-                                         Screen{"SmallPhone", 1334, 750},
-                                         Screen{"Tablet", 2048, 1536})),
-    [](const auto& info) {
-        return std::string(menuStates()[std::get<0>(info.param)].name) + "On" +
-               std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(ShippedMenus, MenuLayout,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 8),
+                                            ::testing::Values(Screen{"Wide", 1280, 720},
+                                                              Screen{"Phone", 2340, 1080},
+                                                              Screen{"SmallPhone", 1334, 750},
+                                                              Screen{"Tablet", 2048, 1536})),
+                         [](const auto& info) {
+                             return std::string(menuStates()[std::get<0>(info.param)].name) + "On" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace sky::test
