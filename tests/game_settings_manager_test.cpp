@@ -10,7 +10,7 @@
 namespace sky::test {
 namespace {
 
-constexpr const char* kBox = "SettingsCanvas/SettingsPanel/Panel/Box/";
+constexpr const char* kBox = "SettingsPanel/Panel/Box/";
 
 std::string in(const std::string& name) {
     return kBox + name;
@@ -25,7 +25,7 @@ protected:
         setPref("PrivacyPolicy", 1);
         open("Main Menu");
         game.click("Canvas/MainMenuPanel/Settings");
-        ASSERT_TRUE(shown("SettingsCanvas/SettingsPanel/Panel"));
+        ASSERT_TRUE(shown("SettingsPanel/Panel"));
     }
     int quality() { return game.engine().renderer().qualityLevel(); }
     void expectGlows(const char* row, int count, int lit) {
@@ -73,7 +73,7 @@ TEST_F(SettingsPanel, GraphicsStepsUpToHighWhereTheRightArrowStops) {
         EXPECT_EQ(interactable(in("GfxLeft")), s.left);
         EXPECT_EQ(interactable(in("GfxRight")), s.right);
     }
-    game.component<GameSettingsManager>("SettingsCanvas/SettingsPanel/Controller").SetGfxRight();
+    game.component<GameSettingsManager>("SettingsPanel/Controller").SetGfxRight();
     EXPECT_EQ(pref("Graphics"), 2) << "no quality level above High";
     // The next screen starts at the stored level.
     game.engine().renderer().setQualityLevel(0);
@@ -181,7 +181,7 @@ TEST_F(SettingsPanel, CancelRestoresTheStoredKeysOnly) {
     EXPECT_EQ(textOf(in("GfxValue")), "High");
     EXPECT_EQ(CarInputMode::current(), MobileController::Gyro);
     EXPECT_FALSE(shown("Audio/Music"));
-    EXPECT_TRUE(shown("SettingsCanvas/SettingsPanel/Panel")) << "cancel does not close";
+    EXPECT_TRUE(shown("SettingsPanel/Panel")) << "cancel does not close";
     open("Main Menu");
     EXPECT_EQ(quality(), 1);
     EXPECT_EQ(CarInputMode::current(), MobileController::SteeringWheel);

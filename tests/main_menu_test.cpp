@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kPanel = "Canvas/MainMenuPanel";
 constexpr const char* kNotice = "Canvas/PrivacyPolicy";
 constexpr const char* kExit = "Canvas/ExitPanel";
-constexpr const char* kSettings = "SettingsCanvas/SettingsPanel/Panel";
+constexpr const char* kSettings = "SettingsPanel/Panel";
 
 class MainMenuScreen : public MenuScreen, public ::testing::Test {
 protected:

@@ -80,7 +80,7 @@ TEST_F(ModeSelectionScreen, EscapeClosesTheSettingsOrTheVideoOfferFirst) {
         game.click(std::string(kMode) + "/" + button);
         back();
         EXPECT_TRUE(shown(kMode)) << "still on the modes";
-        EXPECT_FALSE(shown("SettingsCanvas/SettingsPanel/Panel"));
+        EXPECT_FALSE(shown("SettingsPanel/Panel"));
         EXPECT_FALSE(shown("Canvas/WatchVideoPanel"));
         back();
         EXPECT_TRUE(shown(kPanel));

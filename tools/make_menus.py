@@ -164,9 +164,10 @@ def glow_frame(name, size, color=MAGENTA, active=False, thickness=5):
 
 # --- settings panel --------------------------------------------------------------------------
 def settings_template():
-    """An always active holder with the settings Controller (so the stored sound and music are
-    applied as the screen opens) and its hidden Panel, which the screens show and hide. The
-    Controller finds the screen's players at /Audio/Click and /Audio/Music."""
+    """A canvas of its own over the screen's, always active, with the settings Controller (so the
+    stored sound and music are applied as the screen opens) and its hidden Panel, which the
+    screens show and hide. The Controller finds the screen's players at /Audio/Click and
+    /Audio/Music. A screen adds it at its root: {"template": "settings_panel", "name": "SettingsPanel"}."""
     def row_label(name, value, y):
         return text(name, value, [-300, y], [220, 60], 32, CYAN, alignment="middleLeft")
 
@@ -213,7 +214,7 @@ def settings_template():
         ]}
     return {
         "name": "SettingsPanel",
-        "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
+        "components": [{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 1}],
         "children": [
             {"name": "Controller", "components": [
             {"type": "GameSettingsManager", "btnClick": "/" + CLICK,
@@ -266,7 +267,7 @@ def mode_panel():
         {"type": "ModeSelection", "btnClick": CLICK, "modePanelEarning": "Canvas/ModePanel/Balance/Value",
          "loading": "Canvas/Loading", "modeSelectionPanel": ms,
          "watchVideoPanel": "Canvas/WatchVideoPanel",
-         "settingsPanel": "SettingsCanvas/SettingsPanel/Panel",
+         "settingsPanel": "SettingsPanel/Panel",
          "mainMenuPanel": "Canvas/MainMenuPanel", "careerMode": ms + "/Career",
          "tutorialMode": ms + "/Tutorial", "freeMode": ms + "/FreeRide"}], children=[
         title("Title", "SELECT MODE", y=270, font=60),
@@ -335,12 +336,11 @@ def main_menu_scene():
             "mainMenuEarningTxt": "Canvas/MainMenuPanel/Balance/Value",
             "watchVideoPanel": "Canvas/WatchVideoPanel", "exitPanel": "Canvas/ExitPanel",
             "rateUsPanel": "Canvas/RateUsPanel", "privacyPolicy": "Canvas/PrivacyPolicy",
-            "settingsPanel": "SettingsCanvas/SettingsPanel/Panel", "modePanel": "Canvas/ModePanel",
+            "settingsPanel": "SettingsPanel/Panel", "modePanel": "Canvas/ModePanel",
             "mainMenuPanel": "Canvas/MainMenuPanel"}]},
         canvas("Canvas", 0, [main_menu_panel(), mode_panel()] + main_menu_dialogues() + [
             {"template": "loading_panel", "name": "Loading", "active": False}]),
-        # Over the menu's own canvas, so the panel covers whichever of the two panels shows.
-        canvas("SettingsCanvas", 1, [settings_instance([call("MainMenu", "closeSettingsPanel")])]),
+        settings_instance([call("MainMenu", "closeSettingsPanel")]),
         {"template": "fade_screen", "name": "FadeScreen"},
     ]}
 
