@@ -158,8 +158,9 @@ TEST_F(LevelSelectionScreen, EscapeClosesTheWarningElseGoesBackToTheGarage) {
     EXPECT_FALSE(shown("Canvas/Loading"));
     const int before = clicks();
     back();
-    EXPECT_EQ(clicks() - before, 2);
     EXPECT_TRUE(runUntilScene(game, "ScifiGarage"));
+    // Two for Escape here, and the garage's own as it fits the wings on opening.
+    EXPECT_EQ(clicks() - before, 2 + 1);
 }
 
 TEST_F(LevelSelectionScreen, SoundAndMusicOffSilenceTheScreen) {
