@@ -1,7 +1,8 @@
 // The screens whose cameras move by themselves: a frame of the garage's showroom (the orbit
 // camera with its sphere cast, the turntable, the pulsing and shining Play button) and of the
-// level selection (the jet's circuit and the follow rig over the city), counting heap
-// allocations once warm.
+// level selection (the jet's circuit and the follow rig over the city, the level grid) and of the
+// main menu (the chasing camera, the menu and settings controllers), counting heap allocations
+// once warm.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -37,6 +38,11 @@ void BM_LevelSelectionFrame(benchmark::State& state) {
     menuFrame(state, "Level Selection");
 }
 BENCHMARK(BM_LevelSelectionFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    menuFrame(state, "Main Menu");
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky

@@ -30,16 +30,20 @@ protected:
                                 ("skyshift-bot-runs-" + std::to_string(::getpid()));
 };
 
+// Started in the gameplay scene, the bot sets the keys the menus would set and flies any level.
+const std::string kStraightIn = "--scene 'Scifi Gameplay'";
+
 const std::regex kCompleted(
     R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) hits=(\d+) escapes=(\d+) seconds=([\d.]+))");
 
-// On a fresh data folder the bot plays the whole career in order, each level a run of its own,
-// flying every course clear of the scenery without needing to climb away from a wall.
+// On a fresh data folder the bot plays the whole career in order, each level a run of its own
+// from the splash through the menus, flying every course clear of the scenery without needing
+// to climb away from a wall. The first start of the main menu granted the starting 250 XP.
 TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     const std::string dataDir =
         std::filesystem::temp_directory_path() / ("skyshift-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
-    int balance = 0;
+    int balance = 250;
     for (int level = 1; level <= 15; ++level) {
         GameRun run = play(dataDir, "--autoplay career:" + std::to_string(level));
         std::smatch m;
@@ -57,15 +61,29 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     }
     GameRun prefs = play(dataDir, "--frames 1 --print-prefs");
     EXPECT_NE(prefs.out.find("careerModeLevelsCompleted=15\n"), std::string::npos) << prefs.out;
+    EXPECT_NE(prefs.out.find("DefaultEarning=1\n"), std::string::npos) << prefs.out;
     std::filesystem::remove_all(dataDir);
+}
+
+// Through the menus a level past the next open one cannot be picked: the grid shows it locked.
+TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
+    for (int level : {2, 15}) {
+        GameRun r = run("--autoplay career:" + std::to_string(level));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("result: failed mode=career level=" + std::to_string(level) +
+                             " reason=\"level " + std::to_string(level) +
+                             " cannot be picked in the level selection: it is locked\""),
+                  std::string::npos)
+            << r.out;
+    }
 }
 
 // A thumb that wanders and reacts late still gets through every course.
 TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
     for (int seed : {1, 2, 3})
         for (int level = 1; level <= 15; ++level) {
-            GameRun r = run("--autoplay career:" + std::to_string(level) + " --bot-noise " +
-                            std::to_string(seed));
+            GameRun r = run(kStraightIn + " --autoplay career:" + std::to_string(level) +
+                            " --bot-noise " + std::to_string(seed));
             EXPECT_TRUE(std::regex_search(r.out, kCompleted))
                 << "level " << level << " seed " << seed << ":\n"
                 << r.out;
@@ -74,7 +92,7 @@ TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
 
 TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     auto flown = [&](const std::string& noise) {
-        GameRun r = run("--autoplay career:4" + noise);
+        GameRun r = run(kStraightIn + " --autoplay career:4" + noise);
         std::smatch m;
         EXPECT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
         return m.size() ? m[4].str() + " " + m[5].str() + " " + m[6].str() : std::string();

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/device/device_services.h"
+#include "platform/render/renderer.h"
 #include "support/case_names.h"
 #include "support/test_game.h"
 
@@ -114,6 +115,9 @@ TEST_F(Device, ReachabilityQualityAndSleepTimeoutAreKeptAsSet) {
     EXPECT_FALSE(device().online());
     device().setQualityLevel(2);
     EXPECT_EQ(device().qualityLevel(), 2);
+    EXPECT_EQ(game.engine().renderer().qualityLevel(), 2);
+    device().setQualityLevel(1);
+    EXPECT_EQ(game.engine().renderer().qualityLevel(), 1);
     device().setQualityLevel(7);
     EXPECT_EQ(device().qualityLevel(), 2);
     EXPECT_TRUE(game.logged("warning: quality level 7 is outside 0 to 2"));

@@ -195,10 +195,14 @@ TEST_F(Garage, EscapeClosesTheInsufficientXpDialogueAsItsButtonDoes) {
 TEST_F(Garage, TheSettingsPanelTogglesAndEscapeStillLeavesTheGarage) {
     open();
     game.click("Canvas/Settings");
-    EXPECT_TRUE(shown("Canvas/SettingsPanel"));
-    game.click("Canvas/SettingsPanel/Close");
-    EXPECT_FALSE(shown("Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown("SettingsPanel/Panel"));
+    // The menus' own panel: its switches act from the garage too.
+    game.click("SettingsPanel/Panel/Box/SoundOff");
+    EXPECT_EQ(pref("Sound"), 1);
+    game.click("SettingsPanel/Panel/Box/Close");
+    EXPECT_FALSE(shown("SettingsPanel/Panel"));
     game.click("Canvas/Settings");
+    EXPECT_TRUE(shown("SettingsPanel/Panel")) << "Close counts as the garage's own toggle";
     game.pressKey("escape");
     EXPECT_TRUE(runUntilScene(game, "Main Menu", 600));
 }

@@ -281,13 +281,15 @@ TEST_F(ScriptedRuns, TheMainMenusCareerButtonOpensTheGarageInCareerMode) {
     GameRun r =
         run("# from the splash to the garage\n"
             "4 expect-scene Main Menu\n"
-            "4.5 tap Career\n"
-            "6 expect-scene ScifiGarage\n"
-            "6 print-prefs\n"
-            "6.5 shot " +
+            "4.5 tap Accept\n"
+            "4.7 tap PLAY\n"
+            "4.9 tap Career\n"
+            "6.5 expect-scene ScifiGarage\n"
+            "6.5 print-prefs\n"
+            "7 shot " +
                 shot +
                 "\n"
-                "7 quit\n",
+                "7.5 quit\n",
             "--headless");
     if (contains(r.out, "no GL context")) GTEST_SKIP() << "no GL context can be made here";
     EXPECT_EQ(r.status, 0) << r.out;
@@ -319,18 +321,21 @@ TEST_F(ScriptedRuns, AMalformedScriptIsRejectedBeforeTheRun) {
         << shot.out;
 }
 
-// The bot plays the level while the script looks on.
+// The bot walks the menus and plays the level while the script looks on.
 TEST_F(ScriptedRuns, AScriptRunsBesideTheAutoplayBot) {
     GameRun r =
-        run("1 expect-scene Scifi Gameplay\n2 print-prefs\n", "--headless --autoplay career:1");
+        run("1 expect-scene Splash\n10 expect-scene Scifi Gameplay\n"
+            "10 print-prefs\n",
+            "--headless --autoplay career:1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "selectedLevelNumber=1\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "result: completed mode=career level=1")) << r.out;
 }
 
 TEST_F(ScriptedRuns, AScriptPlaysInAWindowToo) {
-    GameRun r =
-        run("0.3 tap Career\n1 expect-scene ScifiGarage\n1.2 quit\n", "--scene 'Main Menu'");
+    GameRun r = run(
+        "0.3 tap Accept\n0.5 tap PLAY\n0.7 tap Career\n1.7 expect-scene ScifiGarage\n1.9 quit\n",
+        "--scene 'Main Menu'");
     if (contains(r.out, "cannot open the game window")) GTEST_SKIP() << r.out;
     EXPECT_EQ(r.status, 0) << r.out;
 }

@@ -68,13 +68,21 @@ protected:
 };
 
 TEST_F(Screens, TheMarkedButtonsPulseAndShineEvenWhilePaused) {
-    for (const auto& [scene, button] :
-         {std::pair{"ScifiGarage", "Canvas/Play"}, std::pair{"Level Selection", "Canvas/Level1"}}) {
-        SCOPED_TRACE(scene);
-        open(scene);
+    struct Marked {
+        const char* scene;
+        const char* button;
+        float width;
+    };
+    // With three levels done, level 4 is the new one.
+    game.engine().prefs().setInt("careerModeLevelsCompleted", 3);
+    for (Marked m : {Marked{"ScifiGarage", "Canvas/Play", 260},
+                     Marked{"Level Selection", "Canvas/Levels/Level4", 150}}) {
+        SCOPED_TRACE(m.scene);
+        open(m.scene);
         game.engine().time().timeScale = 0;
-        const Transform& t = game.find(button).transform();
-        const RectTransform& shine = game.component<RectTransform>(std::string(button) + "/Shine");
+        const Transform& t = game.find(m.button).transform();
+        const RectTransform& shine =
+            game.component<RectTransform>(std::string(m.button) + "/Shine");
         float low = 10, high = 0, leftMost = 1e9f, rightMost = -1e9f;
         for (int i = 0; i < 4 * 60; ++i) {
             game.frames(1);
@@ -85,16 +93,17 @@ TEST_F(Screens, TheMarkedButtonsPulseAndShineEvenWhilePaused) {
         }
         EXPECT_NEAR(low, 0.98f, 2e-3f);
         EXPECT_NEAR(high, 1.0f, 2e-3f);
-        // Across the button and no further: it is 260 wide.
-        EXPECT_LT(leftMost, -100);
-        EXPECT_GT(rightMost, 100);
-        EXPECT_LE(rightMost - leftMost, 260);
+        // Across the button and no further.
+        EXPECT_LT(leftMost, -0.4f * m.width);
+        EXPECT_GT(rightMost, 0.4f * m.width);
+        EXPECT_LE(rightMost - leftMost, m.width);
         game.engine().time().timeScale = 1;
     }
 }
 
 TEST_F(Screens, TheLoadingPanelDarkensTheScreenTypesItsTitleAndBlocksTheMenu) {
     game.engine().prefs().setInt("SelectedMode", 1);
+    game.engine().prefs().setInt("PrivacyPolicy", 1);
     open("Main Menu");
     game.seconds(1.3);  // past the opening fade
     GameObject& panel = game.find("Canvas/Loading");
@@ -108,8 +117,8 @@ TEST_F(Screens, TheLoadingPanelDarkensTheScreenTypesItsTitleAndBlocksTheMenu) {
     EXPECT_EQ(title.text, "Loading");
     EXPECT_GT(backdrop.color.a, 0.97f);
     EXPECT_EQ(backdrop.color.r + backdrop.color.g + backdrop.color.b, 0.0f);
-    game.click("Canvas/Career");  // beneath the panel
-    EXPECT_EQ(game.engine().prefs().getInt("SelectedMode", 0), 1);
+    game.click("Canvas/MainMenuPanel/Next");  // beneath the panel
+    EXPECT_FALSE(game.find("Canvas/ModePanel").activeSelf());
     EXPECT_EQ(game.engine().activeScene().name(), "Main Menu");
 }
 

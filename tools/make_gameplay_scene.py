@@ -534,9 +534,9 @@ def flash():
 def instruction_panel():
     """A card along the bottom of the screen, so the first ring stays in sight while it is read."""
     body = {"name": "Body", "components": [
-        rect(anchoredPosition=[-70, -232], sizeDelta=[760, 120]),
+        rect(anchoredPosition=[-100, -230], sizeDelta=[650, 140]),
         # Typed lines stay where they start: text aligned to the top left does not shift as it grows.
-        {"type": "Text", "fontSize": 26, "raycastTarget": False, "alignment": "upperLeft",
+        {"type": "Text", "fontSize": 24, "raycastTarget": False, "alignment": "upperLeft",
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
                  "the green arrow points at the next one."},
@@ -545,12 +545,12 @@ def instruction_panel():
     return {"template": "ui_panel", "name": "Instructions", "active": False,
             "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
             "children": [
-                {"name": "Box", "components": [rect(anchoredPosition=[0, -215], sizeDelta=[1040, 250])]},
+                {"name": "Box", "components": [rect(anchoredPosition=[0, -215], sizeDelta=[900, 260])]},
                 {"name": "Title", "components": [rect(anchoredPosition=[0, -125], sizeDelta=[660, 60]),
                                                  {"type": "Text", "text": "MISSION"}]},
                 body,
-                button("Ok", "OK", [400, -225], [call("cancelInstructionPanel", "Modes/CareerMode")],
-                       size=[180, 80])]}
+                button("Ok", "OK", [345, -225], [call("cancelInstructionPanel", "Modes/CareerMode")],
+                       size=[170, 80])]}
 
 
 def career_mode():

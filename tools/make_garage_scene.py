@@ -305,9 +305,19 @@ def canvas():
         dialogue("WatchVideo", "Free XP", "Watch a short video and earn 100 XP.",
                  [button("Watch", "Watch", [-150, -150], "watchRewardVideo"),
                   button("Close", "Close", [150, -150], "closeWatchVideoPanel")]),
-        dialogue("SettingsPanel", "Settings", "Sound, music, graphics and controls.",
-                 [button("Close", "Close", [0, -150], "SettingPanelShow")]),
         {"template": "loading_panel", "name": "Loading", "active": False}]}
+
+
+def settings_panel():
+    """The menus' settings panel over the showroom, playing the garage's own sounds; Close goes
+    through the garage, which keeps count of the panel being open."""
+    return {"template": "settings_panel", "name": "SettingsPanel", "children": [
+        {"name": "Controller", "components": [
+            {"type": "GameSettingsManager", "btnClick": "/Sounds/Click",
+             "soundAudioSource": "/Sounds/Click", "musicAudioSource": "/Sounds/Music"}]},
+        {"name": "Panel", "children": [{"name": "Box", "children": [
+            {"name": "Close", "components": [
+                {"type": "Button", "onClick": [{"target": "/Garage", "call": "SettingPanelShow"}]}]}]}]}]}
 
 
 def garage():
@@ -327,7 +337,7 @@ def garage():
         "freeCash": "Canvas/FreeCash",
         "buybutton": "Canvas/Buy",
         "lockSprite": "Canvas/Lock",
-        "settingsPanel": "Canvas/SettingsPanel",
+        "settingsPanel": "SettingsPanel/Panel",
     }
     fields.update({field: bar(field) for field, _ in BARS})
     fields.update({
@@ -373,6 +383,7 @@ def scene():
                     {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.5}]}]},
             canvas(),
             garage(),
+            settings_panel(),
             {"template": "fade_screen", "name": "FadeScreen"}]}
 
 

@@ -267,14 +267,13 @@ int runApp(const std::vector<std::string>& args) {
         plan.noiseSeed = options.botNoise;
         plan.holdSeconds = options.hold.value_or(0.0);
         bot = std::make_unique<AutoplayBot>(engine, plan);
-        bot->prepare();
+        // Without --scene the bot walks the menus from the splash.
+        if (options.scene == AutoplayBot::sceneToPlay()) bot->prepare();
         engine.addSystem(*bot);
     }
     if (!options.script.empty())
         inputScript = startScript(engine, options, std::move(script.steps));
-    const std::string first = !options.scene.empty() ? options.scene
-                              : bot                  ? AutoplayBot::sceneToPlay()
-                                                     : kFirstScene;
+    const std::string first = !options.scene.empty() ? options.scene : kFirstScene;
     try {
         engine.scenes().loadNow(first);
     } catch (const SceneError& e) {

@@ -49,6 +49,8 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
 constexpr float kCarefulMetres = 60.0f;
+// A level the grid still shows locked this long after the screen opened cannot be picked.
+constexpr double kLevelGridSeconds = 2.0;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -95,6 +97,17 @@ void AutoplayBot::prepare() {
 bool AutoplayBot::shown(const char* path) const {
     GameObject* o = engine_.find(path);
     return o && o->activeInHierarchy();
+}
+
+bool AutoplayBot::tapButton(const std::string& path) {
+    GameObject* o = engine_.find(path);
+    const Button* button = o ? o->getComponent<Button>() : nullptr;
+    if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    std::optional<ScreenRect> rect = engine_.ui().screenRectOf(*o);
+    const UiElement* top = rect ? engine_.ui().hit(rect->centre()) : nullptr;
+    for (const GameObject* at = top ? top->object : nullptr; at; at = at->parent())
+        if (at == o) return tap(path.c_str());
+    return false;
 }
 
 bool AutoplayBot::tap(const char* path) {
@@ -248,6 +261,15 @@ void AutoplayBot::endFrame() {
         releasePending_ = false;
         return;
     }
+    if (engine_.time().time() > kGiveUpSeconds) return giveUp("300 s of game time passed");
+    const std::string& scene = engine_.activeScene().name();
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneSince_ = engine_.time().time();
+        picked_ = false;
+        if (scene == sceneToPlay()) startBalance_ = engine_.prefs().getInt(keys::TotalEarning);
+    }
+    if (scene != sceneToPlay()) return walkMenus(scene);
     PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/Complete")) {
         const int balance = prefs.getInt(keys::TotalEarning);
@@ -256,7 +278,6 @@ void AutoplayBot::endFrame() {
         return;
     }
     if (shown("Panels/Failed")) return giveUp("the level failed");
-    if (engine_.time().time() > kGiveUpSeconds) return giveUp("300 s of game time passed");
     if (tap("Panels/Instructions/Ok")) return;
 
     GameObject* jet = engine_.find("Jets/Jet0");
@@ -266,6 +287,35 @@ void AutoplayBot::endFrame() {
         return;
     }
     ride();
+}
+
+// One press at a time, as a player goes: accept the privacy notice, PLAY, Career, the garage's
+// Play (it fits the wings of the vehicle shown), then the level and PLAY.
+void AutoplayBot::walkMenus(const std::string& scene) {
+    if (scene == "Main Menu") {
+        if (tapButton("Canvas/PrivacyPolicy/Box/Accept")) return;
+        if (tapButton("Canvas/ModePanel/Career")) return;
+        tapButton("Canvas/MainMenuPanel/Next");
+    } else if (scene == "ScifiGarage") {
+        tapButton("Canvas/Play");
+    } else if (scene == "Level Selection") {
+        pickLevel();
+    }
+}
+
+void AutoplayBot::pickLevel() {
+    if (tapButton("Canvas/WarningPanel/Box/OK")) return;
+    if (picked_) {
+        tapButton("Canvas/Play");
+        return;
+    }
+    const std::string level = "Canvas/Levels/Level" + std::to_string(plan_.careerLevel);
+    if (tapButton(level)) {
+        picked_ = true;
+    } else if (engine_.time().time() - sceneSince_ > kLevelGridSeconds) {
+        giveUp("level " + std::to_string(plan_.careerLevel) +
+               " cannot be picked in the level selection: it is locked");
+    }
 }
 
 }  // namespace sky

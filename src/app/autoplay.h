@@ -28,9 +28,11 @@ struct AutoplayPlan {
     static std::optional<AutoplayPlan> parse(const std::string& text);
 };
 
-// The built-in player: it sets the keys a player's way through the menus would set, then plays
-// the gameplay scene through the inputs a player has — on-screen buttons pressed at their place
-// on screen, and keys held — never by moving objects itself. After each frame it looks at the
+// The built-in player: from the splash it clicks its way through the main menu, the mode
+// selection (career), the garage and the level selection like a player, or, started in the
+// gameplay scene itself, it sets the keys that way would have set. It plays through the inputs
+// a player has — on-screen buttons pressed at their place on screen, and keys held — never by
+// moving objects itself. After each frame it looks at the
 // scene and chooses what to press in the next. It ends the run with one "result:" line, which
 // also counts the vehicle's contacts with the scenery ("hits") and the times it had to climb
 // away from a wall that held it ("escapes").
@@ -41,7 +43,7 @@ public:
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
 
-    // The preference keys of the menus' path, before the gameplay scene starts.
+    // The preference keys of the menus' path, for a run that starts in the gameplay scene.
     void prepare();
     static const char* sceneToPlay() { return "Scifi Gameplay"; }
 
@@ -67,6 +69,10 @@ private:
     bool shown(const char* path) const;
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
+    // The same for a button a player could press now: shown, interactable and on top.
+    bool tapButton(const std::string& path);
+    void walkMenus(const std::string& scene);
+    void pickLevel();
     void countContacts();
     void ride();
     void fly(GameObject& jet, const GameObject& arrow);
@@ -79,6 +85,10 @@ private:
     Engine& engine_;
     AutoplayPlan plan_;
     int startBalance_ = 0;
+    // Which scene runs, since when (game time), and whether the level was picked in it.
+    std::string scene_;
+    double sceneSince_ = 0.0;
+    bool picked_ = false;
     // On the bike and the jet once they are in the scene.
     ComponentRef<ContactCounter> bikeContacts_;
     ComponentRef<ContactCounter> jetContacts_;

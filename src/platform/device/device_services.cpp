@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
+#include "platform/render/renderer.h"
 
 namespace sky {
 
@@ -130,6 +131,7 @@ void DeviceServices::setQualityLevel(int level) {
     if (level < 0 || level > 2)
         logWarning("quality level " + std::to_string(level) + " is outside 0 to 2");
     qualityLevel_ = std::clamp(level, 0, 2);
+    Engine::current().renderer().setQualityLevel(qualityLevel_);
 }
 
 void DeviceServices::setSafeAreaInsets(const SafeAreaInsets& insets) {

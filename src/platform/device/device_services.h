@@ -59,7 +59,7 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds < 0 ? -1 : seconds; }
 
-    // The engine's quality level: 0 low, 1 medium, 2 high.
+    // The engine's quality level: 0 low, 1 medium, 2 high; the renderer draws at it.
     int qualityLevel() const { return qualityLevel_; }
     void setQualityLevel(int level);
 

@@ -3,6 +3,7 @@
 #include "platform/packages/auto_follow_camera.h"
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_camera_config.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/packages/motorbike_camera.h"
 #include "platform/packages/motorbike_camera_follow.h"
 #include "platform/packages/motorbike_controller.h"
@@ -17,6 +18,7 @@ void registerPackagesTypes(TypeRegistry& types) {
     types.add<CarCamera>("CarCamera");
     types.add<CarCameraConfig>("CarCameraConfig");
     types.add<AutoFollowCamera>("AutoFollowCamera");
+    types.add<ControlSchemeView>("ControlSchemeView");
 }
 
 }  // namespace sky

@@ -1,0 +1,258 @@
+#include "menus/game_settings_manager.h"
+
+#include <algorithm>
+
+#include "core/preference_keys.h"
+#include "menus/screen_actions.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/device/device_services.h"
+#include "platform/packages/car_input_mode.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+namespace keys = prefkeys;
+
+namespace {
+
+PreferenceStore& prefs() {
+    return Engine::current().prefs();
+}
+
+// The stored scheme number as the panel applies it when it starts, and as a scheme button
+// applies it: the two differ for 2 and 3.
+constexpr MobileController kStartMapping[] = {MobileController::TouchScreen,
+                                              MobileController::SteeringWheel,
+                                              MobileController::Joystick, MobileController::Gyro};
+constexpr MobileController kButtonMapping[] = {MobileController::TouchScreen,
+                                               MobileController::SteeringWheel,
+                                               MobileController::Gyro, MobileController::Joystick};
+constexpr int kSchemeCount = 4;
+
+void showPlayer(const ComponentRef<AudioSource>& player, bool shown) {
+    if (AudioSource* source = player.get()) source->gameObject().setActive(shown);
+}
+
+void setCaption(const ComponentRef<Text>& label, int value) {
+    if (const char* name = GameSettingsManager::levelName(value))
+        if (Text* text = label.get()) text->text = name;
+}
+
+// The arrows of a 0-to-2 setting: the value's end of the range greys its own arrow out.
+void followArrows(int value, const ComponentRef<Button>& left, const ComponentRef<Button>& right) {
+    Button* l = left.get();
+    Button* r = right.get();
+    if (!l || !r) return;
+    if (value != 0 && value != 2) {
+        l->interactable = true;
+        r->interactable = true;
+    }
+    if (value == 0) {
+        r->interactable = true;
+        l->interactable = false;
+    }
+    if (value == 2) {
+        r->interactable = false;
+        l->interactable = true;
+    }
+}
+
+}  // namespace
+
+const char* GameSettingsManager::levelName(int value) {
+    constexpr const char* kNames[] = {"Low", "Medium", "High"};
+    return value >= 0 && value <= 2 ? kNames[value] : nullptr;
+}
+
+void GameSettingsManager::describe(Fields& f) {
+    f("btnClick", btnClick)("controlsGlow", controlsGlow)("musicglow", musicglow);
+    f("soundsGlow", soundsGlow)("gfxText", gfxText)("difficulityText", difficulityText);
+    f("soundAudioSource", soundAudioSource)("musicAudioSource", musicAudioSource);
+    f("leftGfxButton", leftGfxButton)("rightGfxButton", rightGfxButton);
+    f("leftDiffulityButton", leftDiffulityButton)("rightDifficulityButton", rightDifficulityButton);
+    f.method("SetGfxLeft", &GameSettingsManager::SetGfxLeft);
+    f.method("SetGfxRight", &GameSettingsManager::SetGfxRight);
+    f.method("SetDifficulityLeft", &GameSettingsManager::SetDifficulityLeft);
+    f.method("SetDifficulityRight", &GameSettingsManager::SetDifficulityRight);
+    f.method("SetControls", &GameSettingsManager::SetControls);
+    f.method("SetSound", &GameSettingsManager::SetSound);
+    f.method("SetMusic", &GameSettingsManager::SetMusic);
+    f.method("CancelSettings", &GameSettingsManager::CancelSettings);
+    f.method("BtnClickSound", &GameSettingsManager::BtnClickSound);
+    f.method("CheckSettings", &GameSettingsManager::CheckSettings);
+}
+
+void GameSettingsManager::onCreate() {
+    gfxValue = prefs().getInt(keys::Graphics);
+    difficulityValue = prefs().getInt(keys::Difficulity);
+    controlsValue = prefs().getInt(keys::Controls);
+    soundsValue = prefs().getInt(keys::Sound);
+    musicValue = prefs().getInt(keys::Music);
+    tempValueofGraphics = gfxValue;
+    tempValueofDifficulity = difficulityValue;
+}
+
+void GameSettingsManager::onStart() {
+    CheckSettings();
+}
+
+void GameSettingsManager::onUpdate() {
+    followArrows(tempValueofGraphics, leftGfxButton, rightGfxButton);
+    followArrows(tempValueofDifficulity, leftDiffulityButton, rightDifficulityButton);
+}
+
+void GameSettingsManager::CheckSettings() {
+    const int controls = prefs().getInt(keys::Controls);
+    if (controls <= 3) {
+        showOnly(controlsGlow, -1);
+        controls_index = controls;
+        if (controls >= 0) applyControls(static_cast<int>(kStartMapping[controls]));
+        showOnly(controlsGlow, controls_index);
+    }
+    checkSound(prefs().getInt(keys::Sound));
+    checkMusic(prefs().getInt(keys::Music));
+    setCaption(gfxText, gfxValue);
+    Engine::current().device().setQualityLevel(gfxValue);
+    setCaption(difficulityText, difficulityValue);
+}
+
+void GameSettingsManager::checkSound(int stored) {
+    showOnly(soundsGlow, -1);
+    if (stored == 0) {
+        showOnly(soundsGlow, 0);
+        showPlayer(soundAudioSource, true);
+        logDebug("BG Sound ON");
+        Engine::current().audio().setMasterVolume(1);
+    } else if (stored == 1) {
+        showOnly(soundsGlow, 1);
+        showPlayer(soundAudioSource, false);
+        logDebug("BG Sound OFF");
+    }
+}
+
+void GameSettingsManager::checkMusic(int stored) {
+    showOnly(musicglow, -1);
+    if (stored == 0) {
+        showOnly(musicglow, 0);
+        showPlayer(musicAudioSource, true);
+        logDebug("BG Music oN");
+    } else if (stored == 1) {
+        showOnly(musicglow, 1);
+        showPlayer(musicAudioSource, false);
+        logDebug("BG MUSIC oFF");
+    }
+}
+
+void GameSettingsManager::SetGfxRight() {
+    stepGraphics(+1);
+}
+
+void GameSettingsManager::SetGfxLeft() {
+    stepGraphics(-1);
+}
+
+// The arrows stop at the ends of the range, and so does a call from anywhere else: the stored
+// value always names a quality level that exists.
+void GameSettingsManager::stepGraphics(int by) {
+    BtnClickSound();
+    tempValueofGraphics = std::clamp(tempValueofGraphics + by, 0, 2);
+    setCaption(gfxText, tempValueofGraphics);
+    Engine::current().device().setQualityLevel(tempValueofGraphics);
+    prefs().setInt(keys::Graphics, tempValueofGraphics);
+}
+
+void GameSettingsManager::SetDifficulityRight() {
+    stepDifficulty(+1);
+}
+
+void GameSettingsManager::SetDifficulityLeft() {
+    stepDifficulty(-1);
+}
+
+void GameSettingsManager::stepDifficulty(int by) {
+    tempValueofDifficulity = std::clamp(tempValueofDifficulity + by, 0, 2);
+    setCaption(difficulityText, tempValueofDifficulity);
+    prefs().setInt(keys::Difficulity, tempValueofDifficulity);
+}
+
+void GameSettingsManager::SetControls(int index) {
+    showOnly(controlsGlow, -1);
+    if (index >= 0 && index < kSchemeCount) {
+        applyControls(static_cast<int>(kButtonMapping[index]));
+        showOnly(controlsGlow, index);
+    }
+    prefs().setInt(keys::Controls, index);
+    BtnClickSound();
+}
+
+void GameSettingsManager::applyControls(int mode) {
+    const auto controller = static_cast<MobileController>(mode);
+    CarInputMode::set(controller);
+    logDebug(std::string("controls: ") + CarInputMode::name(controller));
+}
+
+void GameSettingsManager::SetSound(int index) {
+    showOnly(soundsGlow, -1);
+    if (index == 1) {
+        BtnClickSound();
+        showOnly(soundsGlow, 1);
+        Engine::current().startSceneRoutine(wait());
+    } else if (index == 0) {
+        showOnly(soundsGlow, 0);
+        showPlayer(soundAudioSource, true);
+        BtnClickSound();
+    }
+    prefs().setInt(keys::Sound, index);
+}
+
+// Runs on the scene rather than on the panel, so closing the panel at once still silences the
+// clicks; switching sound on again meanwhile keeps the player.
+Routine GameSettingsManager::wait() {
+    const ComponentRef<AudioSource> player = soundAudioSource;
+    co_await sky::wait(kSoundOffDelay);
+    if (Engine::current().prefs().getInt(keys::Sound) == 1) showPlayer(player, false);
+}
+
+void GameSettingsManager::SetMusic(int index) {
+    showOnly(musicglow, -1);
+    if (index == 1) {
+        showOnly(musicglow, 1);
+        showPlayer(musicAudioSource, false);
+        prefs().setInt(keys::Music, 1);
+        logDebug("Music OF");
+    } else if (index == 0) {
+        showOnly(musicglow, 0);
+        showPlayer(musicAudioSource, true);
+        prefs().setInt(keys::Music, 0);
+        logDebug("Music ON");
+    }
+    BtnClickSound();
+}
+
+void GameSettingsManager::CancelSettings() {
+    BtnClickSound();
+    prefs().setInt(keys::Difficulity, difficulityValue);
+    prefs().setInt(keys::Graphics, gfxValue);
+    prefs().setInt(keys::Controls, controlsValue);
+    prefs().setInt(keys::Sound, soundsValue);
+    prefs().setInt(keys::Music, musicValue);
+}
+
+void GameSettingsManager::BtnClickSound() {
+    screen::click(btnClick);
+}
+
+// Shows glow `index` alone; -1 hides them all.
+void GameSettingsManager::showOnly(const std::vector<ObjectRef>& glows, int index) {
+    for (std::size_t k = 0; k < glows.size(); ++k)
+        screen::show(glows[k], static_cast<int>(k) == index);
+}
+
+}  // namespace sky

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/time/routine.h"
+
+namespace sky {
+
+class AudioSource;
+class Button;
+class Text;
+
+// The settings panel: graphics quality, difficulty, the control scheme, sound and music. Every
+// choice takes effect and is stored at once; cancel writes back the values stored when the panel
+// was made (without applying them: the next panel start does that).
+class GameSettingsManager : public Component {
+public:
+    ComponentRef<AudioSource> btnClick;
+    std::vector<ObjectRef> controlsGlow;
+    std::vector<ObjectRef> musicglow;
+    std::vector<ObjectRef> soundsGlow;
+    ComponentRef<Text> gfxText, difficulityText;
+    ComponentRef<AudioSource> soundAudioSource;
+    ComponentRef<AudioSource> musicAudioSource;
+    ComponentRef<Button> leftGfxButton, rightGfxButton, leftDiffulityButton, rightDifficulityButton;
+
+    static constexpr float kSoundOffDelay = 0.2f;
+
+    void describe(Fields& f) override;
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    void SetGfxLeft();
+    void SetGfxRight();
+    void SetDifficulityLeft();
+    void SetDifficulityRight();
+    void SetControls(int index);
+    void SetSound(int index);
+    void SetMusic(int index);
+    void CancelSettings();
+    void BtnClickSound();
+    void CheckSettings();
+    Routine wait();
+
+    // "Low", "Medium" or "High" for 0, 1 or 2; nullptr otherwise.
+    static const char* levelName(int value);
+
+private:
+    void stepGraphics(int by);
+    void stepDifficulty(int by);
+    void applyControls(int mode);
+    void showOnly(const std::vector<ObjectRef>& glows, int index);
+    void checkSound(int stored);
+    void checkMusic(int stored);
+
+    int difficulityValue = 0, gfxValue = 0, controlsValue = 0, soundsValue = 0, musicValue = 0;
+    int tempValueofGraphics = 0, tempValueofDifficulity = 0;
+    int controls_index = 0;
+    RoutineId soundOff_ = 0;
+};
+
+}  // namespace sky
