@@ -137,11 +137,11 @@ void countPerFrame(benchmark::State& state, long allocationsBefore) {
 void BM_PrepareBatches(benchmark::State& state) {
     Renderer& renderer = bench().engine.renderer();
     Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
-    renderer.prepare(camera, float(kWidth) / kHeight);  // warm
+    renderer.prepare(camera, float(kWidth) / kHeight, kHeight);  // warm
     long before = allocations.load();
     for (auto _ : state) {
         renderer.resetStats();
-        renderer.prepare(camera, float(kWidth) / kHeight);
+        renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
         benchmark::DoNotOptimize(renderer.instances().data());
     }
     countPerFrame(state, before);

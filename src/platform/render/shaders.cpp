@@ -57,13 +57,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 pattern = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    // Untextured meshes have a program of their own: a shader pays for both sides of a branch
+    // on a software rasteriser and on many phone GPUs.
+#ifdef TEXTURED
+    vec4 pattern = texture(uTexture, vUv);
+#else
+    vec4 pattern = vec4(1.0);
+#endif
     vec4 base = vColor * pattern;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -136,23 +141,21 @@ void main() {
 }
 )"};
 
-// The UI in screen pixels: plain colour, a sprite, distance-field text or a rounded box, chosen
-// per vertex so that they all batch together.
+// The UI in screen pixels: plain colour, or (by its define) a sprite, distance-field text or a
+// rounded box. Each kind has a program of its own, so that a pixel runs only what it needs: a
+// branch's both sides would run for every pixel on a software rasteriser and on many phones.
 const ShaderSource kUiShader = {
     R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aShade;
-layout(location = 4) in vec3 aShape;
+layout(location = 3) in vec3 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vShade;
 out vec3 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vShade = aShade;
     vShape = aShape;
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
@@ -160,26 +163,22 @@ void main() {
 )",
     R"(in vec2 vUv;
 in vec4 vColor;
-in float vShade;
 in vec3 vShape;
-uniform sampler2D uSprite;
-uniform sampler2D uFont;
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Each triangle has one shade, so the branches agree across every block of pixels and the
-    // distance field's derivatives are defined; plain rectangles, most of the UI, sample nothing.
     vec4 color = vColor;
-    if (vShade > 2.5) {
-        vec2 q = abs(vUv) - vShape.xy + vShape.z;
-        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        color.a *= clamp(0.5 - outside, 0.0, 1.0);
-    } else if (vShade > 1.5) {
-        float distance = texture(uFont, vUv).r;
-        float edge = max(fwidth(distance) * 0.7, 0.004);
-        color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
-    } else if (vShade > 0.5) {
-        color *= texture(uSprite, vUv);
-    }
+#if defined(ROUNDED_BOX)
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    color.a *= clamp(0.5 - outside, 0.0, 1.0);
+#elif defined(TEXT)
+    float distance = texture(uTexture, vUv).r;
+    float edge = max(fwidth(distance) * 0.7, 0.004);
+    color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
+#elif defined(SPRITE)
+    color *= texture(uTexture, vUv);
+#endif
     fragColor = color;
 }
 )"};
