@@ -131,6 +131,7 @@ void countPerFrame(benchmark::State& state, long allocationsBefore) {
     state.counters["allocs_per_frame"] = allocated / double(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
 }
 
 // Gathering and sorting what the camera sees: the CPU half, no GL.

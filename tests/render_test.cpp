@@ -232,14 +232,14 @@ TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
 
 // A sphere 0.5 across seen from d metres at 720 lines: a pixel covers d * 0.0016 m, so the
 // finest level (0.012 m off its shape) is needed up close, the middle one (0.049 m) does from
-// about 60 m, the coarsest (0.13 m) from about 170 m, and a sphere fifty times larger takes the
+// about 31 m, the coarsest (0.13 m) from about 84 m, and a sphere fifty times larger takes the
 // finest again.
-TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinHalfAPixel) {
+TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinAPixel) {
     TestGame game;
     game.loadJson(R"({ "objects": [
         { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 1000 } ] },
         { "name": "Near", "position": [0, 0, 5], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
-        { "name": "Middle", "position": [0, 0, 100], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Middle", "position": [0, 0, 50], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
         { "name": "Far", "position": [0, 0, 300], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
         { "name": "Big", "position": [0, 0, 300], "scale": [50, 50, 50],
           "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
@@ -256,7 +256,7 @@ TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinHalfAPixel
                 else
                     EXPECT_EQ(b.detail, 0) << "a box has one level of detail";
             }
-        return std::vector<int>{spheres[{1, 5}], spheres[{1, 100}], spheres[{1, 300}],
+        return std::vector<int>{spheres[{1, 5}], spheres[{1, 50}], spheres[{1, 300}],
                                 spheres[{50, 300}]};
     };
     EXPECT_EQ(detailOf(720), (std::vector<int>{0, 1, 2, 0}));
@@ -265,7 +265,7 @@ TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinHalfAPixel
     renderer.detailTolerance = 0;
     EXPECT_EQ(detailOf(720), (std::vector<int>{0, 0, 0, 0}));
     renderer.resetStats();
-    renderer.detailTolerance = 0.5f;
+    renderer.detailTolerance = 1;
     detailOf(720);
     int triangles = 0;
     for (const char* mesh : {"sphere", "sphere", "sphere", "sphere", "box"})

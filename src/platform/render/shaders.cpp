@@ -32,11 +32,15 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec2 aTiling;
 uniform mat4 uViewProjection;
+// Fewer values to interpolate make each triangle cheaper to set up: the colours are the same
+// across an object, and only a texture needs coordinates.
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,7 +49,9 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
+#ifdef TEXTURED
     vUv = aUv * aTiling;
+#endif
     vColor = aColor;
     vEmission = aEmission.rgb;
     gl_Position = uViewProjection * world;
@@ -53,9 +59,11 @@ void main() {
 )",
     SKY_FOG R"(in vec3 vWorld;
 in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+#endif
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
