@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -69,6 +72,85 @@ TEST(Font, ReadsUtf8AndDrawsWhatItLacksAsAQuestionMark) {
     EXPECT_GT(font().glyph(FontFace::Bold, 'W').advance,
               font().glyph(FontFace::Regular, 'W').advance * 0.99f);
     EXPECT_LE(font().atlasHeight(), 2048) << "beyond the texture size every phone's GL takes";
+}
+
+std::vector<char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The font the build baked next to the game is the one baking the TrueType files gives.
+TEST(BakedFont, TheBuildsFileHoldsTheFontBakingGives) {
+    ASSERT_TRUE(font().loaded());
+    Font baked;
+    std::string error;
+    ASSERT_TRUE(baked.read(executableDir() + "/fonts/" + Font::kBakedFile, error)) << error;
+    EXPECT_EQ(baked.atlas(), font().atlas());
+    EXPECT_EQ(baked.atlasHeight(), font().atlasHeight());
+    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        EXPECT_EQ(baked.lineHeight(face), font().lineHeight(face));
+        EXPECT_EQ(baked.ascent(face), font().ascent(face));
+        for (char32_t c : {U'A', U'g', U'\u00e9', U'\u2026', U'\u2605', U'\u4e2d'}) {
+            const Glyph &a = baked.glyph(face, c), &b = font().glyph(face, c);
+            EXPECT_EQ(std::tie(a.x0, a.y1, a.u0, a.v1, a.advance, a.visible),
+                      std::tie(b.x0, b.y1, b.u0, b.v1, b.advance, b.visible));
+        }
+    }
+}
+
+// A damaged baked file is refused with its reason, and the font keeps what it had.
+TEST(BakedFont, ADamagedFileIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(font().loaded());
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/good.sdf";
+    ASSERT_TRUE(font().save(good));
+    const std::vector<char> bytes = fileBytes(good);
+    ASSERT_GT(bytes.size(), 4096u);
+    struct Damage {
+        const char* what;
+        std::vector<char> bytes;
+    };
+    auto with = [&](std::size_t at, char value) {
+        std::vector<char> b = bytes;
+        b[at] = value;
+        return b;
+    };
+    // The first glyph record follows the tag (8), the height (4), a face's metrics (8) and its
+    // count (4); its "visible" flag is the last of its 41 bytes.
+    const std::size_t firstGlyph = 8 + 4 + 8 + 4;
+    const Damage damages[] = {
+        {"empty", {}},
+        {"another tag", with(0, 'X')},
+        {"a huge height", with(11, 0x7f)},
+        {"a glyph out of place", with(firstGlyph, 9)},
+        {"a flag that is not one", with(firstGlyph + 40, 7)},
+        {"cut short", std::vector<char>(bytes.begin(), bytes.end() - 100)},
+        {"more than a font",
+         [&] {
+             std::vector<char> b = bytes;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    Font reader;
+    std::string error;
+    ASSERT_TRUE(reader.read(good, error)) << error;
+    for (const Damage& d : damages) {
+        const std::string path = dir + "/damaged.sdf";
+        writeBytes(path, d.bytes);
+        error.clear();
+        EXPECT_FALSE(reader.read(path, error)) << d.what;
+        EXPECT_FALSE(error.empty()) << d.what;
+        EXPECT_EQ(reader.atlas(), font().atlas()) << d.what;
+        EXPECT_EQ(reader.glyph(FontFace::Bold, 'W').advance,
+                  font().glyph(FontFace::Bold, 'W').advance)
+            << d.what;
+    }
+    EXPECT_FALSE(reader.read(dir + "/missing.sdf", error));
 }
 
 // Whether a point lies inside any triangle the batch made.

@@ -25,13 +25,16 @@ namespace sky {
 
 namespace {
 
-// Baking the distance fields takes a moment, so the process does it once; nullptr (logged once)
-// when the fonts next to the executable cannot be read.
+// The build bakes the distance fields next to the executable, since baking them takes longer
+// than starting the game; without that file they are baked here, once a process. nullptr
+// (logged once) when no font can be read at all.
 const Font* sharedFont() {
     static Font font;
     static const bool loaded = [] {
         const std::string dir = executableDir() + "/fonts/";
         std::string error;
+        if (font.read(dir + Font::kBakedFile, error)) return true;
+        logWarning("font: " + error + "; baking it from the TrueType files instead");
         if (font.load(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", error)) return true;
         logError("no font: " + error + "; texts are not drawn");
         return false;
