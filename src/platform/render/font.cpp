@@ -19,8 +19,7 @@ constexpr char32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
                                          0x201D, 0x2022, 0x2026, 0x20AC, 0x2122,
                                          0x2190, 0x2191, 0x2192, 0x2193, 0x2605};
 
-// The distance field reaches this far outside a glyph's outline, in pixels at the bake size.
-constexpr int kPadding = 5;
+constexpr int kPadding = Font::kReach;
 constexpr unsigned char kOnEdge = 128;
 constexpr int kGap = 1;
 

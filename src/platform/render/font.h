@@ -34,6 +34,9 @@ class Font {
 public:
     static constexpr float kBakeSize = 40.0f;  // pixels from ascent to descent
     static constexpr int kAtlasWidth = 1024;
+    // How far the distance field reaches outside a glyph's outline (glyph boxes include it), in
+    // pixels at the bake size.
+    static constexpr int kReach = 5;
     // The baked font's file name in the game's fonts folder.
     static constexpr const char* kBakedFile = "ui-font.sdf";
 

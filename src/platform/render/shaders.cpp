@@ -153,25 +153,42 @@ void main() {
 // rounded box. Each kind has a program of its own, so that a pixel runs only what it needs: a
 // branch's both sides would run for every pixel on a software rasteriser and on many phones.
 const ShaderSource kUiShader = {
-    R"(layout(location = 0) in vec2 aPosition;
+    R"(#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+#define HAS_UV
+#endif
+layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aShape;
 uniform vec2 uScreen;
+// An element has one colour and one shape: only what varies across it is interpolated, which
+// keeps each triangle cheap to set up.
+flat out vec4 vColor;
+#ifdef HAS_UV
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vShape;
+#endif
+#ifdef ROUNDED_BOX
+flat out vec3 vShape;
+#endif
 void main() {
-    vUv = aUv;
     vColor = aColor;
+#ifdef HAS_UV
+    vUv = aUv;
+#endif
+#ifdef ROUNDED_BOX
     vShape = aShape;
+#endif
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )",
-    R"(in vec2 vUv;
-in vec4 vColor;
-in vec3 vShape;
+    R"(flat in vec4 vColor;
+#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+in vec2 vUv;
+#endif
+#ifdef ROUNDED_BOX
+flat in vec3 vShape;
+#endif
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {

@@ -170,6 +170,10 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
     const int row = int(align) / 3, column = int(align) % 3;
     const float spare = rect.height - lineHeight * float(lines_.size());
     float baseline = rect.y + spare * 0.5f * float(row) + font.ascent(face) * scale;
+    // Glyph boxes keep only the pixel of field the edge's smoothing reads: the rest of the reach
+    // would be shaded for nothing.
+    const float inset = std::clamp(float(Font::kReach) - 1.0f / scale, 0.0f, float(Font::kReach));
+    const glm::vec2 uvInset(inset / float(Font::kAtlasWidth), inset / float(font.atlasHeight()));
     UiVertex v = corner(rect, glm::vec2(0.0f), color);
     auto at = [&v](float x, float y, float u, float w) {
         v.position = {x, y};
@@ -181,10 +185,13 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
         for (std::size_t i = line.begin; i < line.end;) {
             const Glyph& g = font.glyph(face, Font::decode(text, i));
             if (g.visible) {
-                const float x0 = pen + g.x0 * scale, x1 = pen + g.x1 * scale;
-                const float y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
-                const UiVertex a = at(x0, y0, g.u0, g.v0), b = at(x1, y0, g.u1, g.v0);
-                const UiVertex c = at(x1, y1, g.u1, g.v1), d = at(x0, y1, g.u0, g.v1);
+                const float x0 = pen + (g.x0 + inset) * scale, x1 = pen + (g.x1 - inset) * scale;
+                const float y0 = baseline + (g.y0 + inset) * scale;
+                const float y1 = baseline + (g.y1 - inset) * scale;
+                const float u0 = g.u0 + uvInset.x, u1 = g.u1 - uvInset.x;
+                const float v0 = g.v0 + uvInset.y, v1 = g.v1 - uvInset.y;
+                const UiVertex a = at(x0, y0, u0, v0), b = at(x1, y0, u1, v0);
+                const UiVertex c = at(x1, y1, u1, v1), d = at(x0, y1, u0, v1);
                 addTriangle(a, b, c);
                 addTriangle(a, c, d);
             }
