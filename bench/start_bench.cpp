@@ -1,9 +1,11 @@
 // Start-up: from the engine's creation to the end of the first frame of the game's first scene,
 // headless and in a window (its GL context, the renderer's resources, the first draw and
 // swap), each measured in a child process forked before anything of the game has been made, as
-// a fresh start of the game would find it.
+// a fresh start of the game would find it; and, for the floor under the window's figure, a
+// window alone: its context made, cleared and shown, with no game at all.
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ constexpr const char* kFirstScene = "Splash";
 
 // The steps of a start, in seconds since the engine began to be made.
 struct StartTimes {
+    double scene = 0;    // the engine is made (its sound device open) and the scene loaded
     double window = 0;   // the window and its GL context are open
     double drawing = 0;  // the renderer's GL resources are made
     double frame = 0;    // the first frame is drawn and shown
@@ -38,8 +41,28 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+enum class Start { Headless, Windowed, WindowAlone };
+
+// A window and its GL context, cleared and shown: what any program pays to draw a first frame.
+bool windowAlone(StartTimes& times) {
+    const Clock::time_point begin = Clock::now();
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) return false;
+    times.window = since(begin);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->swap();
+    times.frame = since(begin);
+    return true;
+}
+
 // The child's side: false when the game could not start.
-bool start(bool windowed, StartTimes& times) {
+bool start(Start kind, StartTimes& times) {
+    if (kind == Start::WindowAlone) return windowAlone(times);
+    const bool windowed = kind == Start::Windowed;
     Logger::instance().setConsole(false);
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / "skyshift-bench-start";
@@ -47,6 +70,7 @@ bool start(bool windowed, StartTimes& times) {
     Engine engine(EngineSettings{findAssetsDir(), dataDir.string(), !windowed});
     registerAllTypes(engine.types());
     engine.scenes().loadNow(kFirstScene);
+    times.scene = since(begin);
     if (!windowed) {
         engine.frame(1.0f / 60.0f);
         times.frame = since(begin);
@@ -70,15 +94,15 @@ bool start(bool windowed, StartTimes& times) {
     return true;
 }
 
-bool startInFreshProcess(bool windowed, StartTimes& times) {
+bool startInFreshProcess(Start kind, StartTimes& times) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
         StartTimes measured;
-        const bool ok = start(windowed, measured) &&
-                        write(fds[1], &measured, sizeof measured) == sizeof measured;
+        const bool ok =
+            start(kind, measured) && write(fds[1], &measured, sizeof measured) == sizeof measured;
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
@@ -89,28 +113,30 @@ bool startInFreshProcess(bool windowed, StartTimes& times) {
     return ok;
 }
 
-void startToFirstFrame(benchmark::State& state, bool windowed) {
+void startToFirstFrame(benchmark::State& state, Start kind) {
     StartTimes total;
     for (auto _ : state) {
         StartTimes times;
-        if (!startInFreshProcess(windowed, times)) {
+        if (!startInFreshProcess(kind, times)) {
             state.SkipWithError("the game did not start in the child process");
             return;
         }
         state.SetIterationTime(times.frame);
+        total.scene += times.scene;
         total.window += times.window;
         total.drawing += times.drawing;
         total.frame += times.frame;
     }
-    if (!windowed) return;
+    if (kind != Start::Windowed) return;
     const double n = double(state.iterations());
-    state.counters["window_ms"] = total.window / n * 1e3;
+    state.counters["engine_and_scene_ms"] = total.scene / n * 1e3;
+    state.counters["window_ms"] = (total.window - total.scene) / n * 1e3;
     state.counters["gl_resources_ms"] = (total.drawing - total.window) / n * 1e3;
     state.counters["first_draw_ms"] = (total.frame - total.drawing) / n * 1e3;
 }
 
 void BM_StartToFirstFrameHeadless(benchmark::State& state) {
-    startToFirstFrame(state, false);
+    startToFirstFrame(state, Start::Headless);
 }
 BENCHMARK(BM_StartToFirstFrameHeadless)
     ->Unit(benchmark::kMillisecond)
@@ -118,9 +144,17 @@ BENCHMARK(BM_StartToFirstFrameHeadless)
     ->Iterations(15);
 
 void BM_StartToFirstFrameInAWindow(benchmark::State& state) {
-    startToFirstFrame(state, true);
+    startToFirstFrame(state, Start::Windowed);
 }
 BENCHMARK(BM_StartToFirstFrameInAWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
+
+void BM_WindowAloneToFirstFrame(benchmark::State& state) {
+    startToFirstFrame(state, Start::WindowAlone);
+}
+BENCHMARK(BM_WindowAloneToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(15);
