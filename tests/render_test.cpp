@@ -528,6 +528,31 @@ TEST_F(Drawing, TheDemosScreenshotShowsTheSceneUnderItsHud) {
     EXPECT_LT(share, 0.7f);
 }
 
+// A crowd of round and flat meshes from a few metres to sixty away, drawn at the levels of
+// detail their distance allows and all at the finest: the same picture but for the odd pixel
+// along an outline (a tolerance of three pixels already changes three times as many).
+TEST_F(Drawing, CoarserDetailDrawsTheSamePicture) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    game.loadJson(crowd(600, 1.2f));
+    game.find("Eye").transform().setPosition({0, 2, -4});  // the nearest a few metres away
+    Renderer& renderer = game.engine().renderer();
+    renderer.setQualityLevel(0);
+    const Bitmap coarse = draw();
+    const int coarseTriangles = renderer.stats().triangles;
+    renderer.detailTolerance = 0;
+    const Bitmap fine = draw();
+    EXPECT_LT(coarseTriangles, renderer.stats().triangles / 2);
+    int lit = 0, differ = 0;
+    for (int y = 0; y < fine.height; ++y)
+        for (int x = 0; x < fine.width; ++x) {
+            const std::uint8_t *a = fine.pixel(x, y), *b = coarse.pixel(x, y);
+            lit += a[0] + a[1] + a[2] > 150;
+            differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+        }
+    EXPECT_GT(lit, fine.width * fine.height / 10) << "the crowd is not in view";
+    EXPECT_LT(differ, fine.width * fine.height / 100);
+}
+
 // A white diamond on black: the medium and high levels smooth its edges with several samples a
 // pixel; the lowest draws every line of the window with hard edges, and otherwise the same
 // picture.
