@@ -113,7 +113,7 @@ bool startInFreshProcess(Start kind, StartTimes& times) {
     return ok;
 }
 
-void startToFirstFrame(benchmark::State& state, Start kind) {
+void BM_StartToFirstFrame(benchmark::State& state, Start kind) {
     StartTimes total;
     for (auto _ : state) {
         StartTimes times;
@@ -135,29 +135,13 @@ void startToFirstFrame(benchmark::State& state, Start kind) {
     state.counters["first_draw_ms"] = (total.frame - total.drawing) / n * 1e3;
 }
 
-void BM_StartToFirstFrameHeadless(benchmark::State& state) {
-    startToFirstFrame(state, Start::Headless);
+// Each a fresh process, so a few starts give a steady figure.
+void freshStarts(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 }
-BENCHMARK(BM_StartToFirstFrameHeadless)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(15);
-
-void BM_StartToFirstFrameInAWindow(benchmark::State& state) {
-    startToFirstFrame(state, Start::Windowed);
-}
-BENCHMARK(BM_StartToFirstFrameInAWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(15);
-
-void BM_WindowAloneToFirstFrame(benchmark::State& state) {
-    startToFirstFrame(state, Start::WindowAlone);
-}
-BENCHMARK(BM_WindowAloneToFirstFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(15);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless, Start::Headless)->Apply(freshStarts);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, window, Start::Windowed)->Apply(freshStarts);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, window_alone, Start::WindowAlone)->Apply(freshStarts);
 
 }  // namespace
 }  // namespace sky
