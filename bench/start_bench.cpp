@@ -43,15 +43,21 @@ double since(Clock::time_point start) {
 
 enum class Start { Headless, Windowed, WindowAlone };
 
-// A window and its GL context, cleared and shown: what any program pays to draw a first frame.
-bool windowAlone(StartTimes& times) {
-    const Clock::time_point begin = Clock::now();
+// The game's 1280×720 window, running free; nullptr when it cannot open.
+std::unique_ptr<Window> openWindow(Clock::time_point begin, StartTimes& times) {
     std::string error;
     WindowOptions options;
     options.vsync = false;
     std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) return false;
     times.window = since(begin);
+    return window;
+}
+
+// A window and its GL context, cleared and shown: what any program pays to draw a first frame.
+bool windowAlone(StartTimes& times) {
+    const Clock::time_point begin = Clock::now();
+    std::unique_ptr<Window> window = openWindow(begin, times);
+    if (!window) return false;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window->swap();
@@ -76,13 +82,9 @@ bool start(Start kind, StartTimes& times) {
         times.frame = since(begin);
         return true;
     }
+    std::unique_ptr<Window> window = openWindow(begin, times);
     std::string error;
-    WindowOptions options;
-    options.vsync = false;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) return false;
-    times.window = since(begin);
-    if (!engine.renderer().startDrawing(window->flavour(), error)) return false;
+    if (!window || !engine.renderer().startDrawing(window->flavour(), error)) return false;
     times.drawing = since(begin);
     engine.frame(1.0f / 60.0f);
     int width = 0, height = 0;
