@@ -4,8 +4,9 @@
 // frames with and without that canvas in turn, for their ratio; and frames of the renderer in
 // turn with a bare instanced GL program drawing the same meshes, for theirs.
 //
-// The machine's other work moves these figures a good deal: compare builds in one run each,
-// alternating, with the rasteriser's threads fixed, e.g.
+// Every frame waits for its pixels (see Drawing::frame). The machine's other work moves these
+// figures a good deal: compare builds in one run each, alternating, with the rasteriser's
+// threads fixed, e.g.
 //   LP_NUM_THREADS=4 taskset -c 0-4 build/bench/render_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -185,11 +186,14 @@ struct Drawing {
         if (window) renderer().stopDrawing();
     }
     static Renderer& renderer() { return bench().engine.renderer(); }
-    // The engine's frame, the draw and the swap.
+    // The engine's frame, the draw and the swap, waiting for the frame's pixels as a software
+    // rasteriser's swap does on a real display: a hidden window's swap does nothing, and a
+    // frame no one reads could be dropped unrasterised by the clear of the next.
     void frame() {
         bench().engine.frame(1.0f / 60.0f);
         renderer().draw(kWidth, kHeight);
         window->swap();
+        glFinish();
     }
     std::unique_ptr<Window> window;
 };
