@@ -172,7 +172,8 @@ MeshData cone(int around) {
 MeshData torus(int around) {
     MeshBuilder b;
     const float major = 0.4f, minor = 0.1f;
-    const int ring = around + around / 2, tube = std::max(4, around / 3);
+    // A tube seen only a few pixels thick needs no more than three sides.
+    const int ring = around + around / 2, tube = around < 10 ? 3 : std::max(4, around / 3);
     b.grid(ring, tube, [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         glm::vec3 centre(major * std::cos(a), major * std::sin(a), 0);
