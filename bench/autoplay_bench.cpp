@@ -1,4 +1,5 @@
-// A whole career level played headless by the built-in player: game seconds per wall second.
+// A whole career level played headless by the built-in player (the second argument: a noise
+// seed, or none below 0): game seconds per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +18,9 @@ void BM_CareerLevelByTheBot(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-bot");
         Engine& engine = *game;
-        AutoplayBot bot(engine, AutoplayPlan{int(state.range(0))});
+        AutoplayPlan plan = *AutoplayPlan::parse("career:" + std::to_string(state.range(0)));
+        if (state.range(1) >= 0) plan.noiseSeed = std::uint32_t(state.range(1));
+        AutoplayBot bot(engine, plan);
         bot.prepare();
         engine.addSystem(bot);
         engine.scenes().loadNow(AutoplayBot::sceneToPlay());
@@ -31,7 +34,12 @@ void BM_CareerLevelByTheBot(benchmark::State& state) {
     }
     state.counters["game_seconds_per_wall_second"] = gameSeconds / wallSeconds;
 }
-BENCHMARK(BM_CareerLevelByTheBot)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CareerLevelByTheBot)
+    ->Args({1, -1})
+    ->Args({15, -1})
+    ->Args({15, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // Preference reads as the game makes them (10,000 in one frame, served from memory), one
-// write through the store, and one bare SQLite commit of the same kind for comparison.
+// write through the store, one change of the XP balance (a read-modify-write transaction on the
+// stored value), one change while another copy holds the store (kept in memory for later), and
+// one bare SQLite commit of the same kind for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/xp_balance.h"
 #include "platform/core/logger.h"
 #include "platform/prefs/preference_store.h"
 
@@ -67,6 +70,25 @@ void OneWrite(benchmark::State& state) {
         store.setInt("TotalEarning", ++value);
 }
 
+void OneBalanceChange(benchmark::State& state) {
+    sky::PreferenceStore store(freshDir("skyshift-bench-balance"));
+    for (auto _ : state)
+        sky::addToBalance(store, 2);
+}
+
+void OneChangeWhileLockedOut(benchmark::State& state) {
+    sky::Logger::instance().setConsole(false);
+    const std::string dir = freshDir("skyshift-bench-locked");
+    sky::PreferenceStore store(dir, {std::chrono::milliseconds(20), std::chrono::hours(1)});
+    sqlite3* lock = nullptr;
+    sqlite3_open((dir + "/prefs.sqlite3").c_str(), &lock);
+    sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sky::addToBalance(store, 2);  // finds the lock and stops saving until the next retry
+    for (auto _ : state)
+        sky::addToBalance(store, 2);
+    sqlite3_close(lock);
+}
+
 void OneBareSqliteCommit(benchmark::State& state) {
     std::string dir = freshDir("skyshift-bench-sqlite");
     fs::create_directories(dir);
@@ -93,6 +115,9 @@ void OneBareSqliteCommit(benchmark::State& state) {
 
 BENCHMARK(TenThousandReadsPerFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneBalanceChange)->Unit(benchmark::kMicrosecond);
+// Bounded: every change is kept until the store can be written again.
+BENCHMARK(OneChangeWhileLockedOut)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(OneBareSqliteCommit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_error.h"
 #include "platform/ui/image.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -93,6 +94,10 @@ struct BrokenAnimation {
     const char* problem;
 };
 
+void PrintTo(const BrokenAnimation& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BrokenAnimations : public ::testing::TestWithParam<BrokenAnimation> {};
 
 TEST_P(BrokenAnimations, StopTheLoadSayingWhere) {
@@ -128,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                         R"(trigger "Shot" names no state)"},
         BrokenAnimation{"DefaultOfNoState", R"("defaultState": "Idle")",
                         R"(the default state "Idle")"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 // Objects are only known once the scene is built, so a track aimed at nothing is reported then
 // and the rest of the state plays.

@@ -4,7 +4,11 @@
 #include <regex>
 
 #include "app/autoplay.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
+#include "support/test_game.h"
 
 namespace sky::test {
 namespace {
@@ -13,29 +17,105 @@ GameRun play(const std::string& dataDir, const std::string& args) {
     return runGameIn(dataDir, "--headless " + args);
 }
 
-// On a fresh data folder the bot plays the whole career in order, each level a run of its own.
-TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurn) {
+// A data folder of its own for each run, gone afterwards.
+class BotRuns : public ::testing::Test {
+protected:
+    GameRun run(const std::string& args) {
+        std::filesystem::remove_all(dataDir);
+        GameRun r = play(dataDir, args);
+        std::filesystem::remove_all(dataDir);
+        return r;
+    }
+    const std::string dataDir = std::filesystem::temp_directory_path() /
+                                ("skyshift-bot-runs-" + std::to_string(::getpid()));
+};
+
+const std::regex kCompleted(
+    R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) hits=(\d+) escapes=(\d+) seconds=([\d.]+))");
+
+// On a fresh data folder the bot plays the whole career in order, each level a run of its own,
+// flying every course clear of the scenery without needing to climb away from a wall.
+TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     const std::string dataDir =
         std::filesystem::temp_directory_path() / ("skyshift-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
-    const std::regex result(
-        R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) seconds=[\d.]+)");
     int balance = 0;
     for (int level = 1; level <= 15; ++level) {
         GameRun run = play(dataDir, "--autoplay career:" + std::to_string(level));
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(run.out, m, result)) << "level " << level << ":\n" << run.out;
+        ASSERT_TRUE(std::regex_search(run.out, m, kCompleted)) << "level " << level << ":\n"
+                                                               << run.out;
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(std::stoi(m[1]), level);
         const int reward = std::stoi(m[2]);
         EXPECT_GE(reward, 300);
         EXPECT_LE(reward, 399);
         EXPECT_EQ(std::stoi(m[3]), balance + reward);
+        EXPECT_EQ(std::stoi(m[4]), 0) << "hits on level " << level;
+        EXPECT_EQ(std::stoi(m[5]), 0) << "escapes on level " << level;
         balance = std::stoi(m[3]);
     }
     GameRun prefs = play(dataDir, "--frames 1 --print-prefs");
     EXPECT_NE(prefs.out.find("careerModeLevelsCompleted=15\n"), std::string::npos) << prefs.out;
     std::filesystem::remove_all(dataDir);
+}
+
+// A thumb that wanders and reacts late still gets through every course.
+TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
+    for (int seed : {1, 2, 3})
+        for (int level = 1; level <= 15; ++level) {
+            GameRun r = run("--autoplay career:" + std::to_string(level) + " --bot-noise " +
+                            std::to_string(seed));
+            EXPECT_TRUE(std::regex_search(r.out, kCompleted))
+                << "level " << level << " seed " << seed << ":\n"
+                << r.out;
+        }
+}
+
+TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
+    auto flown = [&](const std::string& noise) {
+        GameRun r = run("--autoplay career:4" + noise);
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
+        return m.size() ? m[4].str() + " " + m[5].str() + " " + m[6].str() : std::string();
+    };
+    const std::string once = flown(" --bot-noise 7");
+    EXPECT_EQ(flown(" --bot-noise 7"), once);
+    EXPECT_NE(flown(""), once);
+}
+
+long framesRun(const std::string& out) {
+    std::smatch m;
+    std::regex_search(out, m, std::regex(R"(ran (\d+) frames)"));
+    return m.size() ? std::stol(m[1]) : -1;
+}
+
+// The end screen stays up the given seconds (of the game's own clock, at 60 frames a second
+// headless), after the result line.
+TEST_F(BotRuns, HoldKeepsTheRunGoingAfterTheResultLine) {
+    // --verbose shows the run's totals of frames.
+    const GameRun plain = run("--verbose --autoplay career:1");
+    const GameRun held = run("--verbose --autoplay career:1 --hold 2");
+    EXPECT_EQ(held.status, 0);
+    EXPECT_TRUE(std::regex_search(held.out, kCompleted)) << held.out;
+    ASSERT_GT(framesRun(plain.out), 0) << plain.out;
+    EXPECT_NEAR(framesRun(held.out) - framesRun(plain.out), 120, 1);
+}
+
+TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--autoplay career:1 --bot-noise x", "--bot-noise expects a whole number"},
+        {"--autoplay career:1 --bot-noise -1", "--bot-noise expects a whole number"},
+        {"--autoplay career:1 --bot-noise 4294967296", "--bot-noise expects a whole number"},
+        {"--autoplay career:1 --hold 0", "--hold expects a number of seconds above 0"},
+        {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
+        {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
+    };
+    for (auto [args, message] : cases) {
+        GameRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.out.find(message), std::string::npos) << args << ":\n" << r.out;
+    }
 }
 
 TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
@@ -49,6 +129,38 @@ TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
         std::string::npos)
         << run.out;
     std::filesystem::remove_all(dataDir);
+}
+
+// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
+// and is held there until the bot climbs away; the ride on the road and the take-off before
+// count nothing.
+TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
+    bot.prepare();
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    GameObject* jet = nullptr;
+    for (int frame = 0; frame < 600 && !(jet && jet->activeInHierarchy()); ++frame) {
+        game.frames(1);
+        jet = engine.find("Jets/Jet0");
+    }
+    ASSERT_TRUE(jet && jet->activeInHierarchy());
+    game.seconds(1);
+    EXPECT_EQ(bot.hits(), 0);
+    EXPECT_EQ(bot.escapes(), 0);
+    // Tower15 spans x 319 to 341 at the first ring's z; the ring lies west of it.
+    const glm::vec3 ring = game.find("Career/Levels/Level8/Checkpoint1").transform().position();
+    const Transform& tower = game.find("World/NeonCity/Tower15").transform();
+    ASSERT_LT(ring.x, tower.position().x - tower.lossyScale().x / 2);
+    jet->transform().setPosition(
+        {tower.position().x + tower.lossyScale().x / 2 + 8, ring.y, ring.z});
+    jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0)));
+    game.seconds(3);
+    EXPECT_GE(bot.hits(), 1);
+    EXPECT_GE(bot.escapes(), 1);
+    engine.removeSystem(bot);
 }
 
 TEST(Autoplay, PlansNameACareerLevel) {

@@ -14,6 +14,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -182,6 +183,10 @@ struct ProgressCase {
     int level, completed, after;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << "level " << c.level << " with " << c.completed << " completed";
+}
+
 class Progress : public Career, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(Progress, GrowsOnlyWithTheNextLevelInOrderWhileEveryCompletionPays) {
@@ -199,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(CareerMode, Progress,
                          ::testing::Values(ProgressCase{1, 0, 1}, ProgressCase{1, 1, 1},
                                            ProgressCase{3, 2, 3}, ProgressCase{5, 2, 2},
                                            ProgressCase{15, 14, 15}, ProgressCase{15, 15, 15},
-                                           ProgressCase{2, 4, 4}));
+                                           ProgressCase{2, 4, 4}),
+                         NamedByPrintTo());
 
 TEST(CareerRewards, ArePinnedByTheSeedAndSpreadOverTheRange) {
     std::vector<int> rewards;
@@ -235,7 +241,10 @@ TEST_P(MissingLevels, AreLoggedAndStartNothing) {
     EXPECT_EQ(aim(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(CareerMode, MissingLevels, ::testing::Values(0, 16, -3));
+INSTANTIATE_TEST_SUITE_P(CareerMode, MissingLevels, ::testing::Values(0, 16, -3),
+                         [](const auto& info) {
+                             return caseName("level " + std::to_string(info.param));
+                         });
 
 }  // namespace
 }  // namespace sky::test

@@ -2,27 +2,25 @@
 
 #include "gameplay/checkpoint_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/mode_controller.h"
 #include "gameplay/my_look_at.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/type_registry.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
 namespace {
 
 // Stands in for the three mode controllers: counts the passes reported to it.
-class PassCounter : public Component {
+class PassCounter : public Component, public ModeController {
 public:
-    int targets = 0;
-    int checkpoints = 0;
-    void incrementTarget() { ++targets; }
-    void incrementCheckpoint() { ++checkpoints; }
-    void describe(Fields& f) override {
-        f.method("incrementTarget", &PassCounter::incrementTarget);
-        f.method("incrementCheckpoint", &PassCounter::incrementCheckpoint);
-    }
+    int passes = 0;
+    void activateLevelCheckPoints() override {}
+    void activateLevelFirstCheckpoint() override {}
+    void checkpointPassed() override { ++passes; }
 };
 
 class Checkpoints : public ::testing::Test {
@@ -38,11 +36,8 @@ protected:
         game.find(path).transform().setPosition({x, 0, z});
         game.frames(3);
     }
-    int reports(const char* mode) {
-        PassCounter& c = game.component<PassCounter>(mode);
-        return c.targets + c.checkpoints;
-    }
-    int tutorialPasses() { return game.component<PassCounter>("Modes/Tutorial").checkpoints; }
+    int reports(const char* mode) { return game.component<PassCounter>(mode).passes; }
+    int tutorialPasses() { return reports("Modes/Tutorial"); }
     int collected() { return game.countLogged("Checkpoint Collected"); }
 
     TestGame game;
@@ -81,8 +76,11 @@ TEST_F(Checkpoints, AnotherObjectNeitherArmsNorCounts) {
 struct ModeCase {
     int mode;
     const char* told;  // the controller that hears of the pass, or nullptr
-    bool checkpointCall;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " tells " << (c.told ? c.told : "nobody");
+}
 
 class PassesByMode : public Checkpoints, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -93,19 +91,14 @@ TEST_P(PassesByMode, GoToTheControllerOfTheModeBeingPlayed) {
     for (const char* mode : {"Modes/Tutorial", "Modes/Free", "Modes/Career"}) {
         const bool told = GetParam().told && std::string(mode) == GetParam().told;
         EXPECT_EQ(reports(mode), told ? 1 : 0) << mode;
-        if (told) {
-            EXPECT_EQ(game.component<PassCounter>(mode).checkpoints,
-                      GetParam().checkpointCall ? 1 : 0);
-        }
     }
     EXPECT_EQ(collected(), 1) << "logged in every mode, known or not";
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckPointCollect, PassesByMode,
-                         ::testing::Values(ModeCase{0, "Modes/Tutorial", true},
-                                           ModeCase{1, "Modes/Free", false},
-                                           ModeCase{2, "Modes/Career", false},
-                                           ModeCase{7, nullptr, false}));
+                         ::testing::Values(ModeCase{0, "Modes/Tutorial"}, ModeCase{1, "Modes/Free"},
+                                           ModeCase{2, "Modes/Career"}, ModeCase{7, nullptr}),
+                         NamedByPrintTo());
 
 TEST_F(Checkpoints, AStuntRingIsNoTriggerForTwoSecondsAfterTheVehicleEntersIt) {
     start(1);

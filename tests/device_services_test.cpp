@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/device/device_services.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -18,6 +19,10 @@ struct Link {
     const char* url;
     bool opened;
 };
+
+void PrintTo(const Link& c, std::ostream* os) {
+    *os << c.url;
+}
 
 class Links : public Device, public ::testing::WithParamInterface<Link> {};
 
@@ -38,15 +43,51 @@ INSTANTIATE_TEST_SUITE_P(
                       Link{"itms-apps://apps.apple.com/app/id1", true}, Link{"", false},
                       Link{"https://", false}, Link{"file:///etc/passwd", false},
                       Link{"javascript:alert(1)", false}, Link{"https://example.com/a b", false},
-                      Link{"https://example.com/\n--help", false}, Link{"--help", false}));
+                      Link{"https://example.com/\n--help", false}, Link{"--help", false}),
+    NamedByPrintTo());
 
-TEST_F(Device, StorePagesAddressAPackageIdOnTheRunningPlatform) {
-    EXPECT_EQ(device().storePageUrl("com.maker.app"),
-              "https://play.google.com/store/apps/details?id=com.maker.app");
-    device().setPlatform(DevicePlatform::Android);
-    EXPECT_EQ(device().storePageUrl("com.maker.app"), "market://details?id=com.maker.app");
-    EXPECT_EQ(device().storePageUrl("com.maker.app&x=1"), "");
-    EXPECT_EQ(device().storePageUrl(""), "");
+struct StoreCase {
+    const char* name;
+    DevicePlatform platform;
+    const char* appId;
+    const char* page;  // empty: refused
+};
+
+class StorePages : public Device, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StorePages, AddressTheAppOnTheRunningPlatformsOwnStore) {
+    device().setPlatform(GetParam().platform);
+    EXPECT_EQ(device().storePageUrl(GetParam().appId), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Device, StorePages,
+    ::testing::Values(StoreCase{"DesktopPlay", DevicePlatform::Desktop, "com.maker.app",
+                                "https://play.google.com/store/apps/details?id=com.maker.app"},
+                      StoreCase{"AndroidMarket", DevicePlatform::Android, "com.maker.app",
+                                "market://details?id=com.maker.app"},
+                      StoreCase{"IosNumber", DevicePlatform::IOS, "1600000000",
+                                "itms-apps://apps.apple.com/app/id1600000000"},
+                      StoreCase{"IosIdNumber", DevicePlatform::IOS, "id42",
+                                "itms-apps://apps.apple.com/app/id42"},
+                      StoreCase{"IosNeverPlay", DevicePlatform::IOS, "com.maker.app", ""},
+                      StoreCase{"AndroidQuery", DevicePlatform::Android, "com.maker.app&x=1", ""},
+                      StoreCase{"IosQuery", DevicePlatform::IOS, "16&x=1", ""},
+                      StoreCase{"Empty", DevicePlatform::Desktop, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The game's own page uses the identifier the build gives for each store.
+TEST_F(Device, TheGamesOwnPageIsOnTheStoreOfThePlatform) {
+    const std::pair<DevicePlatform, std::string> pages[] = {
+        {DevicePlatform::Desktop,
+         std::string("https://play.google.com/store/apps/details?id=") + SKYSHIFT_TEST_APP_ID},
+        {DevicePlatform::Android, std::string("market://details?id=") + SKYSHIFT_TEST_APP_ID},
+        {DevicePlatform::IOS,
+         std::string("itms-apps://apps.apple.com/app/id") + SKYSHIFT_TEST_APPSTORE_ID}};
+    for (const auto& [platform, page] : pages) {
+        device().setPlatform(platform);
+        EXPECT_EQ(device().ownStorePageUrl(), page) << DeviceServices::platformName(platform);
+    }
 }
 
 TEST_F(Device, KnowsItsPlatformByNameAndItsOwnIdentifier) {

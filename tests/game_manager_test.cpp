@@ -9,6 +9,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -35,13 +36,29 @@ protected:
     }
     int pref(const char* key) { return game.engine().prefs().getInt(key); }
 
+public:
     TestGame game;
+    GameManager& gameManager() { return manager(); }
 };
+
+void escape(Gameplay& g) {
+    g.game.pressKey("escape");
+}
+void resumeButton(Gameplay& g) {
+    g.gameManager().Resume();
+}
+void noButton(Gameplay& g) {
+    g.gameManager().OnExitNo();
+}
 
 struct ModeCase {
     int mode;
     const char* active;  // the one mode object shown, or nullptr
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " shows " << (c.active ? c.active : "nothing");
+}
 
 class StartingModes : public Gameplay, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -61,7 +78,8 @@ TEST_P(StartingModes, TheStoredModeSwitchesOnItsControllerOnly) {
 INSTANTIATE_TEST_SUITE_P(GameManager, StartingModes,
                          ::testing::Values(ModeCase{0, "Modes/Tutorial"}, ModeCase{1, "Modes/Free"},
                                            ModeCase{2, "Modes/Career"}, ModeCase{3, nullptr},
-                                           ModeCase{-1, nullptr}));
+                                           ModeCase{-1, nullptr}),
+                         NamedByPrintTo());
 
 struct SettingsCase {
     int sound, music;
@@ -69,6 +87,10 @@ struct SettingsCase {
     bool musicOn;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << "sound " << c.sound << " music " << c.music;
+}
 
 class SoundSettings : public Gameplay, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -84,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     GameManager, SoundSettings,
     ::testing::Values(SettingsCase{0, 0, 1, true, {"BG Sound ON", "BG Music oN"}},
                       SettingsCase{1, 1, 0, false, {"BG Sound OFF", "BG MUSIC oFF"}},
-                      SettingsCase{7, 9, 1, true, {}}));
+                      SettingsCase{7, 9, 1, true, {}}),
+    NamedByPrintTo());
 
 TEST_F(Gameplay, EscapeOpensAndClosesTheExitDialogue) {
     start();
@@ -115,36 +138,58 @@ TEST_F(Gameplay, PauseAndResumeByButtonThenEscapeOpensTheExitDialogue) {
     EXPECT_TRUE(shown("Canvas/Exit"));
 }
 
-TEST_F(Gameplay, EscapeOverThePausePanelResumesAtFullVolumeAndLeavesTheAdvert) {
-    start({{"Sound", 1}});
-    manager().Pause();
-    game.pressKey("escape");
+struct ResumeCase {
+    const char* name;
+    void (*open)(GameManager&);
+    void (*back)(Gameplay&);
+    int sound;
+};
+
+class WaysBackIntoPlay : public Gameplay, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Every way back leaves the game as the resume button does: the volume the sound setting asks
+// for, no advert over play, the controls' canvas back under the panels.
+TEST_P(WaysBackIntoPlay, ResumeAsTheResumeButtonDoes) {
+    start({{"Sound", GetParam().sound}});
+    GetParam().open(manager());
+    GetParam().back(*this);
     EXPECT_FALSE(shown("Canvas/Paused"));
+    EXPECT_FALSE(shown("Canvas/Exit"));
     EXPECT_FALSE(manager().paused());
-    EXPECT_EQ(volume(), 1);
+    EXPECT_FALSE(shown("Canvas/Advert"));
+    EXPECT_EQ(canvasOrder(), -2);
+    EXPECT_EQ(volume(), GetParam().sound == 0 ? 1 : 0);
     EXPECT_EQ(timeScale(), 1);
-    EXPECT_TRUE(shown("Canvas/Advert"));
-    EXPECT_EQ(canvasOrder(), 0);
+    game.pressKey("escape");
+    EXPECT_TRUE(shown("Canvas/Exit")) << "Escape in play opens the exit dialogue again";
 }
 
-TEST_F(Gameplay, ResumeRestoresTheVolumeTheSoundSettingAsks) {
-    start({{"Sound", 1}});
-    manager().Pause();
-    manager().Resume();
-    EXPECT_EQ(volume(), 0);
+void pause(GameManager& m) {
+    m.Pause();
 }
+void askToQuit(GameManager& m) {
+    m.OnExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManager, WaysBackIntoPlay,
+                         ::testing::Values(ResumeCase{"ResumeSoundOn", pause, resumeButton, 0},
+                                           ResumeCase{"ResumeSoundOff", pause, resumeButton, 1},
+                                           ResumeCase{"EscapeOverPauseSoundOn", pause, escape, 0},
+                                           ResumeCase{"EscapeOverPauseSoundOff", pause, escape, 1},
+                                           ResumeCase{"NoSoundOff", askToQuit, noButton, 1},
+                                           ResumeCase{"EscapeOverExitSoundOff", askToQuit, escape,
+                                                      1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gameplay, EscapeDoesNothingOverTheCompleteOrFailedPanels) {
     for (void (GameManager::*end)() : {&GameManager::LevelComplete, &GameManager::levelFailed}) {
-        TestGame fresh;
-        fresh.loadFixture("gameplay_manager.json");
-        fresh.frames(1);
-        GameManager& m = fresh.component<GameManager>("GameManager");
+        start();  // a fresh scene for each ending; one engine at a time
+        GameManager& m = manager();
         (m.*end)();
-        const float scale = fresh.engine().time().timeScale;
-        fresh.pressKey("escape");
-        EXPECT_FALSE(fresh.find("Canvas/Exit").activeSelf());
-        EXPECT_EQ(fresh.engine().time().timeScale, scale);
+        const float scale = timeScale();
+        game.pressKey("escape");
+        EXPECT_FALSE(shown("Canvas/Exit"));
+        EXPECT_EQ(timeScale(), scale);
         EXPECT_TRUE(m.isAnyOtherDialouge);
     }
 }
@@ -215,6 +260,10 @@ struct LeaveCase {
     int fromGameplay;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Leaving : public Gameplay, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(Leaving, WritesItsKeysRequestsItsPlacementsAndLoadsItsScene) {
@@ -243,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Scifi Gameplay",
                   0},
         LeaveCase{"SkipTutorial", &GameManager::skipTutorial, {}, "Main Menu", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Gameplay, SkippingTheTutorialRecordsItAndStopsTheCamera) {
     start();
@@ -284,7 +333,10 @@ TEST(GameplayScene, RestartReloadsItWithTheModeVehicleAndLevelKept) {
 
 TEST(GameplayScene, ABikeRidesAlongTheSkyway) {
     TestGame game;
+    game.engine().prefs().setInt("SelectedMode", 2);
+    game.engine().prefs().setInt("selectedLevelNumber", 1);
     game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(1);  // the career shows the chosen bike at the level's start
     GameObject& bike = game.find("Bikes/Bike0");
     const glm::vec3 start = bike.transform().position();
     game.holdKey("w");

@@ -5,6 +5,7 @@
 #include "platform/packages/motorbike_camera.h"
 #include "platform/packages/motorbike_camera_follow.h"
 #include "platform/packages/motorbike_controller.h"
+#include "platform/physics/physics_world.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -124,6 +125,67 @@ TEST_F(CameraRig, ANewTargetIsWatchedFromItsOwnViewPointsWithTheSameView) {
     EXPECT_LT(glm::length(camera().position() - twinView.position()), 0.01f);
     EXPECT_LT(angleBetween(camera().rotation(), twinView.rotation()), 0.5f);
     EXPECT_EQ(rig().target.get(), &game.find("Twin"));
+}
+
+// The shipped world's buildings, the camera watching a jet parked with its back to one of them:
+// the building stands between the jet and its chase view point, or holds the point.
+TEST(CameraAgainstBuildings, PullsInFrontOfTheWallAndTrailsBackOutWhenClear) {
+    struct Case {
+        const char* building;
+        glm::vec3 outward;  // the face the jet has its back to
+        float height;
+        glm::vec3 toOpen;  // a move that leaves the way clear
+    };
+    const Case cases[] = {
+        {"World/NeonCity/Tower44", {-1, 0, 0}, 30, {-12, 0, 0}},
+        {"World/NeonCity/Tower13", {0, 0, -1}, 50, {0, 0, -25}},
+        {"World/TutorialRow/House2", {1, 0, 0}, 6, {25, 0, 0}},
+        {"World/HarbourIsle/Warehouse1", {0, 0, -1}, 8, {0, 0, -25}},
+        {"World/Skyway/Post3N", {0, 0, -1}, 3, {10, 0, 0}},
+    };
+    TestGame game;
+    game.loadJson(R"({ "objects": [
+      { "template": "scifi_world" },
+      { "name": "Jet", "template": "jet0",
+        "components": [ { "type": "Rigidbody", "isKinematic": true } ] },
+      { "name": "MainCamera", "components": [
+          { "type": "MotorbikeCamera", "target": "Jet",
+            "cameraViewPoints": ["Jet/ChaseView", "Jet/CloseView", "Jet/RiderView"] },
+          { "type": "MotorbikeCameraFollow" } ] } ] })");
+    Transform& jet = game.find("Jet").transform();
+    const Transform& camera = game.find("MainCamera").transform();
+    const Transform& chase = game.find("Jet/ChaseView").transform();
+    const auto& follow = game.component<MotorbikeCameraFollow>("MainCamera");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.building);
+        GameObject& building = game.find(c.building);
+        const Transform& wall = building.transform();
+        const glm::vec3 half = wall.lossyScale() * 0.5f;
+        const glm::vec3 face = wall.position() + c.outward * glm::dot(half, glm::abs(c.outward));
+        jet.setPosition(glm::vec3(face.x, c.height, face.z) + c.outward * 3.0f);
+        jet.setRotation(glm::quatLookAtLH(c.outward, glm::vec3(0, 1, 0)));
+        game.seconds(1.5);
+        PhysicsWorld& physics = game.engine().physics();
+        const glm::vec3 pivot = jet.position() + jet.up() * follow.pivotHeight;
+        const glm::vec3 view = chase.position() - pivot;
+        const auto blocked = physics.raycast(pivot, view, glm::length(view));
+        ASSERT_TRUE(blocked && blocked->gameObject == &building);
+
+        const glm::vec3 at = camera.position();
+        EXPECT_FALSE(glm::all(glm::lessThan(glm::abs(at - wall.position()), half)))
+            << "the camera is in the building";
+        EXPECT_FALSE(
+            physics.sphereCast(pivot, follow.clearance * 0.9f, at - pivot, glm::length(at - pivot)))
+            << "nothing stands between the camera and the jet";
+        EXPECT_LT(glm::length(at - jet.position()),
+                  glm::length(chase.position() - jet.position()) - 1.0f);
+        // In the open the way clears: the camera trails back out, not in one jump.
+        jet.setPosition(jet.position() + c.toOpen);
+        game.frames(1);
+        EXPECT_GT(glm::length(camera.position() - chase.position()), 1.0f);
+        game.seconds(2);
+        EXPECT_LT(glm::length(camera.position() - chase.position()), 0.05f);
+    }
 }
 
 }  // namespace

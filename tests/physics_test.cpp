@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/type_registry.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -74,6 +75,10 @@ struct Resting {
     float height;  // where its centre comes to rest on the floor
 };
 
+void PrintTo(const Resting& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RestingShapes : public Physics, public ::testing::WithParamInterface<Resting> {};
 
 TEST_P(RestingShapes, SettleAtTheirScaledSize) {
@@ -96,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "[1, 1, 1]", 1.5f},
         Resting{"OffCentre", R"({ "type": "BoxCollider", "center": [0, 1, 0] })", "[1, 1, 1]",
                 -0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Physics, TwoBodiesThatMeetBothHearOfItWithTheirClosingSpeed) {
     game.loadJson(R"({ "objects": [
@@ -158,6 +163,10 @@ struct EndOfContact {
     Log expected;
 };
 
+void PrintTo(const EndOfContact& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ContactEnds : public Physics, public ::testing::WithParamInterface<EndOfContact> {};
 
 TEST_P(ContactEnds, WithAnExitEventAtOnce) {
@@ -195,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    "Gate",
                                    {"trigger enter Ball", "trigger exit Ball"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 // Counts exits in a place that outlives the scene.
 int& exitsHeard() {
@@ -262,6 +271,10 @@ struct Cast {
     float reach = 20;
 };
 
+void PrintTo(const Cast& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Casts : public Physics, public ::testing::WithParamInterface<Cast> {};
 
 TEST_P(Casts, ReportTheNearestHitOnTheMaskedLayers) {
@@ -294,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Cast{"SphereAllLayers", 0.5f, kAllLayers, false, "Near", 4.5f},
                       Cast{"SphereWithoutLayer0", 0.5f, ~1u, false, "Far", 9.5f},
                       Cast{"TooShort", 0, kAllLayers, false, nullptr, 0, 4.9f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Physics, CastsSeeObjectsMovedSinceTheLastStepAndTellChildCollidersApart) {
     game.loadJson(R"({ "objects": [

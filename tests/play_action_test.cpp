@@ -5,6 +5,7 @@
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "support/case_names.h"
 #include "support/scene_flow.h"
 
 namespace sky::test {
@@ -16,6 +17,10 @@ struct PlayAction {
     std::string_view placement;
     std::string scene;  // empty: stays
 };
+
+void PrintTo(const PlayAction& c, std::ostream* os) {
+    *os << c.action;
+}
 
 class PlayActions : public ::testing::TestWithParam<PlayAction> {};
 
@@ -50,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayAction{"GameOverScript", "GOHome", "GameOver_HomeAds", "Main Menu"},
         PlayAction{"GameOverScript", "GO_NextPlay", "GameOver_NextAds", "Main Menu"},
         PlayAction{"GameOverScript", "GO_RestartPlay", "GameOver_RestartAds", "Game Over"}),
-    [](const auto& info) { return std::string(info.param.action); });
+    NamedByPrintTo());
 
 // The shipped scenes bind their buttons to the actions; a double tap loads the scene once.
 TEST(PlayActionScenes, TheButtonsOfPauseLeadOnAndADoubleTapLoadsOnce) {

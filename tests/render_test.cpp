@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/scene/scene_error.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -133,10 +135,14 @@ TEST(RenderSettings, FollowTheSceneThatIsRunning) {
     game.loadJson(R"({ "settings": { "fog": { "start": 5, "end": 50 } }, "objects": [] })");
     EXPECT_TRUE(game.engine().renderer().settings().fog.enabled);
     EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
-    game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
-    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, FogSettings{}.end);
-    EXPECT_TRUE(
-        game.logged("warning: scene Second settings: fog.end: expected a number (defaults used)"));
+    // A broken setting is the file's error; the running scene keeps its own.
+    try {
+        game.loadJson(R"({ "settings": { "fog": { "end": "far" } }, "objects": [] })", "Second");
+        ADD_FAILURE() << "a scene with a broken setting loaded";
+    } catch (const SceneError& e) {
+        EXPECT_STREQ(e.what(), "Second: settings: fog.end: expected a number");
+    }
+    EXPECT_FLOAT_EQ(game.engine().renderer().settings().fog.end, 50);
 }
 
 TEST(CameraView, LooksAlongItsForwardAxisWithXRightAndYUp) {
@@ -355,12 +361,30 @@ TEST(Particles, TheEmitterKeepsToItsRateLimitAndLifetime) {
     EXPECT_LT(sparks.particles().front().color.a, 0.2f);    // the oldest has nearly faded
     EXPECT_GT(glm::length(sparks.particles().front().position - glm::vec3(0, 5, 0)), 0.5f);
     sparks.maxParticles = 5;
-    sparks.Clear();
+    sparks.clear();
     game.seconds(0.25);
     EXPECT_EQ(sparks.particles().size(), 5u);
-    sparks.Stop();
+    sparks.stop();
     game.seconds(1);
     EXPECT_TRUE(sparks.particles().empty());
+}
+
+TEST(Particles, SpawningIsCappedPerFrameWhateverTheRateSetFromCode) {
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "Sparks",
+        "components": [ { "type": "ParticleSystem", "emissionRate": 10, "maxParticles": 50,
+                          "lifetime": 0.001 } ] } ] })");
+    auto& sparks = game.component<ParticleSystem>("Sparks");
+    // So high that rate × frame time leaves the range of an integer.
+    sparks.emissionRate = 1e30f;
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frames(1);
+        EXPECT_EQ(sparks.particles().size(), 50u);  // each frame's particles die the next
+    }
+    sparks.maxParticles = ParticleSystem::kMaxParticles * 10;
+    sparks.stop();
+    sparks.emit(std::numeric_limits<int>::max());
+    EXPECT_EQ(sparks.particles().size(), std::size_t(ParticleSystem::kMaxParticles) + 50u);
 }
 
 // Drawing needs a GL context: SDL's offscreen driver gives one without a display.

@@ -5,6 +5,7 @@
 #include "menus/route_buttons.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
+#include "support/case_names.h"
 #include "support/scene_flow.h"
 
 namespace sky::test {
@@ -58,6 +59,10 @@ struct ModeChoice {
     const char* next;
 };
 
+void PrintTo(const ModeChoice& c, std::ostream* os) {
+    *os << c.button;
+}
+
 class ModeChoices : public Routes, public ::testing::WithParamInterface<ModeChoice> {};
 
 TEST_P(ModeChoices, WriteTheModeAndLoadTheNextScreen) {
@@ -74,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(MainMenu, ModeChoices,
                                            ModeChoice{"FreeRide", 1, "ScifiGarage"},
                                            ModeChoice{"Career", 2, "ScifiGarage"},
                                            ModeChoice{"Garage", -1, "ScifiGarage"}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         NamedByPrintTo());
 
 TEST(GaragePlay, FollowsTheModeAndTheTutorial) {
     struct Case {

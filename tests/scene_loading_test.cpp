@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/type_listing.h"
+#include "support/case_names.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -71,6 +75,10 @@ struct BrokenCase {
     const char* message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BrokenScenes : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenScenes, NameTheFileTheObjectAndTheField) {
@@ -125,13 +133,135 @@ INSTANTIATE_TEST_SUITE_P(
             "argument of the wrong kind",
             R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
                         { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": "x" } ] } ] } ] })",
-            R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+            R"(Broken: object "E": component "Caller": field "onStartCalls": "SetCount" takes an integer "arg")"},
+        // Numbers keep to their type and their range: nothing wraps or is cut.
+        BrokenCase{"layer beyond an integer",
+                   R"({ "objects": [ { "name": "E", "layer": 4294967301 } ] })",
+                   R"(Broken: object "E": "layer" must be an integer from 0 to 31)"},
+        BrokenCase{
+            "integer beyond its type",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "count": 4294967301 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "count": 4294967301 is beyond the range of an integer)"},
+        BrokenCase{
+            "integer written as a huge fraction",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "count": -1e300 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "count": -1e+300 is beyond the range of an integer)"},
+        BrokenCase{
+            "fraction for an integer",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "numbers": [1, 2.5] } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "numbers": expected an integer)"},
+        BrokenCase{
+            "number beyond a float",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "offset": [0, 1e300, 0] } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "offset": 1e+300 is beyond the range of a number)"},
+        BrokenCase{
+            "call argument beyond an integer",
+            R"({ "objects": [ { "name": "E", "components": [ { "type": "Everything", "required": 1 },
+                        { "type": "Caller", "onStartCalls": [ { "target": "E", "call": "SetCount", "arg": 1e12 } ] } ] } ] })",
+            R"(Broken: object "E": component "Caller": field "onStartCalls": a call's "arg" is an integer or a text)"},
+        BrokenCase{
+            "number outside its range",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "level": 11 } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "level": 11 is outside 0 to 10)"},
+        BrokenCase{
+            "text outside its choices",
+            R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "mood": "grumpy" } ] } ] })",
+            R"(Broken: object "E": component "Everything": field "mood": expected one of "calm", "wild", not "grumpy")"},
+        // The loader's own forms are not for files.
+        BrokenCase{"the loader's file key",
+                   R"({ "objects": [ { "name": "E", "$file": "elsewhere.json" } ] })",
+                   R"(Broken: "$file" is the loader's own key and cannot be written in a file)"},
+        BrokenCase{"a live object's handle",
+                   R"({ "objects": [ { "name": "E", "components": [
+                        { "type": "Everything", "required": 1, "target": { "$object": 4097 } } ] } ] })",
+                   R"(Broken: "$object" is the loader's own key and cannot be written in a file)"},
+        // Every path names one object.
+        BrokenCase{"name with a slash", R"({ "objects": [ { "name": "Canvas/Play" } ] })",
+                   R"(Broken: object "Canvas/Play": a name cannot hold "/")"},
+        BrokenCase{"name with a NUL", R"({ "objects": [ { "name": "Can\u0000vas" } ] })",
+                   R"(Broken: object "Can\0vas": a name cannot hold a NUL character)"},
+        BrokenCase{
+            "siblings of one name",
+            R"({ "objects": [ { "name": "Road", "children": [ { "name": "Edge" }, { "name": "Edge" } ] } ] })",
+            R"(Broken: object "Road/Edge": another object next to it has the same name (a path must name one object))"},
+        BrokenCase{
+            "roots of one name", R"({ "objects": [ {}, { "name": "Sun" }, {} ] })",
+            R"(Broken: object "GameObject": another object next to it has the same name (a path must name one object))"},
+        // What the game would only have warned about while running.
+        BrokenCase{
+            "unknown mesh",
+            R"({ "objects": [ { "name": "M", "components": [ { "type": "MeshRenderer", "mesh": "cube" } ] } ] })",
+            R"(Broken: object "M": component "MeshRenderer": field "mesh": expected one of "box", "sphere", "cylinder", "capsule", "cone", "torus", "ramp", "plane", not "cube")"},
+        BrokenCase{
+            "unknown clearFlags",
+            R"({ "objects": [ { "name": "C", "components": [ { "type": "Camera", "clearFlags": "skybox" } ] } ] })",
+            R"(Broken: object "C": component "Camera": field "clearFlags": expected one of "sky", "color", "depth", not "skybox")"},
+        BrokenCase{"unknown settings key", R"({ "settings": { "wind": 3 }, "objects": [] })",
+                   R"(Broken: settings: wind: unknown (fog, light or sky))"},
+        BrokenCase{"unknown key in a settings group",
+                   R"({ "settings": { "fog": { "start": 1, "far": 9 } }, "objects": [] })",
+                   R"(Broken: settings: fog.far: unknown key)"},
+        BrokenCase{"fog that is no object", R"({ "settings": { "fog": true }, "objects": [] })",
+                   R"(Broken: settings: fog: expected an object)"},
+        BrokenCase{
+            "sky of the wrong type", R"({ "settings": { "sky": { "top": 3 } }, "objects": [] })",
+            R"(Broken: settings: sky.top: expected a colour: [r, g, b], [r, g, b, a] or "#rrggbb")"},
+        // Fields that size work keep to their ranges.
+        BrokenCase{
+            "field of view",
+            R"({ "objects": [ { "name": "C", "components": [ { "type": "Camera", "fieldOfView": 500 } ] } ] })",
+            R"(Broken: object "C": component "Camera": field "fieldOfView": 500 is outside 1 to 179)"},
+        BrokenCase{
+            "particle count",
+            R"({ "objects": [ { "name": "P", "components": [ { "type": "ParticleSystem", "maxParticles": 50000000 } ] } ] })",
+            R"(Broken: object "P": component "ParticleSystem": field "maxParticles": 50000000 is outside 0 to 10000)"},
+        BrokenCase{
+            "font size",
+            R"({ "objects": [ { "name": "T", "components": [ { "type": "Text", "fontSize": 100000 } ] } ] })",
+            R"(Broken: object "T": component "Text": field "fontSize": 100000 is outside 1 to 512)"},
+        BrokenCase{
+            "mass",
+            R"({ "objects": [ { "name": "B", "components": [ { "type": "Rigidbody", "mass": -5 } ] } ] })",
+            R"(Broken: object "B": component "Rigidbody": field "mass": -5 is outside 0.001 to 1000000)"},
+        BrokenCase{
+            "collider size",
+            R"({ "objects": [ { "name": "B", "components": [ { "type": "BoxCollider", "size": [1, 1e9, 1] } ] } ] })",
+            R"(Broken: object "B": component "BoxCollider": field "size": 1000000000.0 is outside 0 to 100000)"},
+        // Errors in an override name the file that wrote it.
+        BrokenCase{
+            "field an override wrote",
+            R"({ "objects": [ { "name": "Turrets", "children": [ { "template": "turret", "name": "T",
+                        "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })",
+            R"(Broken: object "Turrets/T": component "Everything": field "speed": expected a number)"},
+        BrokenCase{"object key an override wrote",
+                   R"({ "objects": [ { "template": "turret", "name": "T", "layer": 99 } ] })",
+                   R"(Broken: object "T": "layer" must be an integer from 0 to 31)"},
+        BrokenCase{
+            "component an override added",
+            R"({ "objects": [ { "template": "turret", "name": "T", "components": [
+                        { "type": "Everything" }, { "type": "HookRecorder", "label": 5 } ] } ] })",
+            R"(Broken: object "T": component "HookRecorder": field "label": expected a text)"},
+        BrokenCase{
+            "child an override changed",
+            R"({ "objects": [ { "template": "turret", "name": "T", "children": [ { "name": "Barrel",
+                        "components": [ { "type": "HookRecorder", "label": 3 } ] } ] } ] })",
+            R"(Broken: object "T/Barrel": component "HookRecorder": field "label": expected a text)"},
+        BrokenCase{
+            "template's own field beside an override",
+            R"({ "objects": [ { "template": "cracked", "name": "C", "components": [
+                        { "type": "Everything", "speed": 2 } ] } ] })",
+            R"(templates/cracked.json: object "C": component "Everything": field "count": expected an integer)"},
+        // Nesting is bounded before anything walks it.
+        BrokenCase{
+            "template that grows without end", R"({ "objects": [ { "template": "tower" } ] })",
+            R"(templates/tower.json: object "Storey": objects nest deeper than 256 levels)"}),
+    NamedByPrintTo());
 
 TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
     const char* odd[] = {
@@ -149,13 +279,48 @@ TEST_F(SceneFiles, OddShapesAreReportedNotCrashedOn) {
         EXPECT_NE(errorOf(doc), "") << doc;
 }
 
-TEST_F(SceneFiles, ABrokenTemplateIsNamedByItsFileAndTheObjectsPath) {
-    std::string message = errorOf(R"({ "objects": [ { "name": "Turrets", "children": [
-        { "template": "turret", "name": "T", "components": [ { "type": "Everything", "speed": "fast" } ] } ] } ] })");
-    EXPECT_NE(message.find("templates/turret.json: object \"Turrets/T\": component \"Everything\": "
-                           "field \"speed\": expected a number"),
-              std::string::npos)
-        << message;
+TEST_F(SceneFiles, NestingIsBoundedWithoutRunningOutOfStack) {
+    // Far deeper than any stack would survive if it were walked by recursion.
+    const std::string lists = R"({ "objects": [ )" + std::string(200000, '[');
+    EXPECT_EQ(errorOf(lists), "Broken: nests deeper than 512 levels of lists and objects");
+
+    std::string objects = R"({ "name": "Top" })";
+    for (int i = 0; i < 250; ++i)
+        objects = R"({ "name": "L", "children": [ )" + objects + " ] }";
+    EXPECT_EQ(errorOf(R"({ "objects": [ )" + objects + " ] }"), "");
+    EXPECT_NE(game.engine().find("L/L/L/L"), nullptr);
+}
+
+TEST_F(SceneFiles, OddTemplateNamesAreNoTemplates) {
+    const std::string longName(5000, 'a');
+    for (const std::string& name : {longName, std::string("../scenes/Big"), std::string("a/b"),
+                                    std::string("tab\there"), std::string("..")}) {
+        const nlohmann::json scene = {{"objects", {{{"name", "T"}, {"template", name}}}}};
+        EXPECT_EQ(errorOf(scene.dump()), "Broken: object \"T\": no template named \"" + name + "\"")
+            << name;
+        EXPECT_EQ(instantiate(TemplateRef{name}, {}, glm::quat(1, 0, 0, 0)), nullptr);
+    }
+}
+
+// Names the file system cannot take, or paths to what is no file, are no scene: a clear error,
+// never an exception of the file system's own.
+TEST_F(SceneFiles, OddSceneNamesAndPathsAreNoScenes) {
+    const std::string fifo = game.dataDir() + "/pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cases[] = {std::string(5000, 'x'),
+                                 std::string(5000, 'x') + ".json",
+                                 std::string("Big\0.json", 8),
+                                 fifo,
+                                 game.dataDir(),
+                                 fixturePath("assets/templates")};
+    for (const std::string& name : cases) {
+        try {
+            game.engine().scenes().loadNow(name);
+            ADD_FAILURE() << "loaded " << name;
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("no scene named", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST_F(SceneFiles, BindingsCallTheirOperationWithItsArgument) {
@@ -306,6 +471,59 @@ TEST_F(SceneFiles, ABrokenSceneInTheBackgroundLogsAndKeepsTheSceneRunning) {
     EXPECT_EQ(game.engine().activeScene().name(), "Here");
     ASSERT_FALSE(game.log().empty());
     EXPECT_NE(game.log().back().find("unknown component type \"NoSuchThing\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The lines of a type listing from "TYPE used=" up to the next type.
+std::string listingOf(const std::string& listing, const std::string& type) {
+    // A type's line starts the listing or follows a newline, so "Camera" does not find
+    // "CarCamera"; in the padded text the newline stands where the line starts in the listing.
+    const std::size_t start = ("\n" + listing).find("\n" + type + " used=");
+    if (start == std::string::npos) return "";
+    std::size_t end = start;
+    do {
+        end = listing.find('\n', end) + 1;
+    } while (end < listing.size() && listing[end] == ' ');
+    return listing.substr(start, end - start);
+}
+
+TEST(TypeListing, NamesEachFieldWithItsTypeRangeAndDefaultAndCountsTheObjectsUsingIt) {
+    TestGame game(fixturePath("assets"));
+    registerTestTypes(game.types());
+    const std::string listing = listComponentTypes(game.types(), game.engine().scenes());
+    const std::string everything = listingOf(listing, "Everything");
+    // Two turrets of the fixture arena, each from the template: the template is counted where
+    // it is used.
+    EXPECT_TRUE(everything.starts_with("Everything used=2\n")) << everything;
+    for (const char* line :
+         {"  count integer default=0\n", "  speed number default=0.0\n",
+          "  turn rotation default=[0.0,0.0,0.0,1.0]\n", "  recorder HookRecorder default=null\n",
+          "  recorders list<HookRecorder> default=[]\n", "  prefab template default=\"\"\n",
+          "  required integer required\n", "  level integer range=0..10 default=0\n",
+          "  mood text choices=calm|wild default=\"calm\"\n"})
+        EXPECT_NE(everything.find(line), std::string::npos) << line << everything;
+    EXPECT_TRUE(listingOf(listing, "HookRecorder").starts_with("HookRecorder used=2\n"));
+    EXPECT_EQ(listingOf(listing, "Caller"), "Caller used=0\n  onStartCalls calls default=[]\n");
+}
+
+TEST(TypeListing, TheShippedScenesUseTheirEngineTypes) {
+    TestGame game;
+    const std::string listing = listComponentTypes(game.types(), game.engine().scenes());
+    for (const char* type : {"Camera", "MeshRenderer", "Button", "Text", "Canvas", "BoxCollider"}) {
+        const std::string lines = listingOf(listing, type);
+        ASSERT_FALSE(lines.empty()) << type;
+        EXPECT_FALSE(lines.starts_with(std::string(type) + " used=0")) << lines;
+    }
+    EXPECT_NE(listingOf(listing, "MeshRenderer")
+                  .find("  mesh text choices=box|sphere|cylinder|capsule|cone|torus|ramp|plane"),
+              std::string::npos);
+    EXPECT_NE(listingOf(listing, "Camera").find("  fieldOfView number range=1..179 default=60.0"),
+              std::string::npos);
 }
 
 }  // namespace

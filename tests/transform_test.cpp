@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -17,6 +18,10 @@ struct EulerCase {
     glm::vec3 forward;
 };
 
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "degrees " << c.degrees.x << " " << c.degrees.y << " " << c.degrees.z;
+}
+
 class EulerAngles : public ::testing::TestWithParam<EulerCase> {};
 
 TEST_P(EulerAngles, TurnForwardAsTheGameExpectsAndReadBack) {
@@ -31,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{0, 90, 0}, {1, 0, 0}},               // yaw right
                       EulerCase{{30, 0, 0}, {0, -0.5f, 0.8660254f}},  // nose down
                       EulerCase{{0, 0, 45}, {0, 0, 1}},               // roll keeps forward
-                      EulerCase{{10, 200, 30}, {-0.3368241f, -0.1736482f, -0.9254165f}}));
+                      EulerCase{{10, 200, 30}, {-0.3368241f, -0.1736482f, -0.9254165f}}),
+    NamedByPrintTo());
 
 TEST(Transform, ChildrenFollowTheirParentAndKeepWorldPlacementWhenMoved) {
     TestGame game;

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -15,6 +16,11 @@ struct CurvePoint {
     float t;
     float expected;
 };
+
+void PrintTo(const CurvePoint& c, std::ostream* os) {
+    const char* curves[] = {"Linear", "OutElastic", "InOutSine"};
+    *os << curves[int(c.curve)] << " at " << c.t;
+}
 
 class Curves : public ::testing::TestWithParam<CurvePoint> {};
 
@@ -34,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Tween, Curves,
                                            CurvePoint{Ease::InOutSine, 0.25f, 0.146447f},
                                            CurvePoint{Ease::InOutSine, 0.5f, 0.5f},
                                            CurvePoint{Ease::InOutSine, 1.0f, 1.0f},
-                                           CurvePoint{Ease::Linear, 0.3f, 0.3f}));
+                                           CurvePoint{Ease::Linear, 0.3f, 0.3f}),
+                         NamedByPrintTo());
 
 // One linear scale tween of x from 1 to 3, watched frame by frame.
 struct TweenCase {
@@ -47,6 +54,10 @@ struct TweenCase {
     // frames run from the start → expected scale x and completions so far
     std::vector<std::tuple<int, float, int>> checks;
 };
+
+void PrintTo(const TweenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Tweens : public ::testing::TestWithParam<TweenCase> {
 protected:
@@ -93,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         TweenCase{
             "IgnoringRunsAtTimeScaleZero", 1.0f, 0, true, 0, -1, {{30, 2.0f, 0}, {60, 3.0f, 1}}},
         TweenCase{"HalfTimeScale", 1.0f, 0, false, 0.5f, -1, {{60, 2.0f, 0}, {120, 3.0f, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 class TweenFacility : public ::testing::Test {
 protected:

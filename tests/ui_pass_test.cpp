@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -174,6 +175,12 @@ struct FillCase {
     float amount;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    const char* methods[] = {"Horizontal", "Vertical", "Radial360"};
+    *os << methods[int(c.method)] << " from " << c.origin
+        << (c.clockwise ? " clockwise " : " anticlockwise ") << c.amount;
+}
+
 class DrawnFills : public ::testing::TestWithParam<FillCase> {};
 
 // On a wide rectangle, so that a radial sweep is measured in the image's own fractions.
@@ -207,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, DrawnFills,
                                            FillCase{FillMethod::Radial360, 2, true, 0.125f},
                                            FillCase{FillMethod::Radial360, 3, false, 0.9f},
                                            FillCase{FillMethod::Radial360, 0, false, 1.0f},
-                                           FillCase{FillMethod::Radial360, 2, true, 0.0f}));
+                                           FillCase{FillMethod::Radial360, 2, true, 0.0f}),
+                         NamedByPrintTo());
 
 // A screen of cards, each a panel with a label, takes one draw of panels and one of labels;
 // sprites split off draws of their own, one per texture.

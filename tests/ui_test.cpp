@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/device/device_services.h"
+
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_error.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_components.h"
 #include "support/test_game.h"
 
@@ -58,6 +61,10 @@ struct IgnoredClick {
     void (*make)(GameObject& button);
 };
 
+void PrintTo(const IgnoredClick& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IgnoredClicks : public Ui, public ::testing::WithParamInterface<IgnoredClick> {};
 
 TEST_P(IgnoredClicks, TheButtonIgnoresTheClick) {
@@ -76,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoredClick{"PanelHidden", [](GameObject& b) { b.parent()->setActive(false); }},
         IgnoredClick{"ButtonDisabled",
                      [](GameObject& b) { b.getComponent<Button>()->setEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 TEST_F(Ui, ANonInteractableButtonStillBlocksWhatLiesBeneath) {
     game.loadJson(R"({ "objects": [
@@ -145,6 +152,10 @@ struct FillCase {
     glm::vec2 inside, outside;  // fractions of the rectangle, from its lower-left corner
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fills : public Ui, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(Fills, CoverTheirShareFromTheirOrigin) {
@@ -181,13 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.8f, 0.8f}},
         FillCase{"HorizontalFromLeft", "horizontal", 0, 0.3f, 0.3f, {0.1f, 0.5f}, {0.5f, 0.5f}},
         FillCase{"HorizontalFromRight", "horizontal", 1, 0.3f, 0.3f, {0.9f, 0.5f}, {0.5f, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 struct BrokenWidget {
     const char* name;
     const char* component;
     const char* problem;
 };
+
+void PrintTo(const BrokenWidget& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenWidgets : public Ui, public ::testing::WithParamInterface<BrokenWidget> {};
 
@@ -213,13 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(component "Text": field "alignment")"},
         BrokenWidget{"TouchButtonWithoutKey", R"({ "type": "TouchButton" })",
                      R"(required field "key" is missing)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByPrintTo());
 
 struct LayoutCase {
     const char* name;
     glm::vec2 screen;
     ScreenRect expected;
+    float scale;  // screen pixels per canvas unit
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Layouts : public Ui, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -242,7 +262,7 @@ TEST_P(Layouts, ScaleTheReferenceResolutionToTheScreen) {
     EXPECT_NEAR(corner.y, e.y, 1e-3);
     EXPECT_NEAR(corner.width, e.width, 1e-3);
     EXPECT_NEAR(corner.height, e.height, 1e-3);
-    const float k = GetParam().screen.x / 1280.0f;
+    const float k = GetParam().scale;
     const ScreenRect inner = *ui().screenRectOf(game.find("Canvas/Pulse/Inner"));
     EXPECT_NEAR(inner.width, 120 * k, 1e-3);
     EXPECT_NEAR(inner.height, 120 * k, 1e-3);
@@ -258,9 +278,42 @@ TEST_P(Layouts, ScaleTheReferenceResolutionToTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, Layouts,
-    ::testing::Values(LayoutCase{"Reference", {1280, 720}, {1170, 10, 100, 50}},
-                      LayoutCase{"FullHd", {1920, 1080}, {1755, 15, 150, 75}}),
+    ::testing::Values(
+        LayoutCase{"Reference", {1280, 720}, {1170, 10, 100, 50}, 1},
+        LayoutCase{"FullHd", {1920, 1080}, {1755, 15, 150, 75}, 1.5f},
+        // Landscape screens scale by their height, whatever their shape.
+        LayoutCase{"WidePhone", {2340, 1080}, {2175, 15, 150, 75}, 1.5f},
+        LayoutCase{"Tablet", {2048, 1536}, {1813.333f, 21.333f, 213.333f, 106.667f}, 2048 / 960.0f},
+        // Portrait blends width and height: here they cancel out.
+        LayoutCase{"Portrait", {720, 1280}, {610, 10, 100, 50}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two canvases with the same top-right badge; only the one that asks keeps clear of the edges
+// the device covers.
+TEST_F(Ui, ASafeAreaCanvasLaysOutInsideTheDevicesSafeArea) {
+    const char* badge = R"({ "name": "Corner", "components": [ { "type": "RectTransform",
+        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10],
+        "sizeDelta": [100, 50] } ] })";
+    game.loadJson(std::string(R"({ "objects": [
+        { "name": "Safe", "components": [ { "type": "Canvas", "safeArea": true } ], "children": [)") +
+                  badge + R"(] },
+        { "name": "Full", "components": [ { "type": "Canvas" } ], "children": [)" +
+                  badge + "] } ] }");
+    const std::pair<SafeAreaInsets, ScreenRect> cases[] = {
+        {{}, {1170, 10, 100, 50}},
+        {{100, 20, 60, 40}, {1110, 30, 100, 50}},
+        // Insets past the screen leave an empty area at their corner, never a negative one.
+        {{2000, 900, 0, 0}, {1890, 730, 100, 50}}};
+    for (const auto& [insets, safe] : cases) {
+        game.engine().device().setSafeAreaInsets(insets);
+        const ScreenRect got = *ui().screenRectOf(game.find("Safe/Corner"));
+        EXPECT_NEAR(got.x + got.width, safe.x + safe.width, 1e-3) << insets.left;
+        EXPECT_NEAR(got.y, safe.y, 1e-3) << insets.top;
+        const ScreenRect full = *ui().screenRectOf(game.find("Full/Corner"));
+        EXPECT_NEAR(full.x, 1170, 1e-3);
+        EXPECT_NEAR(full.y, 10, 1e-3);
+    }
+}
 
 constexpr const char* kTouchRig =
     R"({ "objects": [ { "name": "Rig", "components": [ { "type": "Canvas" } ], "children": [

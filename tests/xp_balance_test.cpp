@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <limits>
 
 #include "core/preference_keys.h"
@@ -24,6 +28,10 @@ struct Penalty {
     bool covered;
     int after;
 };
+
+void PrintTo(const Penalty& c, std::ostream* os) {
+    *os << "balance " << c.balance << ", penalty " << c.amount;
+}
 
 class Penalties : public XpBalance, public ::testing::WithParamInterface<Penalty> {};
 
@@ -50,6 +58,10 @@ struct Purchase {
     bool paid;
     int after;
 };
+
+void PrintTo(const Purchase& c, std::ostream* os) {
+    *os << "balance " << c.balance << ", price " << c.price << ", needs " << c.required;
+}
 
 class Purchases : public XpBalance, public ::testing::WithParamInterface<Purchase> {};
 
@@ -94,19 +106,163 @@ struct Career {
     int after;
 };
 
+void PrintTo(const Career& c, std::ostream* os) {
+    *os << c.completed << " completed, level " << c.level << " played";
+}
+
 class CareerProgress : public XpBalance, public ::testing::WithParamInterface<Career> {};
 
-TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteen) {
+TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteenAndPaysEveryTime) {
     prefs().setInt("careerModeLevelsCompleted", GetParam().completed);
-    prefs().setInt("selectedLevelNumber", GetParam().level);
-    EXPECT_EQ(recordCareerLevelCompleted(prefs()), GetParam().after != GetParam().completed);
+    setBalance(1000);
+    EXPECT_EQ(recordCareerLevelCompleted(prefs(), GetParam().level, 321),
+              GetParam().after != GetParam().completed);
     EXPECT_EQ(prefs().getInt("careerModeLevelsCompleted"), GetParam().after);
+    PreferenceStore reopened(game.dataDir());
+    EXPECT_EQ(reopened.getInt("careerModeLevelsCompleted"), GetParam().after);
+    EXPECT_EQ(reopened.getInt("TotalEarning"), 1321);
 }
 
 INSTANTIATE_TEST_SUITE_P(XpBalance, CareerProgress,
                          ::testing::Values(Career{2, 3, 3}, Career{3, 3, 3}, Career{2, 5, 2},
-                                           Career{14, 15, 15}, Career{15, 16, 15},
-                                           Career{0, 1, 1}));
+                                           Career{14, 15, 15}, Career{15, 16, 15}, Career{0, 1, 1}),
+                         [](const auto& info) {
+                             return "Completed" + std::to_string(info.param.completed) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
+
+// Two copies of the game on one data folder, each with its own store, taking turns. Each copy's
+// values in memory go stale as the other writes; no change may be lost for it.
+struct Step {
+    int copy;  // 0 or 1
+    enum { Add, Deduct, Pay, Complete } change;
+    int amount;   // XP, or the level completed
+    bool result;  // what Deduct, Pay and Complete return
+};
+
+struct Turns {
+    const char* name;
+    std::vector<Step> steps;
+    int balance;
+    int completed;
+};
+
+void PrintTo(const Turns& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoCopies : public ::testing::TestWithParam<Turns> {};
+
+TEST_P(TwoCopies, NeverLoseEachOthersChanges) {
+    TestGame scratch;  // for its fresh folder
+    const std::string dir = scratch.dataDir() + "/shared";
+    PreferenceStore first(dir), second(dir);
+    first.setInt("careerModeLevelsCompleted", 2);
+    PreferenceStore* copies[] = {&first, &second};
+    for (const Step& step : GetParam().steps) {
+        PreferenceStore& store = *copies[step.copy];
+        switch (step.change) {
+            case Step::Add:
+                addToBalance(store, step.amount);
+                break;
+            case Step::Deduct:
+                EXPECT_EQ(deductFromBalance(store, step.amount), step.result);
+                break;
+            case Step::Pay:
+                EXPECT_EQ(payFromBalance(store, step.amount, step.amount), step.result);
+                break;
+            case Step::Complete:
+                EXPECT_EQ(recordCareerLevelCompleted(store, step.amount, 300), step.result);
+                break;
+        }
+    }
+    PreferenceStore third(dir);
+    EXPECT_EQ(third.getInt("TotalEarning"), GetParam().balance);
+    EXPECT_EQ(third.getInt("careerModeLevelsCompleted"), GetParam().completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XpBalance, TwoCopies,
+    ::testing::Values(
+        Turns{"RewardsAddUp",
+              {{0, Step::Add, 250, true}, {1, Step::Add, 2, true}, {0, Step::Add, 30, true}},
+              282,
+              2},
+        Turns{"APenaltyIsTakenFromTheOthersReward",
+              {{0, Step::Add, 100, true}, {1, Step::Deduct, 80, true}},
+              20,
+              2},
+        Turns{"APurchaseIsPaidFromTheOthersReward",
+              {{1, Step::Add, 3000, true}, {0, Step::Pay, 1500, true}, {1, Step::Pay, 1600, false}},
+              1500,
+              2},
+        Turns{"ALevelCompletedInBothCountsOnceAndPaysTwice",
+              {{0, Step::Complete, 3, true}, {1, Step::Complete, 3, false}},
+              600,
+              3},
+        Turns{"EachCopyCompletesTheNextLevel",
+              {{0, Step::Complete, 3, true}, {1, Step::Complete, 4, true}},
+              600,
+              4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XpBalanceOnOneFolder, CopiesInSeparateProcessesKeepEveryReward) {
+    TestGame scratch;  // for its fresh folder
+    const std::string dir = scratch.dataDir() + "/shared";
+    PreferenceStore(dir).setInt("TotalEarning", 0);
+    constexpr int kCopies = 3, kRewards = 40;
+    std::vector<pid_t> children;
+    for (int c = 0; c < kCopies; ++c) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            {
+                PreferenceStore store(dir);
+                for (int i = 0; i < kRewards; ++i)
+                    addToBalance(store, 2);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(PreferenceStore(dir).getInt("TotalEarning"), kCopies * kRewards * 2);
+}
+
+// A copy locked out of the store keeps its changes and replays them on what the other copy
+// stored meanwhile, rather than writing back the values it had in memory.
+TEST(XpBalanceOnOneFolder, ChangesMadeWhileLockedOutAreReplayedOnTheOtherCopysValues) {
+    TestGame scratch;  // for its fresh folder and its log
+    const std::string dir = scratch.dataDir() + "/shared";
+    const PreferenceStore::Options quick{std::chrono::milliseconds(20),
+                                         std::chrono::milliseconds(0)};
+    PreferenceStore other(dir, quick);
+    other.setInt("careerModeLevelsCompleted", 2);
+    PreferenceStore lockedOut(dir, quick);
+    {
+        sqlite3* lock = nullptr;
+        sqlite3_open((dir + "/prefs.sqlite3").c_str(), &lock);
+        ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(recordCareerLevelCompleted(lockedOut, 3, 300));
+        EXPECT_FALSE(payFromBalance(lockedOut, 1000));  // refused: nothing to replay
+        EXPECT_FALSE(lockedOut.persistent());
+        sqlite3_close(lock);
+    }
+    addToBalance(other, 2000);
+    EXPECT_TRUE(recordCareerLevelCompleted(other, 3, 310));
+    lockedOut.setInt("Sound", 1);  // its next write finds the store free again
+    EXPECT_TRUE(lockedOut.persistent());
+    // Level 3 counts once; both rewards and the other's XP stay; the refused purchase is not paid.
+    EXPECT_EQ(readBalance(lockedOut), 2610);
+    EXPECT_EQ(lockedOut.getInt("careerModeLevelsCompleted"), 3);
+    PreferenceStore reopened(dir);
+    EXPECT_EQ(readBalance(reopened), 2610);
+    EXPECT_EQ(reopened.getInt("careerModeLevelsCompleted"), 3);
+}
 
 TEST(PreferenceKeys, FamiliesAreThePrefixAndTheIndexWithNoSeparator) {
     EXPECT_EQ(prefkeys::familyKey(prefkeys::PropellerFamily, 3), "propeller3");

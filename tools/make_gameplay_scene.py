@@ -3,12 +3,15 @@
 panels around the world template, and the career levels with their checkpoint rings
 (assets/templates/checkpoint_ring.json). Run after a change and commit the result.
 
-Rings must stay clear of the buildings of tools/make_world.py: the script refuses to write a
-course whose ring comes within RING_CLEARANCE m of a building or whose straight legs pass within
-LEG_CLEARANCE m of one."""
+Rings must stay clear of the buildings of tools/make_world.py: the script flies every course as
+the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
+building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
+a building."""
 import json
 import math
 import os
+
+from take_off_scene import fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 JETS = [f"Jets/Jet{i}" for i in range(5)]
@@ -38,48 +41,56 @@ COURSES = [
     # level 6
     ((-620, HARB, 90), [(-470, 28, HARB), (-340, 18, HARB), (-210, 15, HARB), (-80, 18, HARB),
         (50, 30, HARB)]),
-    # level 7
-    ((165, 0, 90), [(280, 40, 0), (380, 45, 0), (500, 50, 0), (500, 55, 100), (500, 55, 180),
-        (500, 45, 260)]),
-    # level 8
-    ((300, -140, 0), [(300, 40, 0), (300, 50, 100), (300, 60, 200), (300, 50, 300), (400, 45, 300),
-        (500, 40, 300), (600, 55, 300)]),
+    # level 7: along the city's south edge, round its corner and up its east side
+    ((165, -100, 90), [(280, 40, -106), (400, 45, -108), (520, 50, -108), (640, 55, -106),
+        (703, 55, -103), (712, 55, -20), (712, 50, 70)]),
+    # level 8: up an avenue between the towers and into a street across
+    ((300, -140, 0), [(300, 40, -40), (300, 50, 60), (300, 55, 150), (300, 55, 205), (400, 50, 200),
+        (500, 45, 200), (600, 55, 200)]),
     # level 9
     ((-300, SKY, 90), [(-150, 30, SKY), (-20, 60, SKY), (110, 95, -350), (230, 120, -290),
-        (250, 100, -190), (300, 60, -100), (400, 40, -100), (500, 70, -100)]),
+        (250, 100, -190), (300, 60, -115), (400, 40, -112), (500, 70, -112)]),
     # level 10
     ((-700, HARB, 90), [(-560, 40, HARB), (-430, 24, HARB), (-300, 16, HARB), (-160, 15, HARB),
-        (-20, 20, HARB), (120, 40, 412), (230, 55, 400), (350, 50, 400)]),
-    # level 11
-    ((400, -140, 0), [(400, 40, 0), (500, 50, 0), (500, 60, 100), (600, 55, 100), (600, 50, 200),
-        (700, 45, 200), (700, 60, 300), (600, 70, 300), (500, 65, 300)]),
-    # level 12
-    ((-250, SKY, 90), [(-100, 40, SKY), (50, 70, SKY), (200, 100, -330), (250, 90, -220),
-        (250, 60, -120), (300, 50, -40), (300, 120, 160), (350, 160, 300), (450, 200, 330),
-        (550, 70, 400)]),
-    # level 13
+        (-20, 20, HARB), (120, 40, 414), (230, 55, 410), (350, 50, 410)]),
+    # level 11: a zigzag through the streets, two blocks a leg
+    ((400, -140, 0), [(400, 40, -20), (400, 50, 65), (480, 55, 100), (565, 55, 100), (600, 50, 180),
+        (600, 50, 265), (520, 55, 300), (435, 60, 300), (400, 60, 370), (550, 55, 412)]),
+    # level 12: the Skyway, the south edge, up an avenue, over the roofs and down to the north edge
+    ((-250, SKY, 90), [(-100, 40, SKY), (200, 100, -330), (250, 90, -230), (255, 60, -140),
+        (340, 50, -112), (470, 50, -108), (500, 60, 60), (500, 100, 150), (500, 145, 240),
+        (470, 190, 330), (370, 150, 412), (250, 80, 412)]),
+    # level 13: low over the bridge, along the north edge, down through the plaza and over the roofs
     ((-700, HARB, 90), [(-560, 45, HARB), (-400, 22, HARB), (-250, 15, HARB), (-100, 15, HARB),
-        (60, 28, HARB), (200, 45, 400), (300, 60, 400), (300, 70, 300), (300, 60, 200),
-        (200, 45, 200)]),
-    # level 14
-    ((700, -140, 0), [(700, 40, -10), (700, 60, 80), (700, 75, 180), (700, 90, 300), (600, 70, 300),
-        (500, 55, 300), (400, 50, 300), (400, 110, 200), (400, 200, 100), (400, 150, 0),
-        (400, 60, -100)]),
-    # level 15
+        (60, 28, HARB), (200, 45, 412), (365, 55, 410), (400, 60, 320), (385, 60, 260), (320, 80, 240),
+        (240, 110, 230), (130, 70, 225)]),
+    # level 14: up the east edge, a street west, through the plaza, a climb over the roofs, a dive
+    ((700, -140, 0), [(712, 40, -40), (712, 60, 60), (712, 75, 160), (705, 85, 265), (620, 80, 301),
+        (520, 75, 301), (405, 85, 301), (395, 110, 210), (400, 170, 80), (400, 150, -20),
+        (400, 90, -130)]),
+    # level 15: the Skyway, the south edge, an avenue, a street and the east edge
     ((-300, SKY, 90), [(-150, 40, SKY), (0, 80, SKY), (150, 120, -340), (250, 90, -250),
-        (250, 50, -150), (350, 40, -100), (500, 60, -100), (500, 90, 0), (500, 60, 100),
-        (600, 50, 100), (700, 80, 100), (720, 200, 300)]),
+        (250, 50, -150), (350, 40, -112), (465, 45, -108), (500, 55, 0), (500, 65, 165),
+        (600, 65, 200), (665, 70, 200), (712, 90, 290)]),
 ]
 
-RING_CLEARANCE = 12.0
-LEG_CLEARANCE = 7.0
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
 ARROW_GREEN = [0.2, 1.0, 0.3]
+ARROW_MOUNT = [0, 1.9, 2.4]
+CHEVRON_RAISE = 30  # degrees  # above the nose, where the chase view looks down on it
+CONVERT_SPEED = 30  # the shown speed above which FLY wakes
+SPEED_FULL_SCALE = 100
+FLY_Y = 425  # FLY's centre above the bottom right corner, over the nitro button
+RIDE_TOP = 96  # RIDE's top edge below the top right corner, under the pause button
+PANEL_Y = 0
+FLASH_ALPHA = 0.13  # one band of the pass flash at its brightest
+RING_TRIGGER_RADIUS = 4.3  # a little inside the 4.8 m opening of the 16 m ring
 # Seven-segment digits: segment name, centre (x, y) and size (x, y) in metres.
 SEGMENTS = {"A": ((0, 2), (2.2, 0.6)), "B": ((1.1, 1), (0.6, 2)), "C": ((1.1, -1), (0.6, 2)),
             "D": ((0, -2), (2.2, 0.6)), "E": ((-1.1, -1), (0.6, 2)), "F": ((-1.1, 1), (0.6, 2)),
             "G": ((0, 0), (2.2, 0.6))}
+DIGIT_GAP = 0.9  # between the lit edges of two digits, in the number's units
 DIGITS = ["ABCDEF", "BC", "ABDEG", "ABCDG", "BCFG", "ACDFG", "ACDEFG", "ABC", "ABCDEFG", "ABCDFG"]
 
 
@@ -109,14 +120,6 @@ def button(name, text, pos, calls, size=None, anchor=None):
             "children": [label(text)]}
 
 
-def panel(name, title, buttons, title_color=None):
-    t = {"type": "Text", "text": title}
-    if title_color:
-        t["color"] = title_color
-    return {"template": "ui_panel", "name": name, "active": False,
-            "children": [{"name": "Title", "components": [t]}] + buttons}
-
-
 def touch(name, key, text, pos, size=150, right=False, small=False):
     rect = {"type": "RectTransform", "anchoredPosition": pos, "sizeDelta": [size, size]}
     if right:
@@ -126,11 +129,24 @@ def touch(name, key, text, pos, size=150, right=False, small=False):
             "children": [small_label(text) if small else label(text)]}
 
 
-def vehicles(kind, paths, first_active, children=None):
-    return {"name": kind + "s", "children": [
-        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}",
-              "active": first_active and i == 0}, **START, **({"children": children} if children else {}))
-        for i in range(len(paths))]}
+def vehicles(kind, paths, children=None, **group):
+    """Every vehicle starts hidden: the mode controller shows the one the player chose."""
+    return dict({"name": kind + "s", "children": [
+        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False},
+             **START, **({"children": children} if children else {}))
+        for i in range(len(paths))]}, **group)
+
+
+def wings_animation():
+    """On the bikes' group: "Wings On" unfolds the wings of the bike being converted (shown at
+    the press) over the 0.75 s before the jet takes its place; "Wings Off" folds them away."""
+    def state(keys):
+        return {"loop": False, "tracks": [
+            {"path": f"Bike{i}/Wings", "property": "localScale", "keys": keys} for i in range(len(BIKES))]}
+    folded, spread = [0.05, 1, 1], [1, 1, 1]
+    return {"type": "Animation", "playAutomatically": False, "states": {
+        "Wings On": state([[0, folded], [0.7, spread]]),
+        "Wings Off": state([[0, spread], [0.5, folded]])}}
 
 
 def glowing(name, mesh, position, scale, color, rotation=None):
@@ -141,42 +157,61 @@ def glowing(name, mesh, position, scale, color, rotation=None):
     return o
 
 
+def chevron():
+    """A flat V pointing along +Z: read from above and behind, it turns in the horizontal plane
+    with its look-at and tips up or down for height."""
+    arm = [0.5, 0.16, 2.8]
+    # The V is raised towards the chase camera behind and above, so it never shows edge-on.
+    return [{"name": "Chevron", "rotation": [-CHEVRON_RAISE, 0, 0], "children": [
+        glowing("LeftArm", "box", [-0.9, 0, -0.55], arm, ARROW_GREEN, [0, 40, 0]),
+        glowing("RightArm", "box", [0.9, 0, -0.55], arm, ARROW_GREEN, [0, -40, 0])]}]
+
+
 def guidance():
-    """Child 0 of every jet: the career's guidance arrow, floating ahead of the vehicle."""
-    arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": [0, 2.6, 7],
-             "components": [{"type": "myLookAt"}],
-             "children": [glowing("Shaft", "box", [0, 0, -0.6], [0.35, 0.25, 1.8], ARROW_GREEN),
-                          glowing("Head", "cone", [0, 0, 0.6], [1.1, 1.0, 0.5], ARROW_GREEN, [90, 0, 0])]}
+    """Child 0 of every jet: the career's guidance arrow, a chevron floating above the nose."""
+    arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": ARROW_MOUNT,
+             "components": [{"type": "myLookAt"}], "children": chevron()}
     return [{"name": "Guidance", "children": [arrow]}]
 
 
 # --- checkpoint rings ------------------------------------------------------------------------
 
 def ring_template():
-    """A hot-orange ring about 16 m across, to fly through along +Z, with a trigger filling its
-    opening and a two-digit number floating inside (segments switched on per ring)."""
+    """A hot-orange ring 16 m across, to fly through along +Z, with a round trigger a little
+    inside its opening (a pass counts only through the opening), a two-digit number floating
+    inside (segments switched on per ring), fading as the camera comes close."""
     def digit(name, x):
         return {"name": name, "position": [x, 0, 0], "children": [
             dict(glowing(seg, "box", [cx, cy, 0], [sx, sy, 0.3], DIGIT_GLOW), active=False)
             for seg, ((cx, cy), (sx, sy)) in SEGMENTS.items()]}
     return {"name": "CheckpointRing",
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [14, 14, 4]},
-                           {"type": "CheckPointCollect"}],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": RING_TRIGGER_RADIUS},
+                           {"type": "CheckPointCollect"}, {"type": "RingFade"}],
             "children": [glowing("Ring", "torus", [0, 0, 0], [16, 16, 12], RING_ORANGE),
                          {"name": "Number", "scale": [1.2, 1.2, 1],
                           "children": [digit("Tens", -1.6), digit("Ones", 1.6)]}]}
 
 
+def lit_extent(d):
+    """The left and right edges of digit d's lit segments, about the digit's own centre."""
+    return (min(SEGMENTS[seg][0][0] - SEGMENTS[seg][1][0] / 2 for seg in DIGITS[d]),
+            max(SEGMENTS[seg][0][0] + SEGMENTS[seg][1][0] / 2 for seg in DIGITS[d]))
+
+
 def number_overrides(n):
-    def lit(name, d, x=None):
-        o = {"name": name, "children": [{"name": seg, "active": True} for seg in DIGITS[d]]}
-        if x is not None:
-            o["position"] = [x, 0, 0]
-        return o
-    shown = [lit("Ones", n % 10, 0 if n < 10 else None)]
-    if n >= 10:
-        shown.insert(0, lit("Tens", n // 10))
-    return [{"name": "Number", "children": shown}]
+    """The ring's number with its lit segments centred in the ring: a lone "1" sits in the
+    middle, not where the right-hand segments of an "8" would be."""
+    digits = [("Tens", n // 10), ("Ones", n % 10)] if n >= 10 else [("Ones", n)]
+    x, placed = 0.0, []
+    for name, d in digits:
+        lo, hi = lit_extent(d)
+        placed.append((name, d, x - lo))
+        x += hi - lo + DIGIT_GAP
+    width = x - DIGIT_GAP
+    return [{"name": "Number", "children": [
+        {"name": name, "position": [round(at - width / 2, 3), 0, 0],
+         "children": [{"name": seg, "active": True} for seg in DIGITS[d]]}
+        for name, d, at in placed]}]
 
 
 def heading(a, b):
@@ -186,25 +221,21 @@ def heading(a, b):
     return [round(-math.degrees(math.atan2(dy, flat)), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
 
 
-def ring_at(k, rings, start):
-    """Ring k faces along the line from the point before it to the point after it."""
-    before = rings[k - 1] if k > 0 else start
-    after = rings[k + 1] if k + 1 < len(rings) else rings[k]
-    if after == rings[k]:
-        after = [2 * rings[k][i] - before[i] for i in range(3)]
+def ring_at(k, rings, facing):
+    """Ring k faces the way the jet flies through it."""
     x, y, z = rings[k]
     return {"template": "checkpoint_ring", "name": f"Checkpoint{k + 1}", "active": k == 0,
-            "position": [x, y, z], "rotation": heading(before, after),
+            "position": [x, y, z], "rotation": heading([0, 0, 0], facing),
             "children": number_overrides(k + 1)}
 
 
 def career_levels():
     levels, starts = [], []
     for n, ((sx, sz, yaw), rings) in enumerate(COURSES, 1):
-        start = (sx, 0.6, sz)
-        starts.append({"name": f"Level{n}", "position": list(start), "rotation": [0, yaw, 0]})
+        starts.append({"name": f"Level{n}", "position": [sx, 0.6, sz], "rotation": [0, yaw, 0]})
+        facings = flown(n).facings
         levels.append({"name": f"Level{n}", "active": False,
-                       "children": [ring_at(k, rings, start) for k in range(len(rings))]})
+                       "children": [ring_at(k, rings, facings[k]) for k in range(len(rings))]})
     return {"name": "Career", "children": [{"name": "Levels", "children": levels},
                                             {"name": "StartPoints", "children": starts}]}
 
@@ -226,11 +257,159 @@ def buildings():
     return found
 
 
+def gap(point, box):
+    _, lo, hi = box
+    return math.sqrt(sum(max(lo[i] - point[i], 0, point[i] - hi[i]) ** 2 for i in range(3)))
+
+
 def clearance(point, boxes):
-    def gap(box):
-        _, lo, hi = box
-        return math.sqrt(sum(max(lo[i] - point[i], 0, point[i] - hi[i]) ** 2 for i in range(3)))
-    return min(gap(b) for b in boxes)
+    return min(gap(point, b) for b in boxes)
+
+
+# --- the flown path ----------------------------------------------------------------------------
+# A course is laid for the path a jet flies by following the arrow, which turns towards the due
+# ring only once the last one is passed. The flight below is the built-in player's (src/app/
+# autoplay.cpp: bank and climb towards the due ring's middle, within 2 degrees) on the jet's
+# flying set-up (src/platform/packages/motorbike_controller.h: cruise 85 shown, 90 degrees a
+# second of turn, the nose up or down to 35 degrees at 60 a second, the velocity following the
+# nose at 3 a second).
+STEP = 0.02
+CRUISE = 85 / 2.7
+TURN_RATE, STEER_RESPONSE = 90.0, 5.0
+CLIMB_ANGLE, PITCH_RESPONSE = 35.0, 60.0
+FLY_RESPONSE = 3.0
+AIM_TOLERANCE = 2.0
+COMMIT_DISTANCE = 10.0
+# A ring missed close by lies inside the turning circle: the jet flies on and comes round.
+COME_ROUND_DISTANCE, COME_ROUND_DEGREES = 45.0, 60.0
+JET_MIDDLE = 0.85
+# The bike rides this far from the start point and reaches this speed before the jet takes over.
+TAKE_OFF_RUN, TAKE_OFF_SPEED = 18.0, 20.0
+# A pass: the jet's middle within PASS_RADIUS of the ring's middle (the trigger fills the
+# opening to about 4.3 m); the next ring shows once the jet is PASS_DEPTH beyond it.
+PASS_RADIUS, PASS_DEPTH = 2.0, 3.5
+# Further off the jet turns back for another go (in LEG_SECONDS or never).
+NEAR_MISS = 15.0
+# The jet's middle keeps this far from every building all the way: room for a player who
+# reacts late or steers roughly.
+FLY_CLEARANCE = 8.0
+# A player who reacts late still flies clear, and through the trigger (4.3 m, less a margin).
+LATE_REACTION, LATE_CLEARANCE, LATE_PASS_RADIUS = 0.2, 4.0, 3.6
+RING_CLEARANCE = 12.0
+LEG_SECONDS = 20.0
+
+
+class Flight:
+    """How one course was flown: the way through each ring, the nearest building, what went wrong."""
+    def __init__(self):
+        self.facings, self.problems = [], []
+        self.closest = (math.inf, None, None)  # clearance, where, building
+
+    def passing(self, p, nearby):
+        for b in nearby.around(p):
+            g = gap(p, b)
+            if g < self.closest[0]:
+                self.closest = (g, tuple(round(c) for c in p), b[0])
+
+
+def approach(value, target, step):
+    return min(value + step, target) if value < target else max(value - step, target)
+
+
+def signed_degrees(a, b):
+    d = math.degrees(b - a)
+    return (d + 180) % 360 - 180
+
+
+class Nearby:
+    """The boxes near a point, found through a coarse grid over the map."""
+    CELL = 40.0
+
+    def __init__(self, boxes, reach):
+        self.cells = {}
+        for b in boxes:
+            _, lo, hi = b
+            for cx in range(int((lo[0] - reach) // self.CELL), int((hi[0] + reach) // self.CELL) + 1):
+                for cz in range(int((lo[2] - reach) // self.CELL), int((hi[2] + reach) // self.CELL) + 1):
+                    self.cells.setdefault((cx, cz), []).append(b)
+
+    def around(self, p):
+        return self.cells.get((int(p[0] // self.CELL), int(p[2] // self.CELL)), [])
+
+
+class Jet:
+    """The jet's middle as the flying set-up moves it, from where the bike hands over."""
+    def __init__(self, start):
+        sx, sz, yaw = start
+        self.yaw = math.radians(yaw)
+        ahead = (math.sin(self.yaw), 0.0, math.cos(self.yaw))
+        self.p = [sx + ahead[0] * TAKE_OFF_RUN, 0.6 + JET_MIDDLE, sz + ahead[2] * TAKE_OFF_RUN]
+        self.v = [a * TAKE_OFF_SPEED for a in ahead]
+        self.steer = self.pitch = 0.0
+
+    def stick_towards(self, ring):
+        """The keys the bot holds for the ring: steering and climb, each -1, 0 or 1."""
+        to = [ring[i] - self.p[i] for i in range(3)]
+        if math.dist(self.p, ring) < COMMIT_DISTANCE:
+            return 0, 0
+        flat = math.hypot(to[0], to[2])
+        turn = signed_degrees(self.yaw, math.atan2(to[0], to[2]))
+        if flat < COME_ROUND_DISTANCE and abs(turn) > COME_ROUND_DEGREES:
+            turn = 0
+        climb = math.degrees(math.atan2(to[1], flat)) - self.pitch
+        return ((turn > AIM_TOLERANCE) - (turn < -AIM_TOLERANCE),
+                (climb > AIM_TOLERANCE) - (climb < -AIM_TOLERANCE))
+
+    def step(self, steer, climb):
+        self.steer = approach(self.steer, steer, STEER_RESPONSE * STEP)
+        self.pitch = approach(self.pitch, climb * CLIMB_ANGLE, PITCH_RESPONSE * STEP)
+        self.yaw += math.radians(TURN_RATE) * self.steer * STEP
+        cp = math.cos(math.radians(self.pitch))
+        nose = (math.sin(self.yaw) * cp, math.sin(math.radians(self.pitch)), math.cos(self.yaw) * cp)
+        share = 1 - math.exp(-FLY_RESPONSE * STEP)
+        self.v = [self.v[i] + (nose[i] * CRUISE - self.v[i]) * share for i in range(3)]
+        self.p = [self.p[i] + self.v[i] * STEP for i in range(3)]
+
+
+def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
+    """The flight of a player who acts `reaction` seconds after seeing and passes a ring with
+    the jet's middle within `reach` of the ring's."""
+    jet = Jet(start)
+    late = [(0, 0)] * round(reaction / STEP)
+    out = Flight()
+    for k, ring in enumerate(rings):
+        nearest, facing, t = math.inf, None, 0.0
+        while True:
+            t += STEP
+            if t > LEG_SECONDS:
+                out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
+                return out
+            late.append(jet.stick_towards(ring))
+            jet.step(*late.pop(0))
+            out.passing(jet.p, nearby)
+            d = math.dist(jet.p, ring)
+            if d < nearest:
+                nearest, facing = d, [c / math.hypot(*jet.v) for c in jet.v]
+            beyond = sum((jet.p[i] - ring[i]) * facing[i] for i in range(3))
+            if beyond > PASS_DEPTH and nearest < NEAR_MISS:
+                break
+        if nearest > reach:
+            out.problems.append(f"ring {k + 1} is missed by {nearest:.1f} m")
+        out.facings.append(facing)
+    return out
+
+
+_flights = {}
+
+
+def flown(n, late=False):
+    """The flight of career level n, laid out once; `late`: of a player who reacts late."""
+    if (n, late) not in _flights:
+        start, rings = COURSES[n - 1]
+        nearby = Nearby(buildings(), FLY_CLEARANCE)
+        _flights[n, late] = (fly(start, rings, nearby, LATE_REACTION, LATE_PASS_RADIUS) if late
+                             else fly(start, rings, nearby))
+    return _flights[n, late]
 
 
 def check_courses():
@@ -240,9 +419,13 @@ def check_courses():
         for k, ring in enumerate(rings):
             if clearance(ring, boxes) < RING_CLEARANCE:
                 problems.append(f"level {n} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
-            if k and min(clearance([a + (b - a) * t / 20 for a, b in zip(rings[k - 1], ring)], boxes)
-                         for t in range(1, 20)) < LEG_CLEARANCE:
-                problems.append(f"level {n}: the way from ring {k} to ring {k + 1} passes a building")
+        for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
+            flight = flown(n, late)
+            who = f"level {n}" + (f", reacting {LATE_REACTION} s late:" if late else ":")
+            problems += [f"{who} {p}" for p in flight.problems]
+            near, where, what = flight.closest
+            if near < room:
+                problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
     if problems:
         raise SystemExit("\n".join(problems))
 
@@ -253,39 +436,112 @@ def rect(**fields):
     return dict({"type": "RectTransform"}, **fields)
 
 
+def top_left(pos, size):
+    return rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=pos, sizeDelta=size)
+
+
+def hud_text(text, size, color, **fields):
+    return {"type": "Text", "text": text, "fontSize": size, "color": color, "raycastTarget": False, **fields}
+
+
 def career_hud():
-    """The balance and the checkpoint counter; each keeps its text on its first child."""
-    def display(name, tag, anchor, pos, text, color, active):
-        o = {"name": name, "active": active, "components": [
-            rect(anchorMin=anchor, anchorMax=anchor, pivot=anchor, anchoredPosition=pos, sizeDelta=[230, 64]),
-            {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False}],
-            "children": [{"name": "Text", "components": [
+    """The balance, the checkpoint counter and the speed; the first two keep their text on their
+    first child. Along the top row, clear of the pause and view buttons at every screen shape."""
+    backing = {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False}
+    earning = {"name": "Earning", "components": [
+        top_left([20, -16], [220, 64]), backing,
+        {"type": "BalanceDisplay", "value": "Controls/Earning/Text", "gain": "Controls/Earning/Gain"}],
+        "children": [
+            {"name": "Text", "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                            hud_text("0 XP", 34, "#ffd34f")]},
+            {"name": "Gain", "components": [
+                rect(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[0, 0.5], anchoredPosition=[10, 0],
+                     sizeDelta=[100, 64]),
+                hud_text("", 32, [0.5, 1, 0.45, 0], alignment="middleLeft")]}]}
+    status = {"name": "CheckpointStatus", "tag": "checkPointStatus", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -16],
+             sizeDelta=[180, 64]), backing],
+        "children": [{"name": "Text", "components": [
+            rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
+    return [earning, status, speed_readout(), offscreen_marker()]
+
+
+def speed_readout():
+    """The speed as a number over a bar, with a mark where the FLY button wakes."""
+    bar_width = 150
+    mark_x = round(bar_width * CONVERT_SPEED / SPEED_FULL_SCALE - bar_width / 2, 2)
+    return {"name": "Speed", "components": [
+        rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[20, 70],
+             sizeDelta=[190, 84]),
+        {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False},
+        {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
+         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
+        "children": [
+            {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
+                                             hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
+            {"name": "Unit", "components": [rect(anchoredPosition=[62, 10], sizeDelta=[56, 30]),
+                                            hud_text("speed", 18, "#8fb6ff", alignment="middleLeft")]},
+            {"name": "Track", "components": [rect(anchoredPosition=[0, -24], sizeDelta=[bar_width, 12]),
+                                             {"type": "Image", "color": [0.12, 0.16, 0.3, 1],
+                                              "raycastTarget": False}]},
+            {"name": "Bar", "components": [rect(anchoredPosition=[0, -24], sizeDelta=[bar_width, 12]),
+                                           {"type": "Image", "color": "#22e5ff", "fillAmount": 0,
+                                            "raycastTarget": False}]},
+            {"name": "Mark", "components": [rect(anchoredPosition=[mark_x, -24], sizeDelta=[3, 22]),
+                                            {"type": "Image", "color": "#ffd34f", "raycastTarget": False}]},
+            {"name": "MarkLabel", "components": [rect(anchoredPosition=[mark_x, -45], sizeDelta=[40, 20]),
+                                                 hud_text(str(CONVERT_SPEED), 14, "#ffd34f")]}]}
+
+
+def offscreen_marker():
+    """Fills the screen; its marker sits at the edge towards the due ring while that ring is out
+    of view."""
+    return {"name": "MarkerArea", "components": [
+        rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS],
+         "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
+        "children": [{"name": "Marker", "active": False, "components": [
+            rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
+            "children": [{"name": "Glyph", "components": [
                 rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-                {"type": "Text", "text": text, "fontSize": 34, "color": color, "raycastTarget": False}]}]}
-        if tag:
-            o["tag"] = tag
-        return o
-    return [display("Earning", None, [0, 1], [20, -20], "0 XP", "#ffd34f", True),
-            display("CheckpointStatus", "checkPointStatus", [0.5, 1], [0, -20], "0/0", "#ff8a2a", False)]
+                hud_text("\u2192", 48, "#ff8a2a")]}]}]}
 
 
 def flash():
-    return {"name": "Flash", "active": False, "components": [
-        rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "Image", "color": [1, 0.62, 0.25, 0], "raycastTarget": False},
+    """The pass flash: a glow along the screen's edges, on its own canvas under the HUD. Two
+    bands per edge stack to at most 1 - (1 - FLASH_ALPHA)^2 (the vertical bands stop where the
+    horizontal ones begin, so no point is under more than two)."""
+    glow = [1, 0.62, 0.25, 0]
+
+    def band(name, anchor_min, anchor_max, pivot, size):
+        return {"name": name, "components": [
+            rect(anchorMin=anchor_min, anchorMax=anchor_max, pivot=pivot, sizeDelta=size),
+            {"type": "Image", "color": glow, "raycastTarget": False}]}
+    bands = []
+    for depth, label_ in ((40, "Outer"), (100, "Inner")):
+        bands += [band(f"Top{label_}", [0, 1], [1, 1], [0.5, 1], [0, depth]),
+                  band(f"Bottom{label_}", [0, 0], [1, 0], [0.5, 0], [0, depth]),
+                  band(f"Left{label_}", [0, 0], [0, 1], [0, 0.5], [depth, -2 * depth]),
+                  band(f"Right{label_}", [1, 0], [1, 1], [1, 0.5], [depth, -2 * depth])]
+    return {"name": "PassFlash", "active": False, "components": [
+        {"type": "Canvas", "sortOrder": -3},
         {"type": "AudioSource", "clip": "coin", "pitch": 1.25, "playOnAwake": False},
         {"type": "Animation", "states": {"Flash": {"loop": False, "tracks": [
-            {"path": "", "property": "alpha", "keys": [[0, 0.55], [0.35, 0]]}]}}}]}
+            {"path": b["name"], "property": "alpha", "keys": [[0, FLASH_ALPHA], [0.35, 0]]} for b in bands]}}}],
+        "children": bands}
 
 
 def instruction_panel():
     """A card along the bottom of the screen, so the first ring stays in sight while it is read."""
     body = {"name": "Body", "components": [
-        rect(anchoredPosition=[-90, -215], sizeDelta=[760, 120]),
-        {"type": "Text", "fontSize": 26, "raycastTarget": False,
+        rect(anchoredPosition=[-70, -232], sizeDelta=[760, 120]),
+        # Typed lines stay where they start: text aligned to the top left does not shift as it grows.
+        {"type": "Text", "fontSize": 26, "raycastTarget": False, "alignment": "upperLeft",
          "text": "Ride fast down the road and press FLY once it wakes.\n"
                  "Then fly through the orange rings in their numbered order:\n"
-                 "the green arrow points at the next one."}]}
+                 "the green arrow points at the next one."},
+        # Typed out as the card appears, about a letter a frame.
+        {"type": "TextTyper", "letterPause": 0.016}]}
     return {"template": "ui_panel", "name": "Instructions", "active": False,
             "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
             "children": [
@@ -298,100 +554,193 @@ def instruction_panel():
 
 
 def career_mode():
-    return {"type": "CareerMode", "flash": "Panels/Flash", "gm": "GameManager",
+    return {"type": "CareerMode", "flash": "PassFlash", "gm": "GameManager",
             "levelCompleteEarningTxt": "Panels/Complete/Earned", "AllGroundStunts": "GroundStunts",
             "earning": "Controls/Earning", "controlButtonsCar": "Controls/MskControls",
-            "instructionPanel": "Panels/Instructions", "bikeCamera": "MainCamera", "vehicles": BIKES,
+            "instructionPanel": "Panels/Instructions", "bikeCamera": "CameraRig", "vehicles": BIKES,
             "positionInEachLevel": [f"Career/StartPoints/Level{n}" for n in range(1, len(COURSES) + 1)],
             "levels": [f"Career/Levels/Level{n}" for n in range(1, len(COURSES) + 1)],
             "totalCheckpointsIn": [len(rings) for _, rings in COURSES],
             "checkpointsStatus": "Controls/CheckpointStatus"}
 
 
+def corner_button(name, text, right_inset, width, calls):
+    """The pause and view buttons along the top right."""
+    return {"template": "ui_button", "name": name, "components": [
+        rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-right_inset, -16],
+             sizeDelta=[width, 64]), {"type": "Button", "onClick": calls}],
+        "children": [label(text)]}
+
+
+def top_right_buttons():
+    return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
+            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "CameraRig")])]
+
+
+def convert_button(name, text, place, calls, interactable):
+    """FLY and RIDE on the right, one above the other and never overlapping, so a second tap on
+    one never lands on the other: FLY counts from the bottom, RIDE from the top."""
+    path = f"Controls/{'MskControls' if name == 'Convert' else 'JetControls'}/{name}"
+    return {"template": "ui_button", "name": name, "components": [
+        dict(place, sizeDelta=[170, 90]),
+        {"type": "Button", "interactable": interactable, "onClick": calls},
+        {"type": "AudioSource", "clip": "coin", "pitch": 1.6, "volume": 0.6, "playOnAwake": False},
+        {"type": "ConvertButtonLook", "label": f"{path}/Label", "edge": f"{path}/Edge"}],
+        "children": [label(text, fontSize=38)]}
+
+
+def full_rect():
+    return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
 def controls():
-    ground = {"name": "MskControls", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
-        "children": [
-            touch("Left", "a", "<", [110, 110]),
-            touch("Right", "d", ">", [290, 110]),
-            touch("Race", "w", "GO", [-110, 130], size=170, right=True),
-            touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
-            touch("Nitro", "space", "N2O", [-110, 330], size=120, right=True),
-            touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
-            # The manager wakes this button above a ground speed of 30.
-            {"template": "ui_button", "name": "Convert",
-             "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                             "anchoredPosition": [-110, 120], "sizeDelta": [170, 90]},
-                            {"type": "Button", "interactable": False, "onClick": [call("ToJet")]}],
-             "children": [label("FLY", fontSize=38)]},
-            button("Pause", "II", [-90, -50], [call("Pause")], size=[120, 70], anchor=[1, 1]),
-            button("View", "VIEW", [-230, -50], [call("ChangeView", "MainCamera")], size=[130, 70],
-                   anchor=[1, 1]),
-        ]}
+    ground = {"name": "MskControls", "components": [full_rect()], "children": [
+        touch("Left", "a", "<", [110, 110]),
+        touch("Right", "d", ">", [290, 110]),
+        touch("Race", "w", "GO", [-110, 130], size=170, right=True),
+        touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
+        touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True),
+        touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
+        # The manager wakes this button above a ground speed of 30.
+        convert_button("Convert", "FLY", rect(anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-110, FLY_Y]),
+                       [call("ToJet")], False),
+    ] + top_right_buttons()}
     # In the air the same keys fly: race climbs, brake dives, steering banks and turns.
-    fly = {"name": "JetControls", "active": False, "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+    flight = {"name": "Flight", "tag": "FlyControl", "components": [full_rect()], "children": [
+        touch("TiltLeft", "a", "<", [110, 110]),
+        touch("TiltRight", "d", ">", [290, 110]),
+        touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
+        touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
+        touch("Boost", "space", "N2O", [-290, 100], size=120, right=True)]}
+    fly = {"name": "JetControls", "tag": "jetControl", "active": False, "components": [full_rect()],
+           "children": [flight, convert_button(
+               "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                                      anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
+           + top_right_buttons()}
+    # The controls of the propeller aircraft and the helicopter join here with their vehicles.
+    later = [{"name": name, "tag": tag, "active": False, "components": [full_rect()]}
+             for name, tag in (("PropellerControls", "propellerControl"), ("HeliControls", "heliControl"))]
+    return {"name": "Controls", "tag": "mskCanvas",
+            "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
+            "children": [ground, fly] + later + career_hud()}
+
+
+def panel_box():
+    """Every panel's box: below the advert band and above the rate card, at any screen shape."""
+    return {"name": "Box", "components": [rect(anchoredPosition=[0, PANEL_Y], sizeDelta=[520, 330])]}
+
+
+def panel(name, title, buttons, title_color=None, dim=None):
+    t = {"type": "Text", "text": title, "fontSize": 42}
+    if title_color:
+        t["color"] = title_color
+    return {"template": "ui_panel", "name": name, "active": False,
+            **({"components": [{"type": "Image", "color": dim}]} if dim else {}),
+            "children": [panel_box(),
+                         {"name": "Title", "components": [rect(anchoredPosition=[0, 140], sizeDelta=[480, 44]), t]}]
+            + buttons}
+
+
+def panel_button(name, text, y, calls, x=0, width=240):
+    return button(name, text, [x, y], calls, size=[width, 62])
+
+
+def rate_card():
+    """The rate prompt: a card along the bottom, clear of the complete panel's buttons, that
+    slides in once the reward has counted up on the HUD. It blocks nothing around it."""
+    card = {"name": "Card", "active": False, "components": [
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 24],
+             sizeDelta=[520, 146]),
+        {"type": "Image", "color": "#0c1636"}],
         "children": [
-            touch("TiltLeft", "a", "<", [110, 110]),
-            touch("TiltRight", "d", ">", [290, 110]),
-            touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
-            touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
-            touch("Boost", "space", "N2O", [-290, 100], size=120, right=True),
-            {"template": "ui_button", "name": "ToBike",
-             "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                             "anchoredPosition": [-110, 160], "sizeDelta": [170, 90]},
-                            {"type": "Button", "onClick": [call("ToMSK")]}],
-             "children": [label("RIDE", fontSize=38)]},
-            button("Pause", "II", [-90, -50], [call("Pause")], size=[120, 70], anchor=[1, 1]),
-            button("View", "VIEW", [-230, -50], [call("ChangeView", "MainCamera")], size=[130, 70],
-                   anchor=[1, 1]),
-        ]}
-    return {"name": "Controls", "tag": "mskCanvas", "components": [{"type": "Canvas", "sortOrder": -2}],
-            "children": [ground, fly] + career_hud()}
+            {"name": "Glow", "components": [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                                                 sizeDelta=[0, 5]),
+                                            {"type": "Image", "color": "#ffd34f", "raycastTarget": False}]},
+            {"name": "Title", "components": [rect(anchoredPosition=[0, 38], sizeDelta=[480, 44]),
+                                             {"type": "Text", "text": "Enjoying Skyshift? Rate it!",
+                                              "fontSize": 30, "color": "#eaf8ff", "raycastTarget": False}]},
+            button("Yes", "Rate", [-125, -30], [call("rateYes"), call("SetActive", "Panels/Rate", 0)],
+                   size=[220, 62]),
+            button("Later", "Later", [125, -30], [call("SetActive", "Panels/Rate", 0)], size=[220, 62])]}
+    # Game time runs at half speed behind the complete panel: 0.8 s here is 1.6 s on the clock.
+    return {"name": "Rate", "active": False, "components": [
+        full_rect(), {"type": "Animation", "defaultState": "Appear", "states": {"Appear": {"loop": False, "tracks": [
+            {"path": "Card", "property": "active", "keys": [[0, False], [0.8, True]]}]}}}],
+        "children": [card]}
+
+
+def advert():
+    """The advert band, under the HUD's top row and above the panels' boxes."""
+    return {"name": "Advert", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -92],
+             sizeDelta=[600, 64]),
+        {"type": "Image", "color": "#1d1238", "raycastTarget": False}],
+        "children": [{"name": "Label", "components": [
+            full_rect(), {"type": "Text", "text": "Advertisement", "fontSize": 26, "color": "#b79cff",
+                          "raycastTarget": False}]}]}
 
 
 def panels():
-    return {"name": "Panels", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+    return {"name": "Panels", "components": [{"type": "Canvas", "sortOrder": 5, "safeArea": True}], "children": [
         panel("Paused", "PAUSED", [
-            button("Resume", "Resume", [0, 50], [call("Resume")]),
-            button("Restart", "Restart", [0, -40], [call("Restart")]),
-            button("MainMenu", "Main Menu", [0, -130], [call("mainMenu")])]),
+            panel_button("Resume", "Resume", 38, [call("Resume")]),
+            panel_button("Restart", "Restart", -30, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -98, [call("mainMenu")])]),
         panel("Exit", "Quit the game?", [
-            button("Yes", "Yes", [-150, -40], [call("OnExitYes")]),
-            button("No", "No", [150, -40], [call("OnExitNo")])]),
+            panel_button("Yes", "Yes", 20, [call("OnExitYes")], x=-125, width=220),
+            panel_button("No", "No", 20, [call("OnExitNo")], x=125, width=220)]),
         panel("Failed", "LEVEL FAILED", [
-            button("Restart", "Restart", [0, 0], [call("Restart")]),
-            button("MainMenu", "Main Menu", [0, -90], [call("mainMenu")])], title_color="#ff5a6e"),
+            panel_button("Restart", "Restart", 38, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
-            {"name": "Earned", "components": [rect(anchoredPosition=[0, 100], sizeDelta=[600, 60]),
-                                              {"type": "Text", "text": "0 XP", "fontSize": 40,
+            {"name": "Earned", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[400, 40]),
+                                              {"type": "Text", "text": "0 XP", "fontSize": 38,
                                                "color": "#ffd34f", "raycastTarget": False}]},
-            button("Next", "Next", [0, 40], [call("Next")]),
-            button("Restart", "Restart", [0, -50], [call("Restart")]),
-            button("MainMenu", "Main Menu", [0, -140], [call("mainMenu")])], title_color="#7dff6a"),
-        {"template": "ui_panel", "name": "Rate", "active": False,
-         "components": [{"type": "Image", "color": [0, 0, 0, 0]}],
-         "children": [
-             {"name": "Box", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150],
-                                             "sizeDelta": [560, 220]}]},
-             {"name": "Title", "components": [{"type": "RectTransform", "anchoredPosition": [0, -100]},
-                                              {"type": "Text", "text": "Enjoying Skyshift? Rate it!",
-                                               "fontSize": 32}]},
-             button("Yes", "Rate", [-140, -190], [call("rateYes"), call("SetActive", "Panels/Rate", 0)],
-                    size=[220, 70]),
-             button("Later", "Later", [140, -190], [call("SetActive", "Panels/Rate", 0)], size=[220, 70])]},
-        {"name": "Advert", "active": False, "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -12], "sizeDelta": [728, 90]},
-            {"type": "Image", "color": "#1d1238", "raycastTarget": False}],
-         "children": [{"name": "Label", "components": [
-             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-             {"type": "Text", "text": "Advertisement", "fontSize": 26, "color": "#b79cff",
-              "raycastTarget": False}]}]},
+            panel_button("Next", "Next", 38, [call("Next")]),
+            panel_button("Restart", "Restart", -30, [call("Restart")]),
+            panel_button("MainMenu", "Main Menu", -98, [call("mainMenu")])], title_color="#7dff6a",
+              dim=[0.01, 0.02, 0.07, 0.3]),  # the slowed scene and the celebration show through
+        rate_card(),
+        advert(),
         instruction_panel(),
-        flash(),
         {"template": "loading_panel", "name": "Loading", "active": False},
     ]}
+
+
+def cameras():
+    """The follow rig of the ground vehicle (the manager hides it on the complete screen) and the
+    camera it carries, which stays where the rig left it and keeps drawing the slowed scene, with
+    the celebration in front of it. The jet's own chase camera joins with the flying cameras."""
+    views = [f"{BIKES[0]}/{v}" for v in ("ChaseView", "CloseView", "RiderView")]
+    placed = {"position": [-408, 3, -360], "rotation": [8, 90, 0]}
+    return [
+        dict({"name": "CameraRig", "tag": "MainCamera", "components": [
+            {"type": "MotorbikeCamera", "target": BIKES[0], "cameraViewPoints": views},
+            {"type": "MotorbikeCameraFollow"}]}, **placed),
+        dict({"name": "SceneCamera", "components": [
+            {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.3, "farClipPlane": 1200, "clearFlags": "sky"},
+            {"type": "CameraMount", "rig": "CameraRig"}],
+            "children": [
+                {"name": "Celebration", "active": False, "position": [0, 0, 10], "children": [
+                    confetti("Left", -6.5), confetti("Right", 6.5)]}]},
+            **placed),
+        {"name": "JetCam", "tag": "jetCam", "active": False, "components": [
+            {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.3, "farClipPlane": 1200, "depth": 1}]},
+    ]
+
+
+def confetti(name, x):
+    """One of the celebration's two bursts, either side of the complete panel's box."""
+    return {"name": name, "position": [x, 0.5, 0], "components": [
+        {"type": "ParticleSystem", "emissionRate": 70, "lifetime": 1.8, "startSpeed": 5,
+         "startSize": 0.45, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
+         "gravity": [0, -2.5, 0], "maxParticles": 160, "additive": True, "playOnAwake": True}]}
+
+
+def takeoff_arrow():
+    """Free ride's guidance arrow, aimed at the take-off zone; shown by free ride."""
+    return {"name": "TakeoffArrow", "tag": "takeoffarrow", "active": False,
+            "components": [{"type": "myLookAt"}], "children": chevron()}
 
 
 def scene():
@@ -410,11 +759,11 @@ def scene():
                      "loadingBar": "Panels/Loading/Bar", "loadingText": "Panels/Loading/Percent"}]}]},
             {"name": "GameManager", "tag": "gameManager", "components": [
                 {"type": "GameManager", "jetConvertButton": "Controls/MskControls/Convert",
-                 "mskCamera": "MainCamera", "loading": "Panels/Loading",
+                 "mskCamera": "CameraRig", "loading": "Panels/Loading",
                  "freeMode": "Modes/FreeMode", "careerMode": "Modes/CareerMode",
                  "tutorialMode": "Modes/TutorialMode", "levelFailPanel": "Panels/Failed",
                  "levelPausePanel": "Panels/Paused", "LevelCompletePanel": "Panels/Complete",
-                 "LevelCompleteParticle": "MainCamera/Celebration", "exitpanel": "Panels/Exit",
+                 "LevelCompleteParticle": "SceneCamera/Celebration", "exitpanel": "Panels/Exit",
                  "nativeAd": "Panels/Advert", "rateUsPanel": "Panels/Rate",
                  "mskControls": "Controls/MskControls", "jetControls": "Controls/JetControls",
                  "mskBikes": BIKES, "jetBikes": JETS},
@@ -428,22 +777,13 @@ def scene():
             # The stunt rings over the roads gather here; career shows them.
             {"name": "GroundStunts", "active": False},
             career_levels(),
-            vehicles("Bike", BIKES, True),
-            vehicles("Jet", JETS, False, guidance()),
-            {"name": "MainCamera", "tag": "MainCamera", "position": [-408, 3, -360], "rotation": [8, 90, 0],
-             "components": [
-                 {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.3, "farClipPlane": 1200,
-                  "clearFlags": "sky"},
-                 {"type": "MotorbikeCamera", "target": BIKES[0],
-                  "cameraViewPoints": [f"{BIKES[0]}/{v}" for v in ("ChaseView", "CloseView", "RiderView")]},
-                 {"type": "MotorbikeCameraFollow"}],
-             "children": [
-                 {"name": "Celebration", "active": False, "position": [0, -1, 9], "components": [
-                     {"type": "ParticleSystem", "emissionRate": 90, "lifetime": 1.6, "startSpeed": 4,
-                      "startSize": 0.35, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
-                      "gravity": [0, -2, 0], "maxParticles": 200, "additive": True, "playOnAwake": True}]}]},
+            vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
+            vehicles("Jet", JETS, guidance()),
+            takeoff_arrow(),
+        ] + cameras() + [
             controls(),
             panels(),
+            flash(),
             {"template": "fade_screen", "name": "FadeScreen"},
         ]}
 
@@ -457,7 +797,7 @@ def write(path, content):
 def main():
     check_courses()
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
-    write(os.path.join("scenes", "Scifi Gameplay.json"), scene())
+    write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,9 @@ NEON = {"cyan": [0.1, 0.9, 1.0], "magenta": [1.0, 0.2, 0.8], "amber": [1.0, 0.65
 GROUND = [0.12, 0.13, 0.2]
 ROAD = [0.05, 0.055, 0.09]
 TOWER = [0.09, 0.10, 0.16]
+WINDOW_LIGHT = [0.24, 0.3, 0.44]
+# Metres: the first lit floor, the floors' spacing and a band's height.
+BAND_START, BAND_SPACING, BAND_HEIGHT = 5, 7, 1.0
 
 
 def mesh_renderer(mesh, color, emission=None):
@@ -96,8 +99,19 @@ def tower(name, x, z, w, d, h):
          "components": [mesh_renderer("box", glow, glow)]},
         {"name": "Strip", "position": [0.0, 0.0, -0.505], "scale": [0.06, 1.0, 0.01],
          "components": [mesh_renderer("box", glow, glow)]},
-    ]
+    ] + window_bands(h)
     return box(name, [x, h / 2, z], [w, h, d], TOWER, children=strips)
+
+
+def window_bands(h):
+    """Lit floors round a tower, so that its faces read as walls even from close by. Each band is
+    one box a little wider than the tower, so it shows on all four faces."""
+    bands = []
+    for i, y in enumerate(range(BAND_START, int(h) - BAND_START, BAND_SPACING)):
+        bands.append({"name": f"Windows{i}", "position": [0, round(y / h - 0.5, 4), 0],
+                      "scale": [1.012, round(BAND_HEIGHT / h, 4), 1.012],
+                      "components": [mesh_renderer("box", WINDOW_LIGHT, WINDOW_LIGHT)]})
+    return bands
 
 
 def city():

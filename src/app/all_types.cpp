@@ -2,7 +2,9 @@
 
 #include "ads/ads_types.h"
 #include "core/core_types.h"
+#include "flight/flight_types.h"
 #include "gameplay/gameplay_types.h"
+#include "garage/garage_types.h"
 #include "menus/menus_types.h"
 #include "platform/platform_types.h"
 
@@ -13,6 +15,8 @@ void registerAllTypes(TypeRegistry& types) {
     registerCoreTypes(types);
     registerAdsTypes(types);
     registerGameplayTypes(types);
+    registerFlightTypes(types);
+    registerGarageTypes(types);
     registerMenusTypes(types);
 }
 

@@ -1,24 +1,31 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/all_types.h"
 #include "app/autoplay.h"
 #include "app/command_line.h"
+#include "app/input_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_services.h"
+#include "platform/prefs/pref_value.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/type_listing.h"
 #include "platform/ui/ui_system.h"
 
 namespace sky {
@@ -28,8 +35,6 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // A stall (a dragged window, a breakpoint) counts as one long frame, not a leap through time.
 constexpr float kMaxFrameTime = 0.1f;
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr const char* kFirstScene = "Splash";
 
 int validateScenes(Engine& engine, const CommandLine& options) {
@@ -49,6 +54,16 @@ int validateScenes(Engine& engine, const CommandLine& options) {
     return broken ? 1 : 0;
 }
 
+int listTypes(Engine& engine) {
+    try {
+        std::printf("%s", listComponentTypes(engine.types(), engine.scenes()).c_str());
+        return 0;
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
+
 long framesToRun(const CommandLine& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return std::lround(*options.seconds / kHeadlessFrameTime);
@@ -66,7 +81,7 @@ int runHeadless(Engine& engine, const CommandLine& options) {
         engine.frame(kHeadlessFrameTime);
     logRunTotals(engine);
     if (!options.screenshot.empty() &&
-        !screenshotOffscreen(engine.renderer(), options.screenshot, kWindowWidth, kWindowHeight))
+        !screenshotOffscreen(engine.renderer(), options.screenshot, options.width, options.height))
         return 1;
     return 0;
 }
@@ -81,15 +96,10 @@ void applyPreferences(PreferenceStore& store, const CommandLine& options) {
     }
 }
 
-// Texts are printed in double quotes, as --set-pref takes them.
+// Every line reads back through --set-pref.
 void printPreferences(const PreferenceStore& store) {
-    store.forEachSorted([](const std::string& key, const PreferenceStore::Value& value) {
-        if (const int* n = std::get_if<int>(&value)) {
-            std::printf("%s=%d\n", key.c_str(), *n);
-        } else {
-            std::printf("%s=\"%s\"\n", key.c_str(), std::get<std::string>(value).c_str());
-        }
-    });
+    const std::string lines = formatPreferences(store);
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
 }
 
 // Whether a windowed run has reached its --frames or --seconds.
@@ -135,8 +145,8 @@ int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
 
 int runWindowed(Engine& engine, const CommandLine& options) {
     WindowOptions windowOptions;
-    windowOptions.width = kWindowWidth;
-    windowOptions.height = kWindowHeight;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
     std::string error;
     std::unique_ptr<Window> window = Window::open(windowOptions, error);
     if (!window) {
@@ -153,6 +163,48 @@ int runWindowed(Engine& engine, const CommandLine& options) {
     return status;
 }
 
+// The terminal gets warnings and errors (everything with --verbose), the log file every line.
+bool startLog(const CommandLine& options) {
+    Logger& log = Logger::instance();
+    log.setConsoleLevel(options.verbose ? LogLevel::Debug : LogLevel::Warning);
+    routeLibraryLogs();
+    if (options.logFile.empty() || log.openFile(options.logFile)) return true;
+    std::fprintf(stderr, "skyshift: cannot write the log file %s: %s\n", options.logFile.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
+// A screenshot that cannot be written is found before the run, not after it.
+bool screenshotFolderExists(const std::string& file) {
+    if (file.empty()) return true;
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    std::fprintf(stderr, "skyshift: cannot write the screenshot %s: the folder %s does not exist\n",
+                 file.c_str(), folder.c_str());
+    return false;
+}
+
+// Script screenshots show the frame as it is when the step comes: a headless run draws it in a
+// hidden context of its own, a window draws it again at the window's size.
+std::unique_ptr<InputScript> startScript(Engine& engine, const CommandLine& options,
+                                         std::vector<ScriptStep> steps) {
+    InputScript::Hooks hooks;
+    const bool headless = options.headless;
+    const int width = options.width, height = options.height;
+    hooks.screenshot = [&engine, headless, width, height](const std::string& file) {
+        Renderer& renderer = engine.renderer();
+        if (headless) return screenshotOffscreen(renderer, file, width, height);
+        const glm::vec2 size = engine.ui().screenSize();
+        renderer.draw(int(size.x), int(size.y));
+        return saveScreenshot(renderer, file);
+    };
+    hooks.printPrefs = [&engine] { printPreferences(engine.prefs()); };
+    auto script = std::make_unique<InputScript>(engine, options.script, std::move(steps), hooks);
+    engine.addSystem(*script);
+    return script;
+}
+
 }  // namespace
 
 int runApp(const std::vector<std::string>& args) {
@@ -166,31 +218,50 @@ int runApp(const std::vector<std::string>& args) {
         std::printf("%s", usage().c_str());
         return 0;
     }
-    if (!options.logFile.empty() && !Logger::instance().openFile(options.logFile)) {
-        std::fprintf(stderr, "skyshift: cannot write the log file %s\n", options.logFile.c_str());
-        return 2;
+    if (!startLog(options) || !screenshotFolderExists(options.screenshot)) return 1;
+    ScriptParse script;
+    if (!options.script.empty()) {
+        script = loadInputScript(options.script);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "skyshift: script %s\n", script.error.c_str());
+            return 1;
+        }
     }
 
-    // The bot outlives the engine, which calls on its systems until it is gone.
+    // The bot and the script outlive the engine, which calls on its systems until it is gone.
     std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<InputScript> inputScript;
     EngineSettings settings;
     settings.assetsDir = findAssetsDir();
     settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    // A data folder that cannot be made (a file's name, a name too long) is the player's typing
+    // error; running on would save nothing and say so only in the log.
+    if (!ensureDir(settings.dataDir)) return 1;
     // Checking scene files needs no window and no sound device.
-    settings.headless = options.headless || options.validateScenes;
+    settings.headless = options.headless || options.validateScenes || options.listTypes;
     Engine engine(settings);
     registerAllTypes(engine.types());
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
+    // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
+    engine.ui().setScreenSize({float(options.width), float(options.height)});
+    if (const auto& inset = options.safeArea)
+        engine.device().setSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
 
     if (options.validateScenes) return validateScenes(engine, options);
+    if (options.listTypes) return listTypes(engine);
 
     applyPreferences(engine.prefs(), options);
     if (!options.autoplay.empty()) {
-        bot = std::make_unique<AutoplayBot>(engine, *AutoplayPlan::parse(options.autoplay));
+        AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
+        plan.noiseSeed = options.botNoise;
+        plan.holdSeconds = options.hold.value_or(0.0);
+        bot = std::make_unique<AutoplayBot>(engine, plan);
         bot->prepare();
         engine.addSystem(*bot);
     }
+    if (!options.script.empty())
+        inputScript = startScript(engine, options, std::move(script.steps));
     const std::string first = !options.scene.empty() ? options.scene
                               : bot                  ? AutoplayBot::sceneToPlay()
                                                      : kFirstScene;
@@ -202,6 +273,10 @@ int runApp(const std::vector<std::string>& args) {
     }
 
     int status = options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
+    if (inputScript) {
+        inputScript->runEnded();
+        if (status == 0) status = inputScript->exitStatus();
+    }
     if (bot) {
         bot->giveUp("the run ended before the level did");
         if (status == 0) status = bot->exitStatus();

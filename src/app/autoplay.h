@@ -1,30 +1,43 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/object_ref.h"
 
 namespace sky {
 
+class ContactCounter;
 class Engine;
 class GameObject;
 
-// What the bot is asked to play: "career:N" for career level N (1 to 15).
+// What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
 struct AutoplayPlan {
     int careerLevel = 0;
+    // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
+    // for the same seed.
+    std::optional<std::uint32_t> noiseSeed;
+    // Seconds the run goes on after its result line (so that the end screen can be seen).
+    double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
 };
 
 // The built-in player: it sets the keys a player's way through the menus would set, then plays
 // the gameplay scene through the inputs a player has — on-screen buttons pressed at their place
 // on screen, and keys held — never by moving objects itself. After each frame it looks at the
-// scene and chooses what to press in the next. It ends the run with one "result:" line.
+// scene and chooses what to press in the next. It ends the run with one "result:" line, which
+// also counts the vehicle's contacts with the scenery ("hits") and the times it had to climb
+// away from a wall that held it ("escapes").
 class AutoplayBot : public EngineSystem {
 public:
     static constexpr double kGiveUpSeconds = 300.0;
+    static constexpr double kMaxReactionSeconds = 0.3;
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
 
@@ -34,32 +47,63 @@ public:
 
     void endFrame() override;
 
+    // The result line is out.
     bool finished() const { return finished_; }
     int exitStatus() const { return succeeded_ ? 0 : 1; }
     // Ends with a failure when the run stops before the level does.
     void giveUp(const std::string& reason);
+    // So far: the vehicle's contacts with the scenery, and the climbs away from a wall.
+    int hits() const;
+    int escapes() const { return escapes_; }
 
 private:
+    // Keys for the stick: steering ("a", "d" or none) and pitch ("w", "s" or none).
+    struct Stick {
+        const char* steer = nullptr;
+        const char* pitch = nullptr;
+    };
+
     void finish(bool succeeded, const std::string& detail);
     bool shown(const char* path) const;
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
+    void countContacts();
     void ride();
     void fly(GameObject& jet, const GameObject& arrow);
+    Stick aimAt(const GameObject& jet, const glm::vec3& aim);
+    glm::vec2 aimError();
+    Stick reactLate(Stick now);
     bool stuck(const GameObject& jet);
     void holdOnly(const char* a, const char* b);
 
     Engine& engine_;
     AutoplayPlan plan_;
     int startBalance_ = 0;
+    // On the bike and the jet once they are in the scene.
+    ComponentRef<ContactCounter> bikeContacts_;
+    ComponentRef<ContactCounter> jetContacts_;
     // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.
     glm::vec3 lastPlace_{0.0f};
     double lastPlaceTime_ = -1.0;
     double escapeUntil_ = -1.0;
+    int escapes_ = 0;
+    // With noise: an aiming error that wanders, and the choices of the last moments, of which
+    // the one made a reaction time ago is played.
+    std::mt19937 noise_;
+    glm::vec2 aimError_{0.0f};
+    double nextAimError_ = 0.0;
+    double reaction_ = 0.0;
+    struct Choice {
+        double time = -1.0;
+        Stick stick;
+    };
+    std::array<Choice, 64> recent_{};
+    std::size_t newest_ = 0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool finished_ = false;
     bool succeeded_ = false;
+    double quitAt_ = 0.0;
 };
 
 }  // namespace sky

@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "platform/prefs/pref_value.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 
 namespace sky {
@@ -24,30 +26,30 @@ std::string positiveInteger(const std::string& text, std::optional<long>& out) {
     return "";
 }
 
+// A run longer than this is a typing error, and its frame count would not fit the frame loop.
+constexpr double kLongestRunSeconds = 1e8;
+
 std::string positiveNumber(const std::string& text, std::optional<double>& out) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0))
-        return "expects a number of seconds above 0";
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || !(v > 0) ||
+        v > kLongestRunSeconds)
+        return "expects a number of seconds above 0 (at most 1e8)";
     out = v;
+    return "";
+}
+
+std::string nonEmpty(const std::string& text, const char* what, std::string& out) {
+    if (text.empty()) return std::string("expects ") + what;
+    out = text;
     return "";
 }
 
 // KEY=123 stores an integer, KEY="text" a text.
 std::string preference(const std::string& text, CommandLine& c) {
-    auto eq = text.find('=');
-    if (eq == 0 || eq == std::string::npos) return "expects KEY=INTEGER or KEY=\"TEXT\"";
-    std::string key = text.substr(0, eq);
-    std::string value = text.substr(eq + 1);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        c.setPrefs.emplace_back(key, value.substr(1, value.size() - 2));
-        return "";
-    }
-    int n = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-        return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
-    c.setPrefs.emplace_back(key, n);
+    std::optional<PreferenceAssignment> assignment = parsePreferenceAssignment(text);
+    if (!assignment) return "expects KEY=INTEGER (32-bit) or KEY=\"TEXT\"";
+    c.setPrefs.emplace_back(std::move(assignment->key), std::move(assignment->value));
     return "";
 }
 
@@ -61,6 +63,50 @@ std::string platformName(const std::string& text, CommandLine& c) {
 std::string autoplayPlan(const std::string& text, CommandLine& c) {
     if (!AutoplayPlan::parse(text)) return "expects career:N with N from 1 to 15";
     c.autoplay = text;
+    return "";
+}
+
+// WxH, each side from 16 to 8192 pixels.
+std::string screenSize(const std::string& text, CommandLine& c) {
+    const char* bad = "expects WIDTHxHEIGHT in pixels, each 16 to 8192, such as 2340x1080";
+    const auto x = text.find('x');
+    if (x == std::string::npos) return bad;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hError] = std::from_chars(text.data() + x + 1, end, h);
+    if (wError != std::errc() || wEnd != text.data() + x || hError != std::errc() || hEnd != end ||
+        w < 16 || w > 8192 || h < 16 || h > 8192)
+        return bad;
+    c.width = w;
+    c.height = h;
+    return "";
+}
+
+// L,T,R,B: four pixel counts from 0 to 4096.
+std::string safeAreaInsets(const std::string& text, CommandLine& c) {
+    std::array<float, 4> insets{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        int v = -1;
+        auto [next, error] = std::from_chars(at, end, v);
+        const bool last = i + 1 == insets.size();
+        if (error != std::errc() || v < 0 || v > 4096 || (last ? next != end : *next != ','))
+            return "expects LEFT,TOP,RIGHT,BOTTOM in pixels, each 0 to 4096, such as 88,0,88,42";
+        insets[i] = float(v);
+        at = next + 1;
+    }
+    c.safeArea = insets;
+    return "";
+}
+
+std::string noiseSeed(const std::string& text, CommandLine& c) {
+    std::uint32_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return "expects a whole number from 0 to 4294967295";
+    c.botNoise = seed;
     return "";
 }
 
@@ -78,29 +124,27 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--scene", "NAME",
-         [](CommandLine& c, auto& v) {
-             c.scene = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a scene name", c.scene); }},
         {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
         {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
         {"--data-dir", "DIR",
-         [](CommandLine& c, auto& v) {
-             c.dataDir = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a folder", c.dataDir); }},
         {"--log-file", "FILE",
-         [](CommandLine& c, auto& v) {
-             c.logFile = v;
-             return "";
-         }},
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.logFile); }},
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) {
              c.validateScenes = true;
              return "";
          }},
+        {"--list-types", nullptr,
+         [](CommandLine& c, auto&) {
+             c.listTypes = true;
+             return "";
+         }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
+        {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
+        {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
         {"--print-scene", nullptr,
          [](CommandLine& c, auto&) {
              c.printScene = true;
@@ -113,6 +157,15 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
+        {"--script", "FILE",
+         [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.script); }},
+        {"--verbose", nullptr,
+         [](CommandLine& c, auto&) {
+             c.verbose = true;
+             return "";
+         }},
+        {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
+        {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
         {"--help", nullptr,
          [](CommandLine& c, auto&) {
              c.help = true;
@@ -120,6 +173,18 @@ const std::vector<Option>& options() {
          }},
     };
     return table;
+}
+
+// Options that are each fine but cannot be given together.
+std::string conflict(const CommandLine& c) {
+    if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
+    if ((c.botNoise || c.hold) && c.autoplay.empty()) return "--bot-noise and --hold go with --autoplay";
+    if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
+        return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
+               "\", not --scene \"" + c.scene + "\"";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
+    return "";
 }
 
 }  // namespace
@@ -130,7 +195,8 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N] [--validate-scenes]\n"
+        "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
+        "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area L,T,R,B]\n"
         "\n";
     for (const Option& o : options())
         text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";
@@ -170,8 +236,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.frames && result.options.seconds)
-        result.error = "--frames and --seconds cannot both be given";
+    result.error = conflict(result.options);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,15 +16,23 @@ struct CommandLine {
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;
-    std::string logFile;
+    std::string logFile;     // every log line goes here; the terminal shows warnings and errors
     std::string screenshot;  // a PNG of the run's last frame
     bool validateScenes = false;
+    bool listTypes = false;  // every component type scene files can use, with its fields
     bool printScene = false;
-    std::string autoplay;  // "career:N"
+    std::string autoplay;                   // "career:N"
+    std::optional<std::uint32_t> botNoise;  // a seed for the bot's human-like jitter
+    std::optional<double> hold;             // seconds an autoplay run goes on after its result
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;
-    std::string platform;  // "desktop", "android" or "ios"; empty: the build's own
+    std::string platform;            // "desktop", "android" or "ios"; empty: the build's own
+    std::string script;              // timed input steps, see input_script.h
+    bool verbose = false;            // the terminal shows the informational log lines too
+    int width = 1280, height = 720;  // --size WxH: the window and the screenshot
+    // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
+    std::optional<std::array<float, 4>> safeArea;
     bool help = false;
 };
 
@@ -31,6 +41,7 @@ struct CommandLineResult {
     std::string error;  // empty when the command line was understood
 };
 
+// Never exits and never throws: a command line it does not understand comes back as an error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 

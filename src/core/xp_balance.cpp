@@ -11,10 +11,20 @@ namespace sky {
 
 namespace {
 
-int storeBalance(PreferenceStore& store, std::int64_t value) {
+using Transaction = PreferenceStore::Transaction;
+
+int storedBalance(Transaction& t) {
+    return std::max(0, t.getInt(prefkeys::TotalEarning, 0));
+}
+
+int storeBalance(Transaction& t, std::int64_t value) {
     int balance = int(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
-    store.setInt(prefkeys::TotalEarning, balance);
+    t.setInt(prefkeys::TotalEarning, balance);
     return balance;
+}
+
+int add(Transaction& t, int amount) {
+    return storeBalance(t, std::int64_t(storedBalance(t)) + amount);
 }
 
 }  // namespace
@@ -24,36 +34,39 @@ int readBalance(const PreferenceStore& store) {
 }
 
 int addToBalance(PreferenceStore& store, int amount) {
-    return storeBalance(store, std::int64_t(readBalance(store)) + amount);
+    return store.update([amount](Transaction& t) { return add(t, amount); });
 }
 
 bool deductFromBalance(PreferenceStore& store, int amount) {
-    int balance = readBalance(store);
-    if (balance < amount) {
-        storeBalance(store, 0);
-        return false;
-    }
-    storeBalance(store, std::int64_t(balance) - amount);
-    return true;
+    return store.update([amount](Transaction& t) {
+        const int balance = storedBalance(t);
+        const bool covered = balance >= amount;
+        storeBalance(t, covered ? std::int64_t(balance) - amount : 0);
+        return covered;
+    });
 }
 
 bool payFromBalance(PreferenceStore& store, int price, int required) {
-    int balance = readBalance(store);
-    if (balance < required || balance < price) return false;
-    storeBalance(store, std::int64_t(balance) - price);
-    return true;
+    return store.update([price, required](Transaction& t) {
+        const int balance = storedBalance(t);
+        if (balance < required || balance < price) return false;
+        storeBalance(t, std::int64_t(balance) - price);
+        return true;
+    });
 }
 
 std::string formatXp(int balance) {
     return std::to_string(balance) + " XP";
 }
 
-bool recordCareerLevelCompleted(PreferenceStore& store) {
-    int completed = store.getInt(prefkeys::CareerModeLevelsCompleted, 0);
-    int level = store.getInt(prefkeys::SelectedLevelNumber, 0);
-    if (completed > kCareerLevelCount - 1 || level != completed + 1) return false;
-    store.setInt(prefkeys::CareerModeLevelsCompleted, completed + 1);
-    return true;
+bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward) {
+    return store.update([level, reward](Transaction& t) {
+        const int completed = t.getInt(prefkeys::CareerModeLevelsCompleted, 0);
+        const bool rises = completed <= kCareerLevelCount - 1 && level == completed + 1;
+        if (rises) t.setInt(prefkeys::CareerModeLevelsCompleted, completed + 1);
+        add(t, reward);
+        return rises;
+    });
 }
 
 }  // namespace sky

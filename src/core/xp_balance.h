@@ -6,8 +6,9 @@ namespace sky {
 
 class PreferenceStore;
 
-// The XP balance "TotalEarning": every change reads the stored value and writes the new one at
-// once. It never goes below zero, and stops at the largest 32-bit value instead of wrapping.
+// The XP balance "TotalEarning". Every change is one read-modify-write of the stored value, so
+// another copy of the game on the same data folder never loses a change. It never goes below
+// zero, and stops at the largest 32-bit value instead of wrapping.
 int readBalance(const PreferenceStore& store);
 // Adds `amount` (a negative amount subtracts, stopping at 0); returns the new balance.
 int addToBalance(PreferenceStore& store, int amount);
@@ -22,8 +23,9 @@ inline bool payFromBalance(PreferenceStore& store, int price) {
 // 250 shows as "250 XP".
 std::string formatXp(int balance);
 
-// Career progress when a level is completed: with c levels completed and level n played, c
-// becomes c + 1 when n is c + 1 and c is at most 14. True when it rose.
-bool recordCareerLevelCompleted(PreferenceStore& store);
+// A career level completed, with its reward: with c levels completed and `level` played, c
+// becomes c + 1 when `level` is c + 1 and c is at most 14, and `reward` is added to the balance.
+// Both are committed together. True when the progress rose.
+bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward);
 
 }  // namespace sky

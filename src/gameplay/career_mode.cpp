@@ -5,6 +5,7 @@
 
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
@@ -205,11 +206,10 @@ void CareerMode::showCount() {
 
 void CareerMode::completeLevel() {
     completed_ = true;
-    if (recordCareerLevelCompleted(prefs()))
+    ran = std::uniform_int_distribution<int>(kRewardMin, kRewardMax)(rewardDraw_);
+    if (recordCareerLevelCompleted(prefs(), currentLevel, ran))
         logDebug("Career Mode Completed Levels --->>> " +
                  std::to_string(prefs().getInt(keys::CareerModeLevelsCompleted)));
-    ran = std::uniform_int_distribution<int>(kRewardMin, kRewardMax)(rewardDraw_);
-    addToBalance(prefs(), ran);
     if (levelCompleteEarningTxt) levelCompleteEarningTxt->text = formatXp(ran);
     GameObject* manager = Engine::current().findWithTag("gameManager");
     if (GameManager* m = manager ? manager->getComponent<GameManager>() : nullptr) {

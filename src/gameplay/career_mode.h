@@ -4,18 +4,19 @@
 #include <random>
 #include <vector>
 
-#include "gameplay/game_manager.h"
+#include "gameplay/mode_controller.h"
 #include "platform/core/component.h"
 
 namespace sky {
 
+class GameManager;
 class Text;
 
 // The fifteen checkpoint missions: places the chosen vehicle at the level's start point, shows
 // the instructions, shows the level's checkpoints one after another with the guidance arrow
 // aimed at the one due, counts the passes, and on the last one records progress, pays a random
 // reward of 300 to 399 XP and hands over to the manager's level-complete panel.
-class CareerMode : public Component {
+class CareerMode : public Component, public ModeController {
 public:
     static constexpr int kRewardMin = 300;
     static constexpr int kRewardMax = 399;
@@ -45,9 +46,10 @@ public:
     void spawnPlayerVehicle();
     void showInstructionPanel();
     void cancelInstructionPanel();
-    void activateLevelCheckPoints();
-    void activateLevelFirstCheckpoint();
+    void activateLevelCheckPoints() override;
+    void activateLevelFirstCheckpoint() override;
     void incrementTarget();
+    void checkpointPassed() override { incrementTarget(); }
     void assignTarget(GameObject& obj);
     void flashImage();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/preference_keys.h"
+#include "gameplay/mode_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
@@ -22,14 +23,16 @@ int selectedMode() {
     return Engine::current().prefs().getInt(prefkeys::SelectedMode);
 }
 
-// The mode controllers are found by their tag at each pass and told through their bindable
-// operation, so a checkpoint knows no controller type.
-void report(int mode, const char* tag, const char* operation) {
+// The mode controllers are found by their tag at each pass and told through the interface
+// every mode offers, so a checkpoint knows no controller type.
+void report(int mode, const char* tag) {
     if (selectedMode() != mode) return;
-    GameObject* controller = Engine::current().findWithTag(tag);
-    if (!controller || !invokeBinding(Binding{controller, operation, {}}))
-        logError(std::string("CheckPointCollect: no active \"") + tag + "\" object offers " +
-                 operation);
+    if (ModeController* controller = modeControllerOn(Engine::current().findWithTag(tag))) {
+        controller->checkpointPassed();
+    } else {
+        logError(std::string("CheckPointCollect: no active \"") + tag +
+                 "\" object carries a mode controller");
+    }
 }
 
 }  // namespace
@@ -40,9 +43,9 @@ void CheckPointCollect::onTriggerEnter(Collider& other) {
 
 void CheckPointCollect::onTriggerExit(Collider& other) {
     if (!isPlayer(other) || isCheckpointCollected) return;
-    report(kModeCareer, "careerMode", "incrementTarget");
-    report(kModeTutorial, "tutorialMode", "incrementCheckpoint");
-    report(kModeFreeRide, "freeMode", "incrementTarget");
+    report(kModeCareer, "careerMode");
+    report(kModeTutorial, "tutorialMode");
+    report(kModeFreeRide, "freeMode");
     logDebug("Checkpoint Collected");
     // Until the player enters again, the exits of the vehicle's other colliders count no more.
     isCheckpointCollected = true;

@@ -5,7 +5,7 @@
 #include "ads/ads_loader.h"
 #include "core/loading_manager.h"
 #include "core/preference_keys.h"
-#include "gameplay/career_mode.h"
+#include "gameplay/mode_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -154,11 +154,7 @@ void GameManager::onUpdate() {
     } else if (isExit && !isPause) {
         closeExitDialogue();
     } else if (!isExit && isPause) {
-        // The advert panel and the canvas order stay as Pause left them.
-        show(levelPausePanel, false);
-        setMasterVolume(1);
-        setTimeScale(1);
-        isPause = false;
+        Resume();
     }
 }
 
@@ -180,8 +176,7 @@ void GameManager::OnExitNo() {
 void GameManager::closeExitDialogue() {
     isExit = false;
     show(exitpanel, false);
-    setTimeScale(1);
-    setMasterVolume(1);
+    resumePlay();
 }
 
 void GameManager::setMskCanvasOrder(int order) {
@@ -201,12 +196,18 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
+    show(levelPausePanel, false);
+    isPause = false;
+    resumePlay();
+}
+
+// Every way back into play leaves it as the resume button does: no advert over the game, the
+// controls' canvas back in its place and the volume the sound setting asks for.
+void GameManager::resumePlay() {
     show(nativeAd, false);
     setMskCanvasOrder(-2);
-    show(levelPausePanel, false);
     setMasterVolume(prefs().getInt(keys::Sound) == 0 ? 1.0f : 0.0f);
     setTimeScale(1);
-    isPause = false;
 }
 
 void GameManager::levelFailed() {
@@ -322,6 +323,7 @@ Routine GameManager::toJet() {
     showChild(*bike, 1, true);
     showChild(*jet, 1, true);
     allowToConvertInJET = false;
+    allowToConvertInCar = false;  // one conversion at a time: RIDE waits until the jet is out
     playWings("Wings On");
     show(mskControls, false);
     show(jetControls, true);
@@ -334,6 +336,7 @@ Routine GameManager::toJet() {
     co_await wait(kJetSettleSeconds);
 
     allowToConvertInJET = true;
+    allowToConvertInCar = true;
     checkCareerMode();
 }
 
@@ -341,6 +344,8 @@ Routine GameManager::toBike() {
     GameObject* bike = vehicle(mskBikes, selectedVehicleIndex);
     GameObject* jet = vehicle(jetBikes, selectedVehicleIndex);
     if (!bike || !jet) co_return;
+    allowToConvertInCar = false;
+    allowToConvertInJET = false;  // one conversion at a time: FLY waits until the bike is down
     showChild(*jet, 1, false);
     playWings("Wings Off");
     show(jetControls, false);
@@ -353,20 +358,21 @@ Routine GameManager::toBike() {
     co_await wait(kBikeSettleSeconds);
 
     allowToConvertInCar = true;
+    allowToConvertInJET = true;
 }
 
 void GameManager::checkCareerMode() {
     if (prefs().getInt(keys::SelectedMode) != 2) return;
     if (GameObject* jet = vehicle(jetBikes, prefs().getInt(keys::SelectedVehicleIndex)))
         showChild(*jet, 0, true);
-    if (CareerMode* career = careerMode ? careerMode->getComponent<CareerMode>() : nullptr)
+    if (ModeController* career = modeControllerOn(careerMode.get()))
         career->activateLevelFirstCheckpoint();
 }
 
 void GameManager::rateYes() {
     prefs().setInt(keys::Rate, 1);
     DeviceServices& device = engine().device();
-    device.openUrl(device.storePageUrl(DeviceServices::applicationId()));
+    device.openUrl(device.ownStorePageUrl());
 }
 
 }  // namespace sky

@@ -75,7 +75,6 @@ public:
 
     int mode() const { return selectedMode; }
     int vehicleIndex() const { return selectedVehicleIndex; }
-    bool exitOpen() const { return isExit; }
     bool paused() const { return isPause; }
 
 private:
@@ -84,6 +83,7 @@ private:
     void placeInstead(const GameObject& from, GameObject& to, const glm::vec3& velocity);
     void activateModeController();
     void closeExitDialogue();
+    void resumePlay();
     void setMskCanvasOrder(int order);
     void leaveFor(const char* scene);
 };

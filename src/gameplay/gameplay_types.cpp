@@ -1,14 +1,20 @@
 #include "gameplay/gameplay_types.h"
 
+#include "gameplay/balance_display.h"
+#include "gameplay/camera_mount.h"
 #include "gameplay/career_mode.h"
 #include "gameplay/check_point_collect.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/checkpoint_controller.h"
+#include "gameplay/convert_button_look.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/ignore.h"
 #include "gameplay/look_at_target_controller.h"
 #include "gameplay/my_look_at.h"
+#include "gameplay/offscreen_marker.h"
+#include "gameplay/ring_fade.h"
+#include "gameplay/speed_readout.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -23,6 +29,12 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<CheckpointController>("CheckpointController");
     types.add<LookAtTargetController>("LookAtTargetController");
     types.add<CareerMode>("CareerMode");
+    types.add<CameraMount>("CameraMount");
+    types.add<BalanceDisplay>("BalanceDisplay");
+    types.add<SpeedReadout>("SpeedReadout");
+    types.add<ConvertButtonLook>("ConvertButtonLook");
+    types.add<RingFade>("RingFade");
+    types.add<OffscreenMarker>("OffscreenMarker");
 }
 
 }  // namespace sky

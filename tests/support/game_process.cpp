@@ -7,8 +7,11 @@
 namespace sky::test {
 
 GameRun runGameIn(const std::string& dataDir, const std::string& args) {
-    std::string command =
-        std::string(SKYSHIFT_EXECUTABLE) + " --data-dir " + dataDir + " " + args + " 2>&1";
+    return runCommand(std::string(SKYSHIFT_EXECUTABLE) + " --data-dir " + dataDir + " " + args);
+}
+
+GameRun runCommand(const std::string& commandLine) {
+    const std::string command = commandLine + " 2>&1";
     GameRun run{-1, ""};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

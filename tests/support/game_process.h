@@ -12,5 +12,7 @@ struct GameRun {
 
 // Runs build/skyshift with the given data folder and arguments (shell words).
 GameRun runGameIn(const std::string& dataDir, const std::string& args);
+// Runs a shell command line, its standard error joined to its output.
+GameRun runCommand(const std::string& command);
 
 }  // namespace sky::test

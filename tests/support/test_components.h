@@ -51,6 +51,8 @@ public:
     std::vector<ComponentRef<HookRecorder>> recorders;
     TemplateRef prefab;
     int required = 0;
+    int level = 0;
+    std::string mood = "calm";
 
     std::vector<std::string> calls;
     void Ping() { calls.push_back("Ping"); }
@@ -62,7 +64,9 @@ public:
         f("turn", turn)("tint", tint)("target", target)("recorder", recorder);
         f("numbers", numbers)("turns", turns)("targets", targets)("recorders", recorders)("prefab",
                                                                                           prefab);
-        f("required", required, kRequired);
+        f("required", required, kRequired)("level", level, range(0, 10));
+        static constexpr std::string_view kMoods[] = {"calm", "wild"};
+        f("mood", mood, oneOf(kMoods));
         f.method("Ping", &Everything::Ping).method("SetCount", &Everything::SetCount);
         f.method("Say", &Everything::Say);
     }

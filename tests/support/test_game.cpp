@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/template_library.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_system.h"
 
@@ -63,7 +64,7 @@ TypeRegistry& TestGame::types() {
 }
 
 void TestGame::loadJson(std::string_view json, const std::string& name) {
-    engine_->scenes().loadNow(nlohmann::json::parse(json), name);
+    engine_->scenes().loadNow(parseJsonText(json, name), name);
 }
 
 void TestGame::loadFixture(const std::string& file) {

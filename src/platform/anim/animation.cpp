@@ -47,11 +47,13 @@ bool readValue(const json& v, int size, glm::vec4& out) {
 }
 
 bool onlyKeys(const json& o, std::initializer_list<const char*> allowed, std::string& problem) {
-    for (auto& [key, value] : o.items())
+    for (auto& item : o.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; })) {
             problem = "unknown key \"" + key + "\"";
             return false;
         }
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ AudioSystem& audio() {
 }  // namespace
 
 void AudioSource::describe(Fields& f) {
-    f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake);
+    f("clip", clip)("volume", volume, range(0, 1))("pitch", pitch, range(0.05, 4));
+    f("loop", loop)("playOnAwake", playOnAwake);
     f.method("Play", &AudioSource::play).method("Stop", &AudioSource::stop);
 }
 

@@ -51,9 +51,10 @@ std::unique_ptr<AudioClip> AudioSystem::load(std::string_view name) {
     const fs::path base = fs::path(assetsDir_) / "audio" / std::string(name);
     std::string error;
     std::optional<AudioClip> read;
-    if (fs::exists(base.string() + ".wav")) {
+    std::error_code ec;  // a name too long for the file system is no file
+    if (fs::exists(base.string() + ".wav", ec)) {
         read = loadWav(base.string() + ".wav", error);
-    } else if (fs::exists(base.string() + ".ogg")) {
+    } else if (fs::exists(base.string() + ".ogg", ec)) {
         read = backend_->decode(base.string() + ".ogg", error);
     } else {
         error = "no such sound is made by the game or found in " +

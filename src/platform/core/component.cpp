@@ -44,7 +44,7 @@ void Component::beginDestroy() {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-    // Like the engine it mirrors: a routine cannot start on an object that is not active.
+    // An object that is not active runs no hooks, so it starts no routines either.
     if (!owner_->activeInHierarchy()) {
         logWarning("a routine was not started: " + owner_->path() + " is not active");
         return 0;

@@ -68,7 +68,7 @@ public:
     void stopAllRoutines();
 
     // Delayed calls of a named operation, in scaled game time. The name identifies the call for
-    // cancelInvoke and for logs.
+    // cancelInvoke and isInvoking.
     void invoke(std::string_view name, std::function<void()> fn, float delay);
     void invokeRepeating(std::string_view name, std::function<void()> fn, float first,
                          float period);

@@ -46,12 +46,14 @@ void Dispatcher::erase(int list, Component& c) {
     if (slot < 0) return;
     lists_[list][slot] = nullptr;
     slot = -1;
-    holes_[list] = true;
-    if (running_[list] == 0) compact(list);
+    ++holes_[list];
+    // Compacting walks the whole list, so it waits until holes fill half of it: removing every
+    // component of a scene stays linear in their number.
+    if (running_[list] == 0 && holes_[list] * 2 >= lists_[list].size()) compact(list);
 }
 
 void Dispatcher::compact(int list) {
-    if (!holes_[list]) return;
+    if (holes_[list] == 0) return;
     std::vector<Component*>& v = lists_[list];
     std::size_t out = 0;
     for (Component* c : v) {
@@ -60,7 +62,7 @@ void Dispatcher::compact(int list) {
         v[out++] = c;
     }
     v.resize(out);
-    holes_[list] = false;
+    holes_[list] = 0;
 }
 
 void Dispatcher::run(int list, void (*hook)(Component&)) {
@@ -89,7 +91,7 @@ void Dispatcher::runStarts() {
     }
     --running_[kStartList];
     queue.clear();
-    holes_[kStartList] = false;
+    holes_[kStartList] = 0;
 }
 
 std::size_t Dispatcher::count(int list) const {

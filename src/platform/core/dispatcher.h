@@ -36,7 +36,7 @@ private:
     void joinHookLists(Component& c);
 
     std::vector<Component*> lists_[4];
-    bool holes_[4] = {};
+    std::size_t holes_[4] = {};
     int running_[4] = {};
 };
 

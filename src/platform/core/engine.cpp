@@ -37,6 +37,8 @@ ObjectRef::ObjectRef(GameObject* object) {
 }
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+    // A second engine would take over Engine::current(), and the first one's end would clear it.
+    SKY_EXPECTS(!current_, "a second engine is made while one exists");
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();
@@ -50,7 +52,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     persistent_->setLive(true);
     activeScene_ = std::make_unique<Scene>("Empty");
     activeScene_->setLive(true);
-    ui_ = std::make_unique<UiSystem>(time_);
+    ui_ = std::make_unique<UiSystem>();
     audio_ = std::make_unique<AudioSystem>(time_, settings_.assetsDir,
                                            AudioSystem::makeBackend(settings_.headless));
     tweens_ = std::make_unique<TweenSystem>(time_);
@@ -81,6 +83,12 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::frame(float unscaledDt) {
+    SKY_EXPECTS(!inFrame_, "a frame is run from inside a frame");
+    inFrame_ = true;
+    struct FrameMark {
+        bool& inFrame;
+        ~FrameMark() { inFrame = false; }  // also when a hook throws
+    } mark{inFrame_};
     time_.beginFrame(unscaledDt);
     for (EngineSystem* s : systems_)
         s->beginFrame();

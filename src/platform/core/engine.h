@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/dispatcher.h"
+#include "platform/core/programmer_error.h"
 #include "platform/time/delayed_calls.h"
 #include "platform/time/routine.h"
 #include "platform/time/time.h"
@@ -46,7 +47,10 @@ public:
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
-    static Engine& current() { return *current_; }
+    static Engine& current() {
+        SKY_EXPECTS(current_, "the engine is reached outside a game: no Engine exists");
+        return *current_;
+    }
     static bool exists() { return current_ != nullptr; }
 
     const EngineSettings& settings() const { return settings_; }
@@ -101,6 +105,8 @@ public:
     // The run loop ends after the current frame.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Between frames (start-up, tests) or inside one.
+    bool inFrame() const { return inFrame_; }
 
 private:
     void stepPhysics();
@@ -133,6 +139,7 @@ private:
     double physicsAccumulator_ = 0.0;
     long physicsSteps_ = 0;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace sky

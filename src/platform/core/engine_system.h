@@ -15,7 +15,7 @@ public:
     virtual void physicsStep(float /*step*/) {}
     // After routines and delayed calls: tweens.
     virtual void afterRoutines() {}
-    // After onLateUpdate and the frame's removals.
+    // Last: after onLateUpdate, the frame's removals and a scene switch.
     virtual void endFrame() {}
     // A scene has gone live or is about to leave.
     virtual void sceneStarted(Scene&) {}

@@ -1,8 +1,13 @@
 #include "platform/core/logger.h"
 
+#include <dlfcn.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <utility>
 #include <vector>
+
+#include <SDL.h>
 
 namespace sky {
 
@@ -36,7 +41,8 @@ static const char* prefixOf(LogLevel level) {
 void Logger::write(LogLevel level, std::string_view line) {
     Impl& i = impl();
     const char* prefix = prefixOf(level);
-    if (console_) std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
+    if (console_ && level >= consoleLevel_)
+        std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
     if (i.file) {
         std::fprintf(i.file, "%s%.*s\n", prefix, int(line.size()), line.data());
         std::fflush(i.file);
@@ -64,6 +70,36 @@ int Logger::addListener(Listener listener) {
 
 void Logger::removeListener(int id) {
     std::erase_if(impl().listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+namespace {
+
+void sdlLine(void*, int, SDL_LogPriority, const char* message) {
+    logDebug(std::string("SDL: ") + message);
+}
+
+// libasound's error handler type; the library reports through it instead of printing.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+
+void alsaLine(const char*, int, const char*, int, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logDebug(std::string("ALSA: ") + text);
+}
+
+}  // namespace
+
+void routeLibraryLogs() {
+    SDL_LogSetOutputFunction(&sdlLine, nullptr);
+    // Debian's SDL links libasound, so it is loaded before any sound device is opened; where it
+    // is not, nothing is hooked and nothing is loaded for it.
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (void* symbol = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(symbol)(&alsaLine);
 }
 
 }  // namespace sky

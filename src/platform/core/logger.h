@@ -8,8 +8,8 @@ namespace sky {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-// The game's log: every line goes to the console (standard error), to the log file when one is
-// set, and to any listener (tests capture lines this way).
+// The game's log: every line goes to the log file when one is set and to any listener (tests
+// capture lines this way); the console (standard error) gets the lines from its lowest level up.
 class Logger {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
@@ -21,6 +21,8 @@ public:
     void closeFile();
     void setConsole(bool enabled) { console_ = enabled; }
     bool console() const { return console_; }
+    // The players' terminal shows warnings and errors; --verbose shows every line.
+    void setConsoleLevel(LogLevel lowest) { consoleLevel_ = lowest; }
 
     int addListener(Listener listener);
     void removeListener(int id);
@@ -30,7 +32,12 @@ private:
     struct Impl;
     Impl& impl();
     bool console_ = true;
+    LogLevel consoleLevel_ = LogLevel::Debug;
 };
+
+// SDL's own messages and the sound library's complaints (ALSA's, with no sound card) become
+// debug lines of the game's log instead of text on the terminal.
+void routeLibraryLogs();
 
 // The plain line, for game debug lines that tests compare letter for letter.
 inline void logDebug(std::string_view line) {

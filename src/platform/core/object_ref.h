@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "platform/core/handle.h"
+#include "platform/core/programmer_error.h"
 
 namespace sky {
 
@@ -19,8 +20,9 @@ public:
     ObjectRef(GameObject* object);  // NOLINT: references are made from objects everywhere
 
     GameObject* get() const { return objectTable().get(handle_); }
-    GameObject* operator->() const { return get(); }
-    GameObject& operator*() const { return *get(); }
+    // Only a reference known to be set and alive is followed: test it (or get()) first.
+    GameObject* operator->() const { return live(); }
+    GameObject& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& other) const { return get() == other.get(); }
 
@@ -28,6 +30,12 @@ public:
     void setHandle(Handle h) { handle_ = h; }
 
 private:
+    GameObject* live() const {
+        GameObject* object = get();
+        SKY_EXPECTS(object, "an object reference is followed after its object was destroyed");
+        return object;
+    }
+
     Handle handle_;
 };
 
@@ -49,12 +57,21 @@ public:
     ComponentRef(T* component);  // NOLINT: references are made from components everywhere
 
     T* get() const { return static_cast<T*>(getComponent()); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Only a reference known to be set and alive is followed: test it (or get()) first.
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
 
     // Whether a component may be stored in a ComponentRef<T>.
     static bool accepts(const Component* c);
+
+private:
+    T* live() const {
+        T* component = get();
+        SKY_EXPECTS(component,
+                    "a component reference is followed after its component was destroyed");
+        return component;
+    }
 };
 
 }  // namespace sky

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 std::string executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path().string() : exe.parent_path().string();
+    if (!ec) return exe.parent_path().string();
+    fs::path here = fs::current_path(ec);  // fails when the working folder was removed
+    return ec ? "." : here.string();
 }
 
 std::string findAssetsDir() {

@@ -30,12 +30,14 @@ void Scene::addRoot(std::unique_ptr<GameObject> object) {
     o.refreshActivation();
 }
 
+// Searched from the end: a scene ends by releasing its last root, again and again, and that
+// must take constant time per root.
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject& object) {
     auto it =
-        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
-    if (it == roots_.end()) return nullptr;
+        std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& r) { return r.get() == &object; });
+    if (it == roots_.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return owned;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
@@ -20,6 +21,12 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 bool plainPackageName(std::string_view id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+    });
+}
+
+bool appStoreNumber(std::string_view id) {
+    return !id.empty() && id.size() <= 12 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
     });
 }
 
@@ -77,11 +84,20 @@ bool DeviceServices::openUrl(std::string_view url) {
     return true;
 }
 
-std::string DeviceServices::storePageUrl(std::string_view packageId) const {
-    if (!plainPackageName(packageId)) return "";
-    std::string id(packageId);
+std::string DeviceServices::storePageUrl(std::string_view appId) const {
+    if (platform_ == DevicePlatform::IOS) {
+        if (appId.starts_with("id")) appId.remove_prefix(2);
+        return appStoreNumber(appId) ? "itms-apps://apps.apple.com/app/id" + std::string(appId)
+                                     : "";
+    }
+    if (!plainPackageName(appId)) return "";
+    std::string id(appId);
     if (platform_ == DevicePlatform::Android) return "market://details?id=" + id;
     return "https://play.google.com/store/apps/details?id=" + id;
+}
+
+std::string DeviceServices::ownStorePageUrl() const {
+    return storePageUrl(platform_ == DevicePlatform::IOS ? appStoreId() : applicationId());
 }
 
 std::optional<DevicePlatform> DeviceServices::parsePlatform(std::string_view name) {
@@ -106,10 +122,19 @@ const char* DeviceServices::applicationId() {
     return SKYSHIFT_APP_ID;
 }
 
+const char* DeviceServices::appStoreId() {
+    return SKYSHIFT_APPSTORE_ID;
+}
+
 void DeviceServices::setQualityLevel(int level) {
     if (level < 0 || level > 2)
         logWarning("quality level " + std::to_string(level) + " is outside 0 to 2");
     qualityLevel_ = std::clamp(level, 0, 2);
+}
+
+void DeviceServices::setSafeAreaInsets(const SafeAreaInsets& insets) {
+    auto edge = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+    safeArea_ = {edge(insets.left), edge(insets.top), edge(insets.right), edge(insets.bottom)};
 }
 
 void DeviceServices::showToast(std::string text) {

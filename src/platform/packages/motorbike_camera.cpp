@@ -8,11 +8,11 @@ namespace sky {
 
 void MotorbikeCamera::describe(Fields& f) {
     f("target", target)("cameraViewPoints", cameraViewPoints)("viewIndex", viewIndex);
-    f.method("ChangeView", &MotorbikeCamera::ChangeView);
+    f.method("ChangeView", &MotorbikeCamera::changeView);
 }
 
 void MotorbikeCamera::onUpdate() {
-    if (Engine::current().input().getKeyDown("c")) ChangeView();
+    if (Engine::current().input().getKeyDown("c")) changeView();
 }
 
 void MotorbikeCamera::setTarget(ObjectRef newTarget, const std::vector<ObjectRef>& viewPoints) {
@@ -20,7 +20,7 @@ void MotorbikeCamera::setTarget(ObjectRef newTarget, const std::vector<ObjectRef
     cameraViewPoints = viewPoints;
 }
 
-void MotorbikeCamera::ChangeView() {
+void MotorbikeCamera::changeView() {
     if (cameraViewPoints.empty()) return;
     viewIndex = (viewIndex + 1) % int(cameraViewPoints.size());
 }

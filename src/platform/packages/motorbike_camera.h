@@ -21,7 +21,7 @@ public:
 
     // Watches another vehicle from its own view points, keeping the chosen view where it can.
     void setTarget(ObjectRef newTarget, const std::vector<ObjectRef>& viewPoints);
-    void ChangeView();
+    void changeView();
     // The view point in use, or nullptr when there is none.
     GameObject* viewPoint() const;
 };

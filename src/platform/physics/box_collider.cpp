@@ -6,7 +6,7 @@ namespace sky {
 
 void BoxCollider::describe(Fields& f) {
     describeCommon(f);
-    f("size", size_);
+    f("size", size_, range(0, kMaxColliderSize));
 }
 
 ColliderShape BoxCollider::shape() const {

@@ -8,7 +8,8 @@ namespace sky {
 
 void CapsuleCollider::describe(Fields& f) {
     describeCommon(f);
-    f("radius", radius_)("height", height_)("direction", direction_);
+    f("radius", radius_, range(0, kMaxColliderSize))("height", height_, range(0, kMaxColliderSize));
+    f("direction", direction_, range(0, 2));
 }
 
 ColliderShape CapsuleCollider::shape() const {

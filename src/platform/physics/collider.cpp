@@ -15,7 +15,7 @@ Collider::~Collider() {
 }
 
 void Collider::describeCommon(Fields& f) {
-    f("isTrigger", isTrigger_)("center", center_);
+    f("isTrigger", isTrigger_)("center", center_, range(-kMaxColliderSize, kMaxColliderSize));
 }
 
 void Collider::setTrigger(bool trigger) {

@@ -27,6 +27,9 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
+    // No collider a file describes reaches further than this (metres), nor is any offset larger.
+    static constexpr float kMaxColliderSize = 1e5f;
+
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
     const glm::vec3& center() const { return center_; }

@@ -622,8 +622,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
 
-    ClosestSweep(const PhysicsWorld::Impl& w, std::uint32_t m, bool t)
-        : world(w), mask(m), triggers(t) {}
+    const GameObject* passThrough;
+
+    ClosestSweep(const PhysicsWorld::Impl& w, std::uint32_t m, bool t, const GameObject* p)
+        : world(w), mask(m), triggers(t), passThrough(p) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.mayHitObject(*static_cast<btCollisionObject*>(proxy->m_clientObject), mask,
@@ -633,7 +635,9 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         int hit = world.colliderIdOf(r.m_hitCollisionObject, child);
-        if (hit < 0 || !world.mayHitCollider(hit, mask, triggers)) return m_closestHitFraction;
+        if (hit < 0 || !world.mayHitCollider(hit, mask, triggers) ||
+            &world.colliders[hit]->collider->gameObject() == passThrough)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         id = hit;
         point = r.m_hitPointLocal;  // Bullet gives the point in world space
@@ -696,7 +700,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
                                                    const glm::vec3& direction, float maxDistance,
-                                                   std::uint32_t layerMask, bool hitTriggers) {
+                                                   std::uint32_t layerMask, bool hitTriggers,
+                                                   const GameObject* passThrough) {
     if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0) || !(radius > 0))
         return std::nullopt;
     impl_->syncTransforms();
@@ -705,7 +710,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), toBullet(origin));
     btTransform to(btQuaternion::getIdentity(), toBullet(end));
-    ClosestSweep result(*impl_, layerMask, hitTriggers);
+    ClosestSweep result(*impl_, layerMask, hitTriggers, passThrough);
     impl_->world.convexSweepTest(&sphere, from, to, result);
     if (result.id < 0) return std::nullopt;
     float f = result.m_closestHitFraction;

@@ -49,11 +49,13 @@ public:
                                       float maxDistance, std::uint32_t layerMask = kAllLayers,
                                       bool hitTriggers = false);
     // The same for a sphere of `radius` swept along the ray; the distance is how far the
-    // sphere's centre travelled.
+    // sphere's centre travelled. The colliders of `passThrough` are not seen (a sphere that
+    // starts inside a collider meets it at once: a cast out of a vehicle passes its own).
     std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius,
                                          const glm::vec3& direction, float maxDistance,
                                          std::uint32_t layerMask = kAllLayers,
-                                         bool hitTriggers = false);
+                                         bool hitTriggers = false,
+                                         const GameObject* passThrough = nullptr);
 
     void physicsStep(float step) override;
     // A scene being torn down reports no exits: its objects are going away together, and a

@@ -29,7 +29,8 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::describe(Fields& f) {
     // A copy of a moving body starts with its velocity of now.
     if (entry_) velocity_ = velocity();
-    f("mass", mass_)("drag", drag_)("angularDrag", angularDrag_)("useGravity", useGravity_);
+    f("mass", mass_, range(1e-3, 1e6))("drag", drag_, range(0, 1e4));
+    f("angularDrag", angularDrag_, range(0, 1e4))("useGravity", useGravity_);
     f("isKinematic", isKinematic_)("freezeRotation", freezeRotation_)("velocity", velocity_);
 }
 

@@ -6,7 +6,7 @@ namespace sky {
 
 void SphereCollider::describe(Fields& f) {
     describeCommon(f);
-    f("radius", radius_);
+    f("radius", radius_, range(0, kMaxColliderSize));
 }
 
 ColliderShape SphereCollider::shape() const {

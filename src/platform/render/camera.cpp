@@ -13,9 +13,12 @@
 namespace sky {
 
 void Camera::describe(Fields& f) {
-    f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane);
-    f("orthographic", orthographic)("orthographicSize", orthographicSize);
-    f("clearFlags", clearFlags)("backgroundColor", backgroundColor)("depth", depth);
+    static constexpr std::string_view kClearFlags[] = {"sky", "color", "depth"};
+    f("fieldOfView", fieldOfView, range(1, 179))("nearClipPlane", nearClipPlane, range(1e-3, 1e5));
+    f("farClipPlane", farClipPlane, range(1e-2, 1e6))("orthographic", orthographic);
+    f("orthographicSize", orthographicSize, range(1e-3, 1e6));
+    f("clearFlags", clearFlags, oneOf(kClearFlags))("backgroundColor", backgroundColor);
+    f("depth", depth, range(-1000, 1000));
 }
 
 void Camera::onCreate() {

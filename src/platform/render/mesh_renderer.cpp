@@ -10,7 +10,7 @@
 namespace sky {
 
 void MeshRenderer::describe(Fields& f) {
-    f("mesh", mesh_)("color", color)("emission", emission)("texture", texture_);
+    f("mesh", mesh_, oneOf(kMeshNames))("color", color)("emission", emission)("texture", texture_);
     f("textureTiling", textureTiling);
 }
 

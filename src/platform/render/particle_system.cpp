@@ -11,11 +11,13 @@
 namespace sky {
 
 void ParticleSystem::describe(Fields& f) {
-    f("additive", additive)("playOnAwake", playOnAwake)("emissionRate", emissionRate);
-    f("maxParticles", maxParticles)("lifetime", lifetime)("startSpeed", startSpeed);
-    f("startSize", startSize)("startColor", startColor)("endColor", endColor)("gravity", gravity);
-    f.method("Play", &ParticleSystem::Play).method("Stop", &ParticleSystem::Stop);
-    f.method("Clear", &ParticleSystem::Clear).method("Emit", &ParticleSystem::Emit);
+    f("additive", additive)("playOnAwake", playOnAwake);
+    f("emissionRate", emissionRate, range(0, kMaxParticles * 10));
+    f("maxParticles", maxParticles, range(0, kMaxParticles))("lifetime", lifetime, range(0, 60));
+    f("startSpeed", startSpeed, range(-1000, 1000))("startSize", startSize, range(0, 1000));
+    f("startColor", startColor)("endColor", endColor)("gravity", gravity);
+    f.method("Play", &ParticleSystem::play).method("Stop", &ParticleSystem::stop);
+    f.method("Clear", &ParticleSystem::clear).method("Emit", &ParticleSystem::emit);
 }
 
 void ParticleSystem::onEnable() {
@@ -32,7 +34,7 @@ void ParticleSystem::setParticles(std::span<const Particle> particles) {
     motion_.clear();
 }
 
-void ParticleSystem::Clear() {
+void ParticleSystem::clear() {
     particles_.clear();
     motion_.clear();
 }
@@ -42,14 +44,16 @@ void ParticleSystem::onUpdate() {
     float dt = Engine::current().time().deltaTime();
     simulate(dt);
     if (!playing_ || emissionRate <= 0) return;
-    emitCarry_ += emissionRate * dt;
+    // A long frame or a rate set from code spawns at most one full emitter's worth.
+    emitCarry_ = std::min(emitCarry_ + emissionRate * dt, float(maxParticles));
     int count = int(emitCarry_);
     emitCarry_ -= float(count);
-    Emit(count);
+    emit(count);
 }
 
-void ParticleSystem::Emit(int count) {
-    if (motion_.size() != particles_.size()) Clear();  // a handed-over array is not simulated
+void ParticleSystem::emit(int count) {
+    count = std::min(count, kMaxParticles);
+    if (motion_.size() != particles_.size()) clear();  // a handed-over array is not simulated
     glm::vec3 origin = transform().position();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         // A uniform direction on the sphere.

@@ -27,6 +27,9 @@ class ParticleSystem : public Component {
 public:
     bool additive = true;
     bool playOnAwake = true;
+    // No emitter keeps more particles than this.
+    static constexpr int kMaxParticles = 10000;
+
     float emissionRate = 0;
     int maxParticles = 200;
     float lifetime = 1;
@@ -45,10 +48,10 @@ public:
     void setParticles(std::span<const Particle> particles);
     std::span<const Particle> particles() const { return particles_; }
 
-    void Play() { playing_ = true; }
-    void Stop() { playing_ = false; }
-    void Clear();
-    void Emit(int count);
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    void clear();
+    void emit(int count);
     bool isPlaying() const { return playing_; }
 
     int rendererSlot = -1;  // the renderer's bookkeeping

@@ -1,5 +1,7 @@
 #include "platform/render/render_settings.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/field_io.h"
@@ -24,12 +26,7 @@ public:
     }
 
     void read(const char* key, float& out) {
-        if (const json* v = entry(key)) {
-            if (v->is_number())
-                out = v->get<float>();
-            else
-                note(key, "expected a number");
-        }
+        if (const json* v = entry(key); v && !readFloat(*v, out)) note(key, "expected a number");
     }
     void read(const char* key, bool& out) {
         if (const json* v = entry(key)) {
@@ -46,17 +43,25 @@ public:
     void read(const char* key, glm::vec3& out) {
         const json* v = entry(key);
         if (!v) return;
-        if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-            (*v)[2].is_number())
-            out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+        glm::vec3 read;
+        if (v->is_array() && v->size() == 3 && readFloat((*v)[0], read.x) &&
+            readFloat((*v)[1], read.y) && readFloat((*v)[2], read.z))
+            out = read;
         else
             note(key, "expected [x, y, z]");
     }
     bool present() const { return group_ != nullptr; }
+    // After the reads: a key none of them took is a problem too.
+    void noteUnknownKeys() {
+        if (!group_) return;
+        for (auto& [key, value] : group_->items())
+            if (!read_.count(key)) note(key.c_str(), "unknown key");
+    }
 
 private:
-    const json* entry(const char* key) const {
+    const json* entry(const char* key) {
         if (!group_) return nullptr;
+        read_.insert(key);
         auto it = group_->find(key);
         return it == group_->end() ? nullptr : &*it;
     }
@@ -67,6 +72,7 @@ private:
     const char* name_;
     std::string& problems_;
     const json* group_ = nullptr;
+    std::set<std::string, std::less<>> read_;
 };
 
 }  // namespace
@@ -74,6 +80,9 @@ private:
 RenderSettings readRenderSettings(const json& settings, std::string& problems) {
     RenderSettings out;
     if (!settings.is_object()) return out;
+    for (auto& [key, value] : settings.items())
+        if (key != "fog" && key != "light" && key != "sky")
+            problems += (problems.empty() ? "" : "; ") + key + ": unknown (fog, light or sky)";
 
     Group fog(settings, "fog", problems);
     out.fog.enabled = fog.present();
@@ -81,12 +90,14 @@ RenderSettings readRenderSettings(const json& settings, std::string& problems) {
     fog.read("start", out.fog.start);
     fog.read("end", out.fog.end);
     fog.read("color", out.fog.color);
+    fog.noteUnknownKeys();
 
     Group light(settings, "light", problems);
     light.read("direction", out.light.direction);
     light.read("color", out.light.color);
     light.read("intensity", out.light.intensity);
     light.read("ambient", out.light.ambient);
+    light.noteUnknownKeys();
     if (glm::dot(out.light.direction, out.light.direction) < 1e-12f)
         out.light.direction = LightSettings{}.direction;
     out.light.direction = glm::normalize(out.light.direction);
@@ -95,6 +106,7 @@ RenderSettings readRenderSettings(const json& settings, std::string& problems) {
     sky.read("top", out.sky.top);
     sky.read("horizon", out.sky.horizon);
     sky.read("bottom", out.sky.bottom);
+    sky.noteUnknownKeys();
     return out;
 }
 

@@ -110,7 +110,8 @@ unsigned UiPass::sprite(const std::string& name) {
     const std::string path = Engine::current().settings().assetsDir + "/textures/" + name + ".png";
     unsigned texture = 0;
     std::string error;
-    if (!std::filesystem::exists(path)) {
+    std::error_code ec;  // a name too long for the file system is no file
+    if (!std::filesystem::exists(path, ec)) {
         logInfo("sprite " + name + ": no " + path + "; drawn as a plain rectangle");
     } else if (Bitmap image = loadBitmap(path, error); image.empty()) {
         logWarning("sprite " + name + ": cannot read " + path + " (" + error +

@@ -21,6 +21,7 @@ struct Window::Impl {
     bool paused = false;
     bool mouseDown = false;
     bool controllers = false;
+    bool cursorLocked = false;
     std::unique_ptr<Gamepads> gamepads;
     std::optional<FramePacer> pacer;  // with vsync
     // The fingers on the screen by slot; a finger's pointer is its slot + 1.
@@ -217,7 +218,16 @@ WindowEvents Window::pollEvents(Input& input, UiSystem& ui) {
         impl_->gamepads->handleSdlEvent(e);
         feedSdlEvent(input, e);
     }
+    applyCursorLock(input.cursorLocked());
     return events;
+}
+
+// A locked cursor is hidden and held in place while the mouse still reports its motion (the
+// garage's orbit drag). A driver without relative motion leaves the cursor as it is.
+void Window::applyCursorLock(bool locked) {
+    if (locked == impl_->cursorLocked) return;
+    impl_->cursorLocked = locked;
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::swap() {

@@ -54,7 +54,7 @@ public:
     // Hands keys, mouse buttons, motion and wheel to `input` by name ("a", "space",
     // "left shift", "mouse 0" …), gamepads to it as the keys they are mapped to, and the
     // mouse and touches to `ui` as pointers in drawable pixels (the mouse is pointer 0, fingers
-    // 1 and up).
+    // 1 and up). The cursor is locked while Input says so.
     WindowEvents pollEvents(Input& input, UiSystem& ui);
     // Shows the frame drawn; with vsync, no sooner than a display frame after the last.
     void swap();
@@ -64,6 +64,8 @@ private:
     explicit Window(std::unique_ptr<Impl> impl, GlFlavour flavour);
     void setPaused(WindowEvents& events, bool paused);
     void feedPointer(const SDL_Event& event, UiSystem& ui);
+    // Follows Input's cursor lock.
+    void applyCursorLock(bool locked);
     int fingerPointer(long long finger, bool release);
     std::unique_ptr<Impl> impl_;
     GlFlavour flavour_;

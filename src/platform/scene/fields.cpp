@@ -10,7 +10,7 @@ namespace {
 class OperationFinder : public Fields {
 public:
     explicit OperationFinder(std::string_view name) : name_(name) {}
-    void field(const char*, FieldValue, unsigned) override {}
+    void field(const char*, FieldValue, const FieldRule&) override {}
     void operation(const char* name, const MethodBinding& binding) override {
         if (!binding_ && name_ == name) binding_ = binding;
     }

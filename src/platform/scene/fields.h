@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -64,6 +67,35 @@ enum FieldFlags : unsigned {
     kOptional = 0,
     kRequired = 1,  // a scene file must give it
 };
+
+// What a field accepts beyond its type, as an editor's range hint: whether a file must give it,
+// the range every number in it keeps to (each element of a vector or a list), or the texts it
+// may hold. The loader refuses anything else.
+struct FieldRule {
+    FieldRule(unsigned fieldFlags = kOptional) : flags(fieldFlags) {}
+
+    bool limitsNumbers() const {
+        return min > -std::numeric_limits<double>::infinity() ||
+               max < std::numeric_limits<double>::infinity();
+    }
+
+    unsigned flags = kOptional;
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    std::span<const std::string_view> choices;  // empty: any text
+};
+
+inline FieldRule range(double min, double max, unsigned flags = kOptional) {
+    FieldRule rule(flags);
+    rule.min = min;
+    rule.max = max;
+    return rule;
+}
+inline FieldRule oneOf(std::span<const std::string_view> choices, unsigned flags = kOptional) {
+    FieldRule rule(flags);
+    rule.choices = choices;
+    return rule;
+}
 
 // An operation a scene file may bind to (no argument, one int or one text), stored without
 // allocation: the member pointer's bytes and a thunk that knows its real type.
@@ -127,12 +159,12 @@ private:
 class Fields {
 public:
     virtual ~Fields() = default;
-    virtual void field(const char* name, FieldValue value, unsigned flags) = 0;
+    virtual void field(const char* name, FieldValue value, const FieldRule& rule) = 0;
     virtual void operation(const char* /*name*/, const MethodBinding& /*binding*/) {}
 
     template <class T>
-    Fields& operator()(const char* name, T& value, unsigned flags = kOptional) {
-        field(name, valueOf(value), flags);
+    Fields& operator()(const char* name, T& value, const FieldRule& rule = {}) {
+        field(name, valueOf(value), rule);
         return *this;
     }
     template <class M>

@@ -38,8 +38,9 @@ GameObject& instantiate(const GameObject& original, const glm::vec3& position,
                         const glm::quat& rotation, GameObject* parent) {
     TemplateLibrary& templates = Engine::current().scenes().templates();
     nlohmann::json written = writeObject(original, FieldWriter::Refs::Handles);
-    return place(flattenObject(written, "copy of " + original.path(), templates), position,
-                 rotation, parent);
+    return place(
+        flattenObject(written, "copy of " + original.path(), templates, ObjectSource::Copy),
+        position, rotation, parent);
 }
 
 GameObject& instantiate(const GameObject& original, GameObject* parent) {
@@ -56,8 +57,9 @@ GameObject* instantiate(const TemplateRef& templ, const glm::vec3& position,
     }
     try {
         nlohmann::json instance = {{"template", templ.name}};
-        return &place(flattenObject(instance, templates.fileOf(templ.name), templates), position,
-                      rotation, parent);
+        return &place(
+            flattenObject(instance, templates.fileOf(templ.name), templates, ObjectSource::File),
+            position, rotation, parent);
     } catch (const SceneError& e) {
         logError(e.what());
         return nullptr;

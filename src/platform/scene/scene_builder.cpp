@@ -13,8 +13,8 @@ namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name",  "tag",        "layer",     "active", "position", "rotation",
-    "scale", "components", "$instance", "$file",  "$source"};
-const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "$source"};
+    "scale", "components", "$instance", "$file",  "$source",  kWrittenInKey};
+const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "$source", "$file"};
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
@@ -45,12 +45,14 @@ bool SceneBuilder::buildSome(std::size_t budget) {
 void SceneBuilder::buildNode(std::size_t index) {
     const BuildNode& node = nodes_[index];
     const json& o = node.object;
-    const std::string where = node.file + ": object " + inQuotes(node.path);
+    const std::string place = "object " + inQuotes(node.path);
+    auto where = [&](std::string_view key) { return fileOfKey(o, key, node.file) + ": " + place; };
     auto fail = [&](const std::string& key, const std::string& problem) {
-        throw SceneError(where + ": " + inQuotes(key) + " " + problem);
+        throw SceneError(where(key) + ": " + inQuotes(key) + " " + problem);
     };
     for (auto& [key, value] : o.items())
-        if (!kObjectKeys.count(key)) throw SceneError(where + ": unknown key " + inQuotes(key));
+        if (!kObjectKeys.count(key))
+            throw SceneError(where(key) + ": unknown key " + inQuotes(key));
     if (o.contains("name") && !o["name"].is_string()) fail("name", "must be a text");
 
     auto object = std::make_unique<GameObject>(o.value("name", "GameObject"));
@@ -60,10 +62,10 @@ void SceneBuilder::buildNode(std::size_t index) {
         obj.setTag(o["tag"].get<std::string>());
     }
     if (o.contains("layer")) {
-        if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 ||
-            o["layer"].get<int>() > 31)
+        long long layer = -1;
+        if (!readWholeNumber(o["layer"], layer) || layer < 0 || layer > 31)
             fail("layer", "must be an integer from 0 to 31");
-        obj.setLayer(o["layer"].get<int>());
+        obj.setLayer(int(layer));
     }
     if (o.contains("active")) {
         if (!o["active"].is_boolean()) fail("active", "must be true or false");
@@ -74,10 +76,10 @@ void SceneBuilder::buildNode(std::size_t index) {
     // The transform keys read like fields of the object itself.
     glm::vec3 position{0.0f}, scale{1.0f};
     glm::quat rotation{1, 0, 0, 0};
-    FieldReader placement(o, where, templates_, [](PendingRef) {});
-    placement.field("position", &position, kOptional);
-    placement.field("rotation", &rotation, kOptional);
-    placement.field("scale", &scale, kOptional);
+    FieldReader placement(o, node.file, place, templates_, [](PendingRef) {});
+    placement.field("position", &position, {});
+    placement.field("rotation", &rotation, {});
+    placement.field("scale", &scale, {});
     obj.transform().setLocalPosition(position);
     obj.transform().setLocalRotation(rotation);
     obj.transform().setLocalScale(scale);
@@ -85,7 +87,7 @@ void SceneBuilder::buildNode(std::size_t index) {
     if (o.contains("components")) {
         if (!o["components"].is_array()) fail("components", "must be a list");
         for (const json& entry : o["components"])
-            buildComponent(entry, obj, index, where);
+            buildComponent(entry, obj, index, fileOfKey(o, "components", node.file), place);
     }
 
     built_[index] = &obj;
@@ -97,20 +99,22 @@ void SceneBuilder::buildNode(std::size_t index) {
 }
 
 void SceneBuilder::buildComponent(const json& entry, GameObject& object, std::size_t index,
-                                  const std::string& where) {
+                                  const std::string& listFile, const std::string& place) {
+    const std::string file = entry.is_object() ? entry.value("$file", listFile) : listFile;
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-        throw SceneError(where + ": each component needs a \"type\"");
+        throw SceneError(file + ": " + place + ": each component needs a \"type\"");
     const std::string type = entry["type"].get<std::string>();
     Component* c = types_.create(type, object);
-    if (!c) throw SceneError(where + ": unknown component type " + inQuotes(type));
-    const std::string at = where + ": component " + inQuotes(type);
+    if (!c) throw SceneError(file + ": " + place + ": unknown component type " + inQuotes(type));
+    const std::string at = place + ": component " + inQuotes(type);
     if (entry.contains("enabled")) {
         if (!entry["enabled"].is_boolean())
-            throw SceneError(at + ": \"enabled\" must be true or false");
+            throw SceneError(fileOfKey(entry, "enabled", file) + ": " + at +
+                             ": \"enabled\" must be true or false");
         c->setEnabled(entry["enabled"].get<bool>());
     }
     if (entry.contains("$source")) componentCopies_[entry["$source"].get<std::uint64_t>()] = c;
-    FieldReader reader(entry, at, templates_, [this, index](PendingRef ref) {
+    FieldReader reader(entry, file, at, templates_, [this, index](PendingRef ref) {
         ref.node = int(index);
         refs_.push_back(std::move(ref));
     });

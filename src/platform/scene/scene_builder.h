@@ -38,7 +38,7 @@ public:
 private:
     void buildNode(std::size_t index);
     void buildComponent(const nlohmann::json& entry, GameObject& object, std::size_t index,
-                        const std::string& where);
+                        const std::string& listFile, const std::string& place);
     GameObject* findPath(const std::string& path, int node, const Scene* outer) const;
     void resolveOne(PendingRef& ref, const Scene* outer);
 

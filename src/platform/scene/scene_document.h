@@ -32,8 +32,15 @@ SceneDocument readSceneDocument(const std::string& file, const std::string& name
                                 TemplateLibrary& templates);
 SceneDocument sceneDocumentFrom(nlohmann::json doc, const std::string& file,
                                 const std::string& name, TemplateLibrary& templates);
-// The nodes of one object tree (a template, or a written copy of live objects).
+// Objects and their templates nest at most this deep in a scene.
+inline constexpr int kMaxObjectLevels = 256;
+
+// Whether an object tree comes from a file, whose names must make every path unambiguous, or
+// is a written copy of live objects, named as the game named them.
+enum class ObjectSource { File, Copy };
+
+// The nodes of one object tree (a template instance, or a written copy of live objects).
 std::vector<BuildNode> flattenObject(const nlohmann::json& object, const std::string& file,
-                                     TemplateLibrary& templates);
+                                     TemplateLibrary& templates, ObjectSource source);
 
 }  // namespace sky

@@ -31,14 +31,25 @@ std::string SceneManager::nameOfFile(const std::string& file) {
     return fs::path(file).stem().string();
 }
 
+namespace {
+
+// A name too long for the file system, or a folder on the way that cannot be read, is no file.
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
 std::string SceneManager::sceneFile(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
     if (s.empty()) return "";
+    if (s.find('\0') != std::string::npos) return "";  // the file system would read less
     const bool isPath = s.find('/') != std::string::npos || s.ends_with(".json");
-    if (isPath) return fs::is_regular_file(s) ? s : "";
+    if (isPath) return isRegularFile(s) ? s : "";
     if (s.find("..") != std::string::npos) return "";
     std::string file = engine_.settings().assetsDir + "/scenes/" + s + ".json";
-    return fs::is_regular_file(file) ? file : "";
+    return isRegularFile(file) ? file : "";
 }
 
 std::vector<std::string> SceneManager::sceneNames() const {
@@ -73,6 +84,8 @@ void SceneManager::validate(std::string_view nameOrPath) {
 }
 
 void SceneManager::loadNow(std::string_view nameOrPath) {
+    SKY_EXPECTS(!engine_.inFrame(),
+                "a scene is swapped in during a frame: load it in the background");
     std::string file = sceneFile(nameOrPath);
     if (file.empty()) throw SceneError("no scene named \"" + std::string(nameOrPath) + "\"");
     engine_.replaceActiveScene(
@@ -80,6 +93,8 @@ void SceneManager::loadNow(std::string_view nameOrPath) {
 }
 
 void SceneManager::loadNow(const nlohmann::json& doc, const std::string& name) {
+    SKY_EXPECTS(!engine_.inFrame(),
+                "a scene is swapped in during a frame: load it in the background");
     engine_.replaceActiveScene(build(sceneDocumentFrom(doc, name, name, templates_), nullptr));
 }
 

@@ -48,8 +48,8 @@ public:
     // The names of the shipped scenes, sorted.
     std::vector<std::string> sceneNames() const;
 
-    // Reads, builds and switches to a scene now. Between frames only (start-up, tests); during a
-    // frame it waits for the frame's end. Throws SceneError for a missing or broken scene.
+    // Reads, builds and switches to a scene now: between frames only (start-up, tests), since the
+    // running scene's objects go at once. Throws SceneError for a missing or broken scene.
     void loadNow(std::string_view nameOrPath);
     void loadNow(const nlohmann::json& doc, const std::string& name);
     // Starts a background load. A name with no scene logs an error; the returned load then

@@ -19,6 +19,18 @@ Component* TypeRegistry::create(std::string_view name, GameObject& object) const
     return &object.attach(e.make(), e.hooks, e.name);
 }
 
+std::vector<std::string_view> TypeRegistry::names() const {
+    std::vector<std::string_view> out;
+    for (const auto& [name, entry] : byName_)
+        out.push_back(name);
+    return out;
+}
+
+std::unique_ptr<Component> TypeRegistry::make(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second->make();
+}
+
 std::string_view TypeRegistry::nameOf(const std::type_info& type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? std::string_view() : std::string_view(it->second->name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -28,6 +29,11 @@ public:
     Component* create(std::string_view name, GameObject& object) const;
     // The registered name of a type, or an empty view.
     std::string_view nameOf(const std::type_info& type) const;
+    // Every registered name, sorted.
+    std::vector<std::string_view> names() const;
+    // A new component of a registered type on no object (to look at its fields); nullptr for an
+    // unknown name.
+    std::unique_ptr<Component> make(std::string_view name) const;
 
 private:
     struct Entry {

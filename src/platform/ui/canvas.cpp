@@ -11,14 +11,17 @@ namespace sky {
 // Blended in log space, so a screen twice as wide and half as high keeps the scale at 1.
 float Canvas::scaleFactor(const glm::vec2& screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (screenSize.x >= screenSize.y) return screenSize.y / referenceResolution.y;
     const float byWidth = std::log2(screenSize.x / referenceResolution.x);
     const float byHeight = std::log2(screenSize.y / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
 }
 
 void Canvas::describe(Fields& f) {
-    f("sortOrder", sortOrder)("referenceResolution", referenceResolution);
-    f("matchWidthOrHeight", matchWidthOrHeight);
+    f("sortOrder", sortOrder, range(-32768, 32767));
+    f("referenceResolution", referenceResolution, range(1, 16384));
+    f("matchWidthOrHeight", matchWidthOrHeight, range(0, 1));
+    f("safeArea", safeArea);
 }
 
 void Canvas::onEnable() {

@@ -31,7 +31,7 @@ const MethodName* methodNamed(const std::string& name) {
 
 void Image::describe(Fields& f) {
     Graphic::describe(f);
-    f("sprite", sprite)("fillAmount", fillAmount)("fillMethod", fillMethodName);
+    f("sprite", sprite)("fillAmount", fillAmount, range(0, 1))("fillMethod", fillMethodName);
     f("fillOrigin", fillOrigin)("fillClockwise", fillClockwise);
     if (auto* reader = dynamic_cast<FieldReader*>(&f)) {
         const MethodName* m = methodNamed(fillMethodName);

@@ -23,7 +23,7 @@ int alignmentOf(const std::string& name) {
 
 void Text::describe(Fields& f) {
     Graphic::describe(f);
-    f("text", text)("fontSize", fontSize)("alignment", alignmentName);
+    f("text", text)("fontSize", fontSize, range(1, 512))("alignment", alignmentName);
     if (auto* reader = dynamic_cast<FieldReader*>(&f); reader && alignmentOf(alignmentName) < 0)
         reader->fail("alignment",
                      "expected one of upperLeft … lowerRight, such as \"middleCenter\"");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/device/device_services.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -71,7 +73,7 @@ const Graphic* UiParts::graphic() const {
     return image ? static_cast<const Graphic*>(image) : text;
 }
 
-UiSystem::UiSystem(const Time& time) : time_(time) {
+UiSystem::UiSystem() {
     queued_.reserve(kPointerQueue);
     handling_.reserve(kPointerQueue);
     presses_.reserve(kPointers);
@@ -98,9 +100,15 @@ void UiSystem::pointerUp(int pointer, const glm::vec2& position) {
     queued_.push_back({PointerKind::Up, pointer, position});
 }
 
+// The whole screen, or what the device leaves uncovered of it; never less than nothing.
 UiSystem::Frame UiSystem::rootFrame(const Canvas& canvas) const {
+    const float scale = canvas.scaleFactor(screenSize_);
     Frame f;
-    f.max = screenSize_ / canvas.scaleFactor(screenSize_);
+    f.max = screenSize_ / scale;
+    if (!canvas.safeArea) return f;
+    const SafeAreaInsets& inset = Engine::current().device().safeAreaInsets();
+    f.min = glm::vec2(inset.left, inset.bottom) / scale;
+    f.max = glm::max(f.min, (screenSize_ - glm::vec2(inset.right, inset.top)) / scale);
     return f;
 }
 

@@ -19,7 +19,6 @@ class Graphic;
 class Image;
 class Selectable;
 class Text;
-class Time;
 
 // The UI components of one object.
 struct UiParts {
@@ -57,7 +56,7 @@ struct UiCanvasView {
 // each one's elements in order, then the device's toast above everything.
 class UiSystem : public EngineSystem {
 public:
-    explicit UiSystem(const Time& time);
+    UiSystem();
 
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(const glm::vec2& size) { screenSize_ = size; }
@@ -110,7 +109,6 @@ private:
     void handle(const PointerInput& input);
     Press* pressOf(int pointer);
 
-    const Time& time_;
     glm::vec2 screenSize_{1280.0f, 720.0f};
     std::vector<Canvas*> canvasList_;
     std::uint64_t enableCounter_ = 0;

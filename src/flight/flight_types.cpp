@@ -1,0 +1,28 @@
+#include "flight/flight_types.h"
+
+#include "flight/air_craft_size_animation.h"
+#include "flight/camera_movement.h"
+#include "flight/car_size_animation.h"
+#include "flight/follow_target_camera.h"
+#include "flight/helicopter_size_animation.h"
+#include "flight/helicopter_take_off.h"
+#include "flight/orbit_cam.h"
+#include "flight/orbit_cam_mouse.h"
+#include "flight/take_off.h"
+#include "platform/scene/type_registry.h"
+
+namespace sky {
+
+void registerFlightTypes(TypeRegistry& types) {
+    types.add<CameraMovement>("CameraMovement");
+    types.add<OrbitCam>("OrbitCam");
+    types.add<OrbitCamMouse>("OrbitCamMouse");
+    types.add<FollowTargetCamera>("FollowTargetCamera");
+    types.add<TakeOff>("TakeOff");
+    types.add<HelicopterTakeOff>("HelicopterTakeOff");
+    types.add<CarSizeAnimation>("CarSizeAnimation");
+    types.add<AirCraftSizeAnimation>("AirCraftSizeAnimation");
+    types.add<HelicopterSizeAnimation>("HelicopterSizeAnimation");
+}
+
+}  // namespace sky

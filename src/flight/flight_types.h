@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerFlightTypes(TypeRegistry& types);
+
+}  // namespace sky

@@ -1,0 +1,169 @@
+#include "flight/take_off_steps.h"
+
+#include "core/preference_keys.h"
+#include "flight/follow_target_camera.h"
+#include "gameplay/mode_controller.h"
+#include "menus/image_fade.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/tween_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/instantiate.h"
+
+namespace sky {
+
+void setShown(const ObjectRef& object, bool shown) {
+    if (GameObject* o = object.get()) o->setActive(shown);
+}
+
+void setKinematic(GameObject* object, bool kinematic) {
+    if (!object) return;
+    if (auto* body = object->getComponent<Rigidbody>()) body->setKinematic(kinematic);
+}
+
+void placeAt(GameObject& object, const GameObject& at) {
+    object.transform().setPosition(at.transform().position());
+    object.transform().setRotation(at.transform().rotation());
+}
+
+void placeAt(const ObjectRef& object, const ObjectRef& at) {
+    GameObject* o = object.get();
+    const GameObject* a = at.get();
+    if (o && a) placeAt(*o, *a);
+}
+
+void raise(GameObject& object, float height) {
+    object.transform().translate({0, height, 0});
+}
+
+void setZoneCollider(Component& zone, bool on) {
+    if (auto* box = zone.getComponent<BoxCollider>()) box->setEnabled(on);
+}
+
+void enableAnimation(GameObject* object) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<Animation>()) animation->setEnabled(true);
+}
+
+namespace {
+
+ImageFade* fadeOf(const ObjectRef& blackScreen) {
+    GameObject* o = blackScreen.get();
+    return o ? o->getComponent<ImageFade>() : nullptr;
+}
+
+}  // namespace
+
+void fadeToBlack(const ObjectRef& blackScreen) {
+    if (ImageFade* fade = fadeOf(blackScreen)) fade->FadeImageIN();
+}
+
+void fadeFromBlack(const ObjectRef& blackScreen) {
+    if (ImageFade* fade = fadeOf(blackScreen)) fade->FadeImageOut();
+}
+
+TweenBuilder scaleStep(GameObject& object, const glm::vec3& to, float duration) {
+    return Engine::current().tweens().scale(object, to, duration).ease(Ease::OutElastic);
+}
+
+void liftAndStretch(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    widenTheView();
+    raise(root, 1.5f);
+    scaleStep(root, {scale.x, 1, 1}, 0.5f).onComplete(std::move(next));
+}
+
+void liftAndWiden(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    logDebug("SACALE Z");
+    raise(root, 0.5f);
+    scaleStep(root, {scale.x, 1, scale.x}, -0.5f).onComplete(std::move(next));
+}
+
+void liftAndGrow(GameObject& root, const glm::vec3& scale, std::function<void()> next) {
+    logDebug("SACALE Y");
+    raise(root, 0.25f);
+    scaleStep(root, scale, 0.5f).onComplete(std::move(next));
+}
+
+void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
+             const std::string& clip, float soundDelay, float slideDelay,
+             std::function<void()> done) {
+    if (sound) {
+        sound->setClip(clip);
+        sound->playDelayed(soundDelay);
+    }
+    TweenSystem& tweens = Engine::current().tweens();
+    GameObject* w = wing.get();
+    // A vehicle without that wing still goes on to take off, on time.
+    if (!w) {
+        tweens.delayedCall(slideDelay + 0.2f, std::move(done));
+        return;
+    }
+    w->setActive(true);
+    tweens.moveLocal(*w, rest, 0.2f).delay(slideDelay).onComplete(std::move(done));
+}
+
+Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> swap) {
+    const ComponentRef<Component> self(&owner);
+    co_await wait(6.4f);
+    if (!self) co_return;
+    setShown(parts.blackScreen, true);
+    logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
+    fadeToBlack(parts.blackScreen);
+    setShown(parts.flightPanel, true);
+    if (parts.animatePanel) enableAnimation(parts.flightPanel.get());
+    swap();
+    logDebug("FadeAnimation CarSizeAnimation   ----- FadeOut");
+    fadeFromBlack(parts.blackScreen);
+    co_await wait(0.8f);
+    if (!self) co_return;
+    setShown(parts.carCanvas, false);
+    setShown(parts.blackScreen, false);
+}
+
+void widenTheView() {
+    Engine& engine = Engine::current();
+    auto& fog = engine.renderer().settings().fog;
+    fog.start = 0;
+    fog.end = 3500;
+    if (GameObject* main = engine.findWithTag("MainCamera"))
+        if (auto* camera = main->getComponent<Camera>()) camera->farClipPlane = 3000;
+}
+
+GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn) {
+    const GameObject* at = spawn.get();
+    if (!at) return nullptr;
+    return instantiate(vehicle, at->transform().position(), at->transform().rotation());
+}
+
+void placeRig(const ObjectRef& rig, const ObjectRef& at) {
+    placeAt(rig, at);
+    setShown(rig, true);
+}
+
+void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef& vehicle) {
+    placeRig(rig, at);
+    if (GameObject* r = rig.get())
+        if (auto* follow = r->getComponent<FollowTargetCamera>()) follow->Target = vehicle;
+}
+
+void activateModeCheckPoints() {
+    Engine& engine = Engine::current();
+    static constexpr const char* kModeTags[] = {"tutorialMode", "freeMode", "careerMode"};
+    const int mode = engine.prefs().getInt(prefkeys::SelectedMode);
+    if (mode < 0 || mode > 2) return;
+    if (ModeController* controller = modeControllerOn(engine.findWithTag(kModeTags[mode])))
+        controller->activateLevelCheckPoints();
+}
+
+int fittedPart() {
+    return Engine::current().prefs().getInt(prefkeys::PartAttached);
+}
+
+}  // namespace sky

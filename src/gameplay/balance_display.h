@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace sky {
+
+class Text;
+
+// The XP balance on the HUD. It follows the stored balance: when that changes, the shown value
+// counts to the new one over `countSeconds` of real time while `gain` counts up the change
+// beside it ("+350") and then fades.
+class BalanceDisplay : public Component {
+public:
+    ComponentRef<Text> value;
+    ComponentRef<Text> gain;
+    float countSeconds = 0.8f;
+    float gainFadeSeconds = 0.6f;
+
+    void describe(Fields& f) override;
+    void onStart() override;
+    void onUpdate() override;
+
+    int shown() const { return shown_; }
+    bool counting() const { return elapsed_ < countSeconds; }
+
+private:
+    void show(int balance);
+
+    int from_ = 0, to_ = 0, shown_ = -1;
+    float elapsed_ = 0.0f;
+};
+
+}  // namespace sky

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+
+namespace sky {
+
+class Camera;
+class Text;
+
+// A marker at the edge of the screen pointing towards the checkpoint the guidance arrow aims at,
+// shown while that checkpoint is out of the camera's view. Lives on a UI area that fills the
+// screen; `marker` is its child that is moved to the edge and shown or hidden. The arrow in use
+// is the first active one of `arrows` (one per flying vehicle).
+class OffscreenMarker : public Component {
+public:
+    ComponentRef<Camera> camera;
+    std::vector<ObjectRef> arrows;
+    ObjectRef marker;
+    ComponentRef<Text> glyph;
+    float inset = 0.07f;  // how far in from the screen's edges the marker sits, as a share
+
+    void describe(Fields& f) override;
+    void onLateUpdate() override;
+
+private:
+    GameObject* dueCheckpoint() const;
+    void place(glm::vec2 direction);
+
+    int side_ = -1;
+};
+
+}  // namespace sky

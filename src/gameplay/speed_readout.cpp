@@ -1,0 +1,43 @@
+#include "gameplay/speed_readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "gameplay/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/packages/motorbike_controller.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+namespace {
+
+const MotorbikeController* activeController(const std::vector<ObjectRef>& vehicles, int i) {
+    if (i < 0 || std::size_t(i) >= vehicles.size()) return nullptr;
+    const GameObject* v = vehicles[i].get();
+    return v && v->activeInHierarchy() ? v->getComponent<MotorbikeController>() : nullptr;
+}
+
+}  // namespace
+
+void SpeedReadout::describe(Fields& f) {
+    f("gm", gm)("value", value)("bar", bar)("fullScale", fullScale);
+}
+
+// The flying twin when it is out, else the bike.
+void SpeedReadout::onUpdate() {
+    if (!gm) return;
+    const MotorbikeController* rider = activeController(gm->jetBikes, gm->vehicleIndex());
+    if (!rider) rider = activeController(gm->mskBikes, gm->vehicleIndex());
+    const float speed = rider ? rider->speed : 0.0f;
+    if (bar) bar->fillAmount = fullScale > 0 ? std::clamp(speed / fullScale, 0.0f, 1.0f) : 0.0f;
+    const int rounded = int(std::lround(speed));
+    if (rounded == shown_) return;
+    shown_ = rounded;
+    if (value) value->text = std::to_string(rounded);
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerGarageTypes(TypeRegistry& types);
+
+}  // namespace sky
