@@ -38,8 +38,6 @@ public:
     // Resolves and scales an offscreen frame onto the window's framebuffer, which then stays
     // bound.
     void present();
-    // The samples a pixel of the last frame had.
-    int samplesDrawn() const { return direct_ ? 1 : targetSamples_; }
     Bitmap capture(int width, int height) const;
 
 private:
