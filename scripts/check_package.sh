@@ -24,8 +24,14 @@ version=$("$game" --version)
 # draws the HUD's texts, which need the fonts.
 out=$(cd "$root" && usr/games/skyshift --headless --autoplay career:1 --data-dir "$root/data" \
   --screenshot "$root/last.png" 2>&1) || fail "the unpacked game did not complete the level: $out"
-if grep -qi "error" <<<"$out"; then fail "the unpacked game reported an error: $out"; fi
+# A warning or an error would be a file it did not find: the baked font, a sound.
+if grep -qiE "error|warning" <<<"$out"; then fail "the unpacked game complained: $out"; fi
 echo "$version from $(basename "$deb"): $out"
+
+# What the build made beside the game: without it the game would bake and synthesise at run time.
+for made in build/fonts/ui-font.sdf build/sounds/*.wav; do
+  cmp -s "$made" "$root/usr/share/skyshift/${made#build/}" || fail "the package lacks ${made#build/}"
+done
 
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null ||

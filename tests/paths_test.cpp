@@ -66,30 +66,40 @@ void placeGame(const fs::path& exe) {
     if (ec) fs::copy_file(SKYSHIFT_EXECUTABLE, exe);
 }
 
-void placeFiles(const fs::path& dir) {
+// The shipped assets and what the build made; with damagedMusic, a sounds/ folder whose music
+// is not a sound at all, so that the game says where it looked.
+void placeFiles(const fs::path& dir, bool damagedMusic) {
     fs::create_directories(dir);
+    const fs::path build = fs::path(SKYSHIFT_EXECUTABLE).parent_path();
     fs::create_directory_symlink(fs::path(SKYSHIFT_SOURCE_DIR) / "assets", dir / "assets");
-    fs::create_directory_symlink(fs::path(SKYSHIFT_EXECUTABLE).parent_path() / "fonts",
-                                 dir / "fonts");
+    fs::create_directory_symlink(build / "fonts", dir / "fonts");
+    if (!damagedMusic) {
+        fs::create_directory_symlink(build / "sounds", dir / "sounds");
+        return;
+    }
+    fs::create_directories(dir / "sounds");
+    std::ofstream(dir / "sounds" / "music.wav") << "not a sound";
 }
 
 struct LayoutRun {
     const char* name;
     const char* exe;    // relative to the root
     const char* files;  // where the game's files go, relative to the root; nullptr: nowhere
+    bool damagedMusic;
     int status;
     const char* output;  // a part of what the run prints ("ROOT" stands for the root)
+    bool quiet;          // no warning: the baked font and every baked sound were found
 };
 
 class InstalledGame : public ::testing::TestWithParam<LayoutRun> {};
 
 // Run from the root, which is not the build folder, so nothing can be found from there; the
-// screenshot draws the menu's texts, which need the fonts.
+// screenshot draws the menu's texts, which need the fonts, and the menu plays its music.
 TEST_P(InstalledGame, FindsItsFilesFromItsOwnPlace) {
     const LayoutRun& c = GetParam();
     ScratchRoot root(std::string("layout-") + c.name);
     placeGame(root.dir / c.exe);
-    if (c.files) placeFiles(root.dir / c.files);
+    if (c.files) placeFiles(root.dir / c.files, c.damagedMusic);
     GameRun run = runCommand("cd " + root.dir.string() + " && " + c.exe + " --data-dir " +
                              (root.dir / "data").string() +
                              " --headless --scene 'Main Menu' --frames 2 --print-scene" +
@@ -100,19 +110,26 @@ TEST_P(InstalledGame, FindsItsFilesFromItsOwnPlace) {
         expected.replace(at, 4, root.dir.string());
     EXPECT_EQ(run.status, c.status) << run.out;
     EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+    if (c.quiet) {
+        EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+    }
     EXPECT_EQ(run.out.find("no font"), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, InstalledGame,
-                         ::testing::Values(LayoutRun{"GamesAndShare", "usr/games/skyshift",
-                                                     "usr/share/skyshift", 0, "scene: Main Menu"},
-                                           LayoutRun{"FilesBesideTheGame", "portable/skyshift",
-                                                     "portable", 0, "scene: Main Menu"},
-                                           LayoutRun{
-                                               "NoFilesAnywhere", "usr/games/skyshift", nullptr, 1,
-                                               "skyshift: the game's files are missing: no folder "
-                                               "ROOT/usr/share/skyshift/assets"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, InstalledGame,
+    ::testing::Values(
+        LayoutRun{"GamesAndShare", "usr/games/skyshift", "usr/share/skyshift", false, 0,
+                  "scene: Main Menu", true},
+        LayoutRun{"FilesBesideTheGame", "portable/skyshift", "portable", false, 0,
+                  "scene: Main Menu", true},
+        LayoutRun{"DamagedInstalledMusic", "usr/games/skyshift", "usr/share/skyshift", true, 0,
+                  "ROOT/usr/share/skyshift/sounds/music.wav is not a clip the game made", false},
+        LayoutRun{"NoFilesAnywhere", "usr/games/skyshift", nullptr, false, 1,
+                  "skyshift: the game's files are missing: no folder "
+                  "ROOT/usr/share/skyshift/assets",
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sky::test

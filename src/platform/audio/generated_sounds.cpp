@@ -241,7 +241,7 @@ std::optional<AudioClip> generateSound(std::string_view name) {
 }
 
 std::string bakedSoundsDir() {
-    return executableDir() + "/sounds";
+    return gameFilesDir() + "/sounds";
 }
 
 std::optional<AudioClip> bakedOrGeneratedSound(std::string_view name, const std::string& bakedDir) {
