@@ -40,6 +40,9 @@ for size in 48 128 256; do
   icon=$(ls "$root/usr/share/icons/hicolor/${size}x${size}/apps/"*.png)
   [[ "$(file -b "$icon")" == *"$size x $size"* ]] || fail "$icon is not $size x $size pixels"
 done
+# The scene the icons are drawn from still loads (packaging/make_art.sh draws them again).
+out=$(build/skyshift --validate-scenes --scene packaging/icon_scene.json 2>&1) ||
+  fail "the icons' scene: $out"
 warnings=$(man --warnings -l "$root/usr/share/man/man6/skyshift.6" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the man page: $warnings"
 echo "package: the unpacked game, its desktop entry, metadata, icons and man page are sound"
