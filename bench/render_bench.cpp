@@ -1,13 +1,22 @@
 // Frame cost of a busy scene: 2,000 objects over the eight built-in meshes and four colours each,
-// drawn at 1280×720 (Mesa's software renderer when there is no GPU), with draw calls and
-// allocations counted per frame; and the same under a 200-element canvas of panels and texts.
+// drawn at 1280×720 (Mesa's software renderer when there is no GPU), with draw calls, triangles
+// and allocations counted per frame; the same under a 200-element canvas of panels and texts;
+// frames with and without that canvas in turn, for their ratio; and frames of the renderer in
+// turn with a bare instanced GL program drawing the same meshes, for theirs.
+//
+// Every frame waits for its pixels (see Drawing::frame). The machine's other work moves these
+// figures a good deal: compare builds in one run each, alternating, with the rasteriser's
+// threads fixed, e.g.
+//   LP_NUM_THREADS=4 taskset -c 0-4 build/bench/render_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include <epoxy/gl.h>
 #include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
@@ -17,7 +26,9 @@
 #include "platform/core/paths.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shaders.h"
 #include "platform/render/ui_pass.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_manager.h"
@@ -131,17 +142,18 @@ void countPerFrame(benchmark::State& state, long allocationsBefore) {
     state.counters["allocs_per_frame"] = allocated / double(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
 }
 
 // Gathering and sorting what the camera sees: the CPU half, no GL.
 void BM_PrepareBatches(benchmark::State& state) {
     Renderer& renderer = bench().engine.renderer();
     Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
-    renderer.prepare(camera, float(kWidth) / kHeight);  // warm
+    renderer.prepare(camera, float(kWidth) / kHeight, kHeight);  // warm
     long before = allocations.load();
     for (auto _ : state) {
         renderer.resetStats();
-        renderer.prepare(camera, float(kWidth) / kHeight);
+        renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
         benchmark::DoNotOptimize(renderer.instances().data());
     }
     countPerFrame(state, before);
@@ -149,39 +161,61 @@ void BM_PrepareBatches(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareBatches);
 
-// A whole frame: the engine's frame, the draw and the swap, at 1280×720 in a hidden window.
+// A hidden 1280×720 window whose context the renderer draws with, for one benchmark.
+struct Drawing {
+    explicit Drawing(benchmark::State& state) {
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        window = Window::open(options, error);
+        if (!window) {
+            state.SkipWithError(("no GL context: " + error).c_str());
+            return;
+        }
+        if (!renderer().startDrawing(window->flavour(), error)) {
+            state.SkipWithError(error.c_str());
+            window.reset();
+            return;
+        }
+        renderer().setQualityLevel(int(state.range(0)));
+    }
+    ~Drawing() {
+        if (window) renderer().stopDrawing();
+    }
+    static Renderer& renderer() { return bench().engine.renderer(); }
+    // The engine's frame, the draw and the swap, waiting for the frame's pixels as a software
+    // rasteriser's swap does on a real display: a hidden window's swap does nothing, and a
+    // frame no one reads could be dropped unrasterised by the clear of the next.
+    void frame() {
+        bench().engine.frame(1.0f / 60.0f);
+        renderer().draw(kWidth, kHeight);
+        window->swap();
+        glFinish();
+    }
+    std::unique_ptr<Window> window;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void drawFrames(benchmark::State& state, bool withHud) {
     bench().load(withHud);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    Renderer& renderer = bench().engine.renderer();
-    if (!renderer.startDrawing(window->flavour(), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    renderer.setQualityLevel(int(state.range(0)));
-    auto frame = [&] {
-        bench().engine.frame(1.0f / 60.0f);
-        renderer.draw(kWidth, kHeight);
-        window->swap();
-    };
+    Drawing drawing(state);
+    if (!drawing.window) return;
     for (int i = 0; i < 5; ++i)
-        frame();  // warm
+        drawing.frame();  // warm
     long before = allocations.load();
     for (auto _ : state)
-        frame();
+        drawing.frame();
     countPerFrame(state, before);
-    state.counters["ui_triangles"] = double(renderer.uiPass()->batch().vertices().size() / 3);
-    renderer.stopDrawing();
+    state.counters["ui_triangles"] =
+        double(Drawing::renderer().uiPass()->batch().vertices().size() / 3);
 }
 
 void BM_DrawFrame(benchmark::State& state) {
@@ -193,6 +227,205 @@ void BM_DrawFrameWithUi(benchmark::State& state) {
     drawFrames(state, true);
 }
 BENCHMARK(BM_DrawFrameWithUi)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs of frames with the canvas and without it in turn, so that both meet the same load on
+// the machine, each run as the game runs its frames (the rasteriser finishing one frame while
+// the next is prepared): `hud_ratio` is what the HUD adds to a frame.
+void BM_HudAgainstPlainFrame(benchmark::State& state) {
+    constexpr int kRun = 8;
+    bench().load(true);
+    Drawing drawing(state);
+    if (!drawing.window) return;
+    GameObject& hud = *bench().engine.find("Hud");
+    double withHud = 0, plain = 0;
+    for (int i = 0; i < 5; ++i)
+        drawing.frame();
+    for (auto _ : state) {
+        for (bool shown : {true, false}) {
+            hud.setActive(shown);
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < kRun; ++i)
+                drawing.frame();
+            (shown ? withHud : plain) += millisecondsSince(start) / kRun;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["hud_ms"] = withHud / n;
+    state.counters["plain_ms"] = plain / n;
+    state.counters["hud_ratio"] = withHud / plain;
+}
+BENCHMARK(BM_HudAgainstPlainFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a bare GL 3.3 program does to draw the same meshes: a sky triangle, then one instanced
+// draw per mesh at its finest detail from an instance buffer filled once, with the renderer's
+// own shaders, straight into the window.
+class BareGl {
+public:
+    explicit BareGl(GlFlavour flavour) {
+        mesh_ = program(flavour, kMeshShader);
+        sky_ = program(flavour, kSkyShader);
+        glGenVertexArrays(1, &emptyVao_);
+        Renderer& renderer = bench().engine.renderer();
+        Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
+        const float tolerance = renderer.detailTolerance;
+        renderer.detailTolerance = 0;
+        renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
+        renderer.detailTolerance = tolerance;
+        const glm::mat4 view = camera.viewMatrix();
+        viewProjection_ = camera.projectionMatrix(float(kWidth) / kHeight) * view;
+        eye_ = camera.transform().position();
+        glGenBuffers(1, &instances_);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(renderer.instances().size_bytes()),
+                     renderer.instances().data(), GL_STATIC_DRAW);
+        for (const Batch& batch : renderer.batches())
+            upload(builtinMesh(batch.mesh), batch.first, batch.count);
+        glBindVertexArray(0);
+    }
+    ~BareGl() {
+        for (const Mesh& m : meshes_) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+        }
+        glDeleteBuffers(1, &instances_);
+        glDeleteVertexArrays(1, &emptyVao_);
+        glDeleteProgram(mesh_);
+        glDeleteProgram(sky_);
+    }
+    void draw() {
+        const RenderSettings& look = bench().engine.renderer().settings();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWidth, kHeight);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(sky_);
+        uniform(sky_, "uInverseViewProjection", glm::inverse(viewProjection_));
+        uniform(sky_, "uTop", rgb(look.sky.top));
+        uniform(sky_, "uHorizon", rgb(look.sky.horizon));
+        uniform(sky_, "uBottom", rgb(look.sky.bottom));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glUseProgram(mesh_);
+        uniform(mesh_, "uViewProjection", viewProjection_);
+        uniform(mesh_, "uLightDirection", look.light.direction);
+        uniform(mesh_, "uLightColor", rgb(look.light.color) * look.light.intensity);
+        uniform(mesh_, "uAmbient", rgb(look.light.ambient));
+        uniform(mesh_, "uCameraPosition", eye_);
+        uniform(mesh_, "uFog", glm::vec3(look.fog.start, look.fog.end, look.fog.enabled));
+        uniform(mesh_, "uFogColor", rgb(look.fog.color));
+        for (const Mesh& m : meshes_) {
+            glBindVertexArray(m.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    m.instances);
+        }
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(0);
+    }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0, instances = 0;
+    };
+    static glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+    static void uniform(GLuint program, const char* name, const glm::vec3& v) {
+        glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+    }
+    static void uniform(GLuint program, const char* name, const glm::mat4& m) {
+        glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
+    }
+    static GLuint program(GlFlavour flavour, const ShaderSource& source) {
+        GLuint p = glCreateProgram();
+        for (auto [stage, body] : {std::pair{GL_VERTEX_SHADER, source.vertex},
+                                   std::pair{GL_FRAGMENT_SHADER, source.fragment}}) {
+            const char* parts[] = {shaderHeader(flavour), body};
+            GLuint shader = glCreateShader(stage);
+            glShaderSource(shader, 2, parts, nullptr);
+            glCompileShader(shader);
+            glAttachShader(p, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(p);
+        return p;
+    }
+    void upload(const MeshData& data, std::uint32_t first, std::uint32_t count) {
+        Mesh m;
+        m.indexCount = GLsizei(data.indices.size());
+        m.instances = GLsizei(count);
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
+                     GL_STATIC_DRAW);
+        auto attribute = [](GLuint location, GLint size, GLsizei stride, std::size_t offset,
+                            GLuint divisor) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribDivisor(location, divisor);
+        };
+        attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position), 0);
+        attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal), 0);
+        attribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv), 0);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        const std::size_t base = std::size_t(first) * sizeof(InstanceData);
+        for (GLuint column = 0; column < 4; ++column)
+            attribute(3 + column, 4, sizeof(InstanceData),
+                      base + offsetof(InstanceData, model) + column * sizeof(glm::vec4), 1);
+        attribute(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color), 1);
+        attribute(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, emission), 1);
+        attribute(9, 2, sizeof(InstanceData), base + offsetof(InstanceData, tiling), 1);
+        meshes_.push_back(m);
+    }
+
+    GLuint mesh_ = 0, sky_ = 0, emptyVao_ = 0, instances_ = 0;
+    std::vector<Mesh> meshes_;
+    glm::mat4 viewProjection_{1.0f};
+    glm::vec3 eye_{0.0f};
+};
+
+// The renderer's frames (its draw and the swap) and the bare program's in turn, at one sample a
+// pixel: `bare_gl_ratio` below 1 is a renderer that costs less than drawing the meshes plainly.
+void BM_RendererAgainstBareGl(benchmark::State& state) {
+    bench().load(false);
+    Drawing drawing(state);
+    if (!drawing.window) return;
+    BareGl bare(drawing.window->flavour());
+    double ours = 0, theirs = 0;
+    for (int i = 0; i < 5; ++i) {
+        drawing.frame();
+        bare.draw();
+        drawing.window->swap();
+    }
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        Drawing::renderer().draw(kWidth, kHeight);
+        drawing.window->swap();
+        glFinish();
+        ours += millisecondsSince(start);
+        start = Clock::now();
+        bare.draw();
+        drawing.window->swap();
+        glFinish();
+        theirs += millisecondsSince(start);
+    }
+    const double n = double(state.iterations());
+    state.counters["renderer_ms"] = ours / n;
+    state.counters["bare_gl_ms"] = theirs / n;
+    state.counters["bare_gl_ratio"] = ours / theirs;
+}
+BENCHMARK(BM_RendererAgainstBareGl)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -231,5 +231,53 @@ TEST(MixerBackend, AClipPlayedInWindowModeReachesTheDevice) {
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
+// The build makes every generated sound once; the game reads those files as they are.
+TEST_F(Audio, TheSoundsTheBuildMadeAreTheGeneratedOnes) {
+    for (std::string_view name : kGeneratedSounds) {
+        const std::string path = bakedSoundsDir() + "/" + std::string(name) + ".wav";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const std::optional<AudioClip> read = bakedOrGeneratedSound(name, bakedSoundsDir());
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(read->name, name);
+        EXPECT_EQ(read->samples, generateSound(name)->samples) << name;
+    }
+    EXPECT_FALSE(bakedOrGeneratedSound("teapot", bakedSoundsDir()));
+}
+
+// A baked file is taken as it is when it is a clip of the generated kind; a missing one, or one
+// that is not, is made again (and a file that is there but wrong is logged).
+TEST_F(Audio, AMissingOrWrongBakedSoundIsMadeAgain) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(game.dataDir()) / "baked";
+    fs::create_directories(dir);
+    AudioClip quiet = *generateSound("coin");
+    for (std::int16_t& s : quiet.samples)
+        s = std::int16_t(s / 2);
+    ASSERT_TRUE(saveWav((dir / "coin.wav").string(), quiet));
+    AudioClip stereo = quiet;
+    stereo.channels = 2;
+    ASSERT_TRUE(saveWav((dir / "cheer.wav").string(), stereo));
+    std::ofstream(dir / "clank.wav") << "not a sound";
+    struct Case {
+        const char* name;
+        std::vector<std::int16_t> expected;
+        bool warned;
+    };
+    const Case cases[] = {{"coin", quiet.samples, false},
+                          {"cheer", generateSound("cheer")->samples, true},
+                          {"clank", generateSound("clank")->samples, true},
+                          {"click", generateSound("click")->samples, false}};
+    for (const Case& c : cases) {
+        const std::optional<AudioClip> clip = bakedOrGeneratedSound(c.name, dir.string());
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip->samples, c.expected) << c.name;
+        EXPECT_EQ(game.logged("warning: sound " + std::string(c.name) + ": " +
+                              (dir / (std::string(c.name) + ".wav")).string() +
+                              " is not a clip the game made; making it again"),
+                  c.warned)
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +44,7 @@ void expectWoundAlongUnitNormals(const MeshData& mesh) {
 }
 
 TEST_P(MeshShapes, AreIndexedTrianglesWoundAlongTheirUnitNormals) {
-    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+    for (int detail = 0; detail < kDetailLevels; ++detail)
         expectWoundAlongUnitNormals(builtinMesh(meshIndex(GetParam()), detail));
 }
 
@@ -55,7 +56,7 @@ class ConvexShapes : public ::testing::TestWithParam<std::string_view> {};
 // Their normals point away from the inside, so lighting and culling agree about outside.
 TEST_P(ConvexShapes, FaceOutward) {
     glm::vec3 inside = GetParam() == "ramp" ? glm::vec3(0, -0.2f, 0.2f) : glm::vec3(0);
-    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+    for (int detail = 0; detail < kDetailLevels; ++detail)
         for (const Vertex& v : builtinMesh(meshIndex(GetParam()), detail).vertices)
             EXPECT_GE(glm::dot(v.normal, v.position - inside), -1e-4f) << GetParam();
 }
@@ -63,6 +64,49 @@ TEST_P(ConvexShapes, FaceOutward) {
 INSTANTIATE_TEST_SUITE_P(Builtin, ConvexShapes,
                          ::testing::Values("box", "sphere", "cylinder", "capsule", "cone", "ramp"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The distance from a point on a built-in round shape to the true surface it stands for.
+struct TrueSurface {
+    std::string_view mesh;
+    float (*distance)(glm::vec3);
+};
+constexpr TrueSurface kTrueSurfaces[] = {
+    {"sphere", [](glm::vec3 p) { return std::abs(glm::length(p) - 0.5f); }},
+    {"cylinder", [](glm::vec3 p) { return std::abs(glm::length(glm::vec2(p.x, p.z)) - 0.5f); }},
+    {"torus", [](glm::vec3 p) {
+         const glm::vec2 ring(glm::length(glm::vec2(p.x, p.y)) - 0.4f, p.z);
+         return std::abs(glm::length(ring) - 0.1f);
+     }}};
+
+// Each level's stated error bounds how far its faces (sampled at their corners, edge middles
+// and centres) stray from the round shape, and coarser levels stray further with fewer faces.
+TEST(MeshDetail, CoarserLevelsStrayFurtherFromTheShapeButNoFurtherThanTheySay) {
+    for (const TrueSurface& shape : kTrueSurfaces) {
+        float lastError = -1;
+        std::size_t lastTriangles = SIZE_MAX;
+        for (int detail = 0; detail < kDetailLevels; ++detail) {
+            const MeshData& mesh = builtinMesh(meshIndex(shape.mesh), detail);
+            float worst = 0;
+            for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+                const glm::vec3 a = mesh.vertices[mesh.indices[t]].position;
+                const glm::vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+                const glm::vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+                // Flat caps (the cylinder's ends) are true surface wherever they lie.
+                if (shape.mesh == "cylinder" && std::abs(a.y) == 1 && a.y == b.y && b.y == c.y)
+                    continue;
+                for (glm::vec3 p : {a, (a + b) * 0.5f, (b + c) * 0.5f, (a + b + c) / 3.0f})
+                    worst = std::max(worst, shape.distance(p));
+            }
+            EXPECT_LE(worst, mesh.surfaceError * 1.01f + 1e-5f) << shape.mesh << " " << detail;
+            EXPECT_GT(mesh.surfaceError, lastError) << shape.mesh << " " << detail;
+            EXPECT_LT(mesh.indices.size(), lastTriangles) << shape.mesh << " " << detail;
+            lastError = mesh.surfaceError;
+            lastTriangles = mesh.indices.size();
+        }
+    }
+    EXPECT_EQ(builtinMesh(meshIndex("box"), 2).indices.size(),
+              builtinMesh(meshIndex("box")).indices.size());
+}
 
 TEST(RenderSettings, SceneSettingsGiveFogLightAndSkyAndNameWhatTheyCannotUse) {
     std::string problems;
@@ -149,8 +193,9 @@ TEST(Batching, ObjectsSharingAMeshAndTextureShareOneBatchWhateverTheirColours) {
     TestGame game;
     game.loadJson(crowd(2000));
     Renderer& renderer = game.engine().renderer();
+    renderer.detailTolerance = 0;  // one level of detail, so that only colours differ
     renderer.resetStats();
-    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f);
+    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f, 720);
     ASSERT_EQ(renderer.batches().size(), kMeshNames.size());
     EXPECT_EQ(renderer.instances().size(), 2000u);
     for (const Batch& b : renderer.batches())
@@ -159,7 +204,7 @@ TEST(Batching, ObjectsSharingAMeshAndTextureShareOneBatchWhateverTheirColours) {
     // A texture and a see-through colour each split off a batch of their own.
     game.component<MeshRenderer>("O0").setTexture("grid");
     game.component<MeshRenderer>("O8").color.a = 0.5f;
-    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f);
+    renderer.prepare(game.component<Camera>("Eye"), 16 / 9.0f, 720);
     EXPECT_EQ(renderer.batches().size(), kMeshNames.size() + 2);
     EXPECT_TRUE(renderer.batches().back().transparent);
 }
@@ -170,7 +215,7 @@ TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
     Renderer& renderer = game.engine().renderer();
     Camera& camera = game.component<Camera>("Eye");
     auto drawn = [&] {
-        renderer.prepare(camera, 16 / 9.0f);
+        renderer.prepare(camera, 16 / 9.0f, 720);
         return renderer.instances().size();
     };
     EXPECT_EQ(drawn(), 100u);
@@ -191,26 +236,47 @@ TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
         "cone, torus, ramp, plane); it draws nothing"));
 }
 
-TEST(Batching, RoundMeshesThatLookSmallAreDrawnAtLowDetail) {
+// A sphere 0.5 across seen from d metres at 720 lines: a pixel covers d * 0.0016 m, so the
+// finest level (0.012 m off its shape) is needed up close, the middle one (0.049 m) does from
+// about 31 m, the coarsest (0.13 m) from about 84 m, and a sphere fifty times larger takes the
+// finest again.
+TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinAPixel) {
     TestGame game;
     game.loadJson(R"({ "objects": [
         { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 1000 } ] },
         { "name": "Near", "position": [0, 0, 5], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
-        { "name": "Far", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
-        { "name": "Big", "position": [0, 0, 200], "scale": [50, 50, 50],
+        { "name": "Middle", "position": [0, 0, 50], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Far", "position": [0, 0, 300], "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+        { "name": "Big", "position": [0, 0, 300], "scale": [50, 50, 50],
           "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
-        { "name": "Box", "position": [0, 0, 200], "components": [ { "type": "MeshRenderer", "mesh": "box" } ] } ] })");
+        { "name": "Box", "position": [0, 0, 300], "components": [ { "type": "MeshRenderer", "mesh": "box" } ] } ] })");
     Renderer& renderer = game.engine().renderer();
-    renderer.prepare(game.component<Camera>("Eye"), 1);
-    std::vector<std::pair<bool, std::uint32_t>> spheres;  // (low detail, instances)
-    for (const Batch& b : renderer.batches())
-        if (b.mesh == meshIndex("sphere"))
-            spheres.emplace_back(b.lowDetail, b.count);
-        else
-            EXPECT_FALSE(b.lowDetail) << "a box has only one level of detail";
-    EXPECT_EQ(spheres, (std::vector<std::pair<bool, std::uint32_t>>{{false, 2}, {true, 1}}));
-    EXPECT_LT(builtinMesh(meshIndex("sphere"), MeshDetail::Low).indices.size(),
-              builtinMesh(meshIndex("sphere")).indices.size() / 2);
+    auto detailOf = [&](float lines) {
+        renderer.prepare(game.component<Camera>("Eye"), 1, lines);
+        std::map<std::pair<float, float>, int> spheres;  // by scale and distance
+        for (const Batch& b : renderer.batches())
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+                const glm::mat4& model = renderer.instances()[i].model;
+                if (b.mesh == meshIndex("sphere"))
+                    spheres[{model[0][0], model[3].z}] = b.detail;
+                else
+                    EXPECT_EQ(b.detail, 0) << "a box has one level of detail";
+            }
+        return std::vector<int>{spheres[{1, 5}], spheres[{1, 50}], spheres[{1, 300}],
+                                spheres[{50, 300}]};
+    };
+    EXPECT_EQ(detailOf(720), (std::vector<int>{0, 1, 2, 0}));
+    // Four times the lines make every outline four times as large on screen.
+    EXPECT_EQ(detailOf(2880), (std::vector<int>{0, 0, 1, 0}));
+    renderer.detailTolerance = 0;
+    EXPECT_EQ(detailOf(720), (std::vector<int>{0, 0, 0, 0}));
+    renderer.resetStats();
+    renderer.detailTolerance = 1;
+    detailOf(720);
+    int triangles = 0;
+    for (const char* mesh : {"sphere", "sphere", "sphere", "sphere", "box"})
+        triangles += int(builtinMesh(meshIndex(mesh)).indices.size() / 3);
+    EXPECT_LT(renderer.stats().triangles, triangles);
 }
 
 TEST(Batching, OpaqueObjectsDrawNearestFirstAndSeeThroughOnesFarthestFirst) {
@@ -224,14 +290,14 @@ TEST(Batching, OpaqueObjectsDrawNearestFirstAndSeeThroughOnesFarthestFirst) {
         { "name": "GlassFar", "position": [1, 0, 30],
           "components": [ { "type": "MeshRenderer", "color": [1, 1, 1, 0.5] } ] } ] })");
     Renderer& renderer = game.engine().renderer();
-    renderer.prepare(game.component<Camera>("Eye"), 1);
+    renderer.prepare(game.component<Camera>("Eye"), 1, 720);
     std::vector<float> depths;
     for (const InstanceData& i : renderer.instances())
         depths.push_back(i.model[3].z);
     EXPECT_EQ(depths, (std::vector<float>{10, 30, 30, 10}));
 }
 
-TEST(Quality, LowerLevelsDrawFewerPixelsAndNotAsFar) {
+TEST(Quality, LowerLevelsSmoothFewerEdgesAndDrawNotAsFar) {
     TestGame game;
     game.loadJson(R"({ "objects": [
         { "name": "Eye", "components": [ { "type": "Camera", "farClipPlane": 100 } ] },
@@ -239,18 +305,27 @@ TEST(Quality, LowerLevelsDrawFewerPixelsAndNotAsFar) {
         { "name": "Mid", "position": [0, 0, 70], "components": [ { "type": "MeshRenderer" } ] },
         { "name": "Far", "position": [0, 0, 95], "components": [ { "type": "MeshRenderer" } ] } ] })");
     Renderer& renderer = game.engine().renderer();
-    std::vector<std::size_t> drawn;
-    std::vector<float> scales;
-    for (int level : {2, 1, 0, 7}) {
-        renderer.setQualityLevel(level);
-        renderer.prepare(game.component<Camera>("Eye"), 1);
-        drawn.push_back(renderer.instances().size());
-        scales.push_back(renderer.renderScale());
+    struct Level {
+        int level;
+        std::size_t drawn;
+        int samples;
+        float scaleAt720, scaleAt1080, scaleAt2160;
+    };
+    // The lowest level draws every line of a phone's screen, and 1080 of a taller one.
+    const Level levels[] = {{2, 3, 4, 1, 1, 1},
+                            {1, 2, 2, 1, 1, 1},
+                            {0, 1, 1, 1, 1, 0.5f},
+                            {7, 3, 4, 1, 1, 1}};  // out of range is clamped
+    for (const Level& l : levels) {
+        renderer.setQualityLevel(l.level);
+        renderer.prepare(game.component<Camera>("Eye"), 1, 720);
+        EXPECT_EQ(renderer.instances().size(), l.drawn) << l.level;
+        EXPECT_EQ(renderer.samples(), l.samples) << l.level;
+        EXPECT_FLOAT_EQ(renderer.renderScale(720), l.scaleAt720) << l.level;
+        EXPECT_FLOAT_EQ(renderer.renderScale(1080), l.scaleAt1080) << l.level;
+        EXPECT_FLOAT_EQ(renderer.renderScale(2160), l.scaleAt2160) << l.level;
     }
-    EXPECT_EQ(drawn, (std::vector<std::size_t>{3, 2, 1, 3}));
-    EXPECT_GT(scales[0], scales[1]);
-    EXPECT_GT(scales[1], scales[2]);
-    EXPECT_EQ(renderer.qualityLevel(), 2);  // out of range is clamped
+    EXPECT_EQ(renderer.qualityLevel(), 2);
 }
 
 TEST(Particles, AHandedOverArrayReplacesTheParticlesWithoutReallocating) {
@@ -477,14 +552,65 @@ TEST_F(Drawing, TheDemosScreenshotShowsTheSceneUnderItsHud) {
     EXPECT_LT(share, 0.7f);
 }
 
-TEST_F(Drawing, LowQualityDrawsAtAQuarterOfThePixelsAndStillFillsTheFrame) {
+// A crowd of round and flat meshes from a few metres to sixty away, drawn at the levels of
+// detail their distance allows and all at the finest: the same picture but for the odd pixel
+// along an outline (a tolerance of three pixels already changes three times as many).
+TEST_F(Drawing, CoarserDetailDrawsTheSamePicture) {
     if (!open()) GTEST_SKIP() << kNoContext << error;
-    game.loadFixture("render_demo.json");
-    game.engine().renderer().setQualityLevel(0);
-    Bitmap image = draw();
-    ASSERT_EQ(image.width, kWidth);
-    const std::uint8_t* arrow = pixelAt(image, game.find("Arrow/Head").transform().position());
-    EXPECT_GT(arrow[1], arrow[0] + 40);
+    game.loadJson(crowd(600, 1.2f));
+    game.find("Eye").transform().setPosition({0, 2, -4});  // the nearest a few metres away
+    Renderer& renderer = game.engine().renderer();
+    renderer.setQualityLevel(0);
+    const Bitmap coarse = draw();
+    const int coarseTriangles = renderer.stats().triangles;
+    renderer.detailTolerance = 0;
+    const Bitmap fine = draw();
+    EXPECT_LT(coarseTriangles, renderer.stats().triangles / 2);
+    int lit = 0, differ = 0;
+    for (int y = 0; y < fine.height; ++y)
+        for (int x = 0; x < fine.width; ++x) {
+            const std::uint8_t *a = fine.pixel(x, y), *b = coarse.pixel(x, y);
+            lit += a[0] + a[1] + a[2] > 150;
+            differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+        }
+    EXPECT_GT(lit, fine.width * fine.height / 10) << "the crowd is not in view";
+    EXPECT_LT(differ, fine.width * fine.height / 100);
+}
+
+// A white diamond on black: the medium and high levels smooth its edges with several samples a
+// pixel; the lowest draws every line of the window with hard edges, and otherwise the same
+// picture.
+TEST_F(Drawing, HigherLevelsSmoothEdgesAndTheLowestDrawsTheSamePictureWithHardOnes) {
+    if (!open()) GTEST_SKIP() << kNoContext << error;
+    game.loadJson(R"({ "objects": [
+        { "name": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "color",
+            "backgroundColor": [0, 0, 0] } ] },
+        { "name": "Diamond", "position": [0, 0, 10], "rotation": [0, 0, 37], "scale": [4, 4, 1],
+          "components": [ { "type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 1, 1] } ] } ] })");
+    Renderer& renderer = game.engine().renderer();
+    auto grey = [](const Bitmap& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                n += image.pixel(x, y)[0] > 25 && image.pixel(x, y)[0] < 230;
+        return n;
+    };
+    renderer.setQualityLevel(0);
+    const Bitmap low = draw();
+    renderer.setQualityLevel(2);
+    const Bitmap high = draw();
+    EXPECT_EQ(grey(low), 0) << "drawn at a lower resolution, or smoothed";
+    EXPECT_GT(grey(high), 100) << "the edges are not smoothed";
+    int white = 0, differ = 0;
+    for (int y = 0; y < low.height; ++y)
+        for (int x = 0; x < low.width; ++x) {
+            white += low.pixel(x, y)[0] > 230;
+            differ += std::abs(low.pixel(x, y)[0] - high.pixel(x, y)[0]) > 128;
+        }
+    EXPECT_GT(white, low.width * low.height / 20);
+    EXPECT_LT(differ, grey(high) / 2) << "only edge pixels may differ, and by less than half";
+    renderer.setQualityLevel(1);
+    EXPECT_GT(grey(draw()), 100);
 }
 
 }  // namespace

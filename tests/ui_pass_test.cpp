@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -72,6 +75,85 @@ TEST(Font, ReadsUtf8AndDrawsWhatItLacksAsAQuestionMark) {
     EXPECT_LE(font().atlasHeight(), 2048) << "beyond the texture size every phone's GL takes";
 }
 
+std::vector<char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The font the build baked next to the game is the one baking the TrueType files gives.
+TEST(BakedFont, TheBuildsFileHoldsTheFontBakingGives) {
+    ASSERT_TRUE(font().loaded());
+    Font baked;
+    std::string error;
+    ASSERT_TRUE(baked.read(executableDir() + "/fonts/" + Font::kBakedFile, error)) << error;
+    EXPECT_EQ(baked.atlas(), font().atlas());
+    EXPECT_EQ(baked.atlasHeight(), font().atlasHeight());
+    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        EXPECT_EQ(baked.lineHeight(face), font().lineHeight(face));
+        EXPECT_EQ(baked.ascent(face), font().ascent(face));
+        for (char32_t c : {U'A', U'g', U'\u00e9', U'\u2026', U'\u2605', U'\u4e2d'}) {
+            const Glyph &a = baked.glyph(face, c), &b = font().glyph(face, c);
+            EXPECT_EQ(std::tie(a.x0, a.y1, a.u0, a.v1, a.advance, a.visible),
+                      std::tie(b.x0, b.y1, b.u0, b.v1, b.advance, b.visible));
+        }
+    }
+}
+
+// A damaged baked file is refused with its reason, and the font keeps what it had.
+TEST(BakedFont, ADamagedFileIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(font().loaded());
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/good.sdf";
+    ASSERT_TRUE(font().save(good));
+    const std::vector<char> bytes = fileBytes(good);
+    ASSERT_GT(bytes.size(), 4096u);
+    struct Damage {
+        const char* what;
+        std::vector<char> bytes;
+    };
+    auto with = [&](std::size_t at, char value) {
+        std::vector<char> b = bytes;
+        b[at] = value;
+        return b;
+    };
+    // The first glyph record follows the tag (8), the height (4), a face's metrics (8) and its
+    // count (4); its "visible" flag is the last of its 41 bytes.
+    const std::size_t firstGlyph = 8 + 4 + 8 + 4;
+    const Damage damages[] = {
+        {"empty", {}},
+        {"another tag", with(0, 'X')},
+        {"a huge height", with(11, 0x7f)},
+        {"a glyph out of place", with(firstGlyph, 9)},
+        {"a flag that is not one", with(firstGlyph + 40, 7)},
+        {"cut short", std::vector<char>(bytes.begin(), bytes.end() - 100)},
+        {"more than a font",
+         [&] {
+             std::vector<char> b = bytes;
+             b.push_back(0);
+             return b;
+         }()},
+    };
+    Font reader;
+    std::string error;
+    ASSERT_TRUE(reader.read(good, error)) << error;
+    for (const Damage& d : damages) {
+        const std::string path = dir + "/damaged.sdf";
+        writeBytes(path, d.bytes);
+        error.clear();
+        EXPECT_FALSE(reader.read(path, error)) << d.what;
+        EXPECT_FALSE(error.empty()) << d.what;
+        EXPECT_EQ(reader.atlas(), font().atlas()) << d.what;
+        EXPECT_EQ(reader.glyph(FontFace::Bold, 'W').advance,
+                  font().glyph(FontFace::Bold, 'W').advance)
+            << d.what;
+    }
+    EXPECT_FALSE(reader.read(dir + "/missing.sdf", error));
+}
+
 // Whether a point lies inside any triangle the batch made.
 bool drawnAt(const UiBatch& batch, const glm::vec2& p) {
     const std::vector<UiVertex>& v = batch.vertices();
@@ -135,32 +217,83 @@ INSTANTIATE_TEST_SUITE_P(Methods, DrawnFills,
                                            FillCase{FillMethod::Radial360, 2, true, 0.0f}),
                          NamedByPrintTo());
 
-TEST(UiBatching, PlainRectanglesAndTextsShareADrawAndSpritesSplitOnlyWhereTheyChange) {
+// A screen of cards, each a panel with a label, takes one draw of panels and one of labels;
+// sprites split off draws of their own, one per texture.
+TEST(UiBatching, ElementsOfOneShadeShareADrawAcrossElementsTheyDoNotOverlap) {
     ASSERT_TRUE(font().loaded());
     Image plain;
     UiBatch batch;
-    const ScreenRect rect{0, 0, 100, 40};
     for (int i = 0; i < 50; ++i) {
-        batch.addImage(rect, plain, Color::white(), 0);
-        batch.addText(font(), FontFace::Regular, "Score 1234", rect, 20, TextAlign::MiddleLeft,
+        const ScreenRect card{float(i % 10) * 120, float(i / 10) * 60, 110, 50};
+        batch.addImage(card, plain, Color::white(), 0);
+        batch.addText(font(), FontFace::Regular, "Score 1234", card, 16, TextAlign::MiddleLeft,
                       Color::white());
     }
-    ASSERT_EQ(batch.draws().size(), 1u);
-    EXPECT_EQ(batch.draws()[0].count, batch.vertices().size());
-
-    batch.addImage(rect, plain, Color::white(), 7);  // a sprite joins the draw
-    batch.addImage(rect, plain, Color::white(), 0);
-    batch.addImage(rect, plain, Color::white(), 7);
-    batch.addImage(rect, plain, Color::white(), 9);  // another sprite starts one
-    ASSERT_EQ(batch.draws().size(), 2u);
-    EXPECT_EQ(batch.draws()[0].texture, 7u);
-    EXPECT_EQ(batch.draws()[1].texture, 9u);
+    batch.addImage({0, 400, 50, 50}, plain, Color::white(), 7);
+    batch.addImage({100, 400, 50, 50}, plain, Color::white(), 9);
+    batch.addImage({200, 400, 50, 50}, plain, Color::white(), 7);
+    batch.finish();
+    std::vector<std::pair<UiShade, unsigned>> draws;
+    for (const UiDraw& d : batch.draws())
+        draws.emplace_back(d.shade, d.texture);
+    EXPECT_EQ(
+        draws,
+        (std::vector<std::pair<UiShade, unsigned>>{
+            {UiShade::Solid, 0}, {UiShade::Sprite, 7}, {UiShade::Sprite, 9}, {UiShade::Text, 0}}));
+    EXPECT_EQ(batch.drawVertices().size(), batch.vertices().size());
+    EXPECT_EQ(batch.draws()[2].count, 6u);
 
     // Nothing to see, nothing drawn.
     const std::size_t before = batch.vertices().size();
-    batch.addImage(rect, plain, Color::clear(), 0);
-    batch.addText(font(), FontFace::Regular, "", rect, 20, TextAlign::MiddleLeft, Color::white());
+    batch.addImage({0, 0, 100, 40}, plain, Color::clear(), 0);
+    batch.addText(font(), FontFace::Regular, "", {0, 0, 100, 40}, 20, TextAlign::MiddleLeft,
+                  Color::white());
     EXPECT_EQ(batch.vertices().size(), before);
+}
+
+// Overlapping elements of different shades are drawn in the order they were added, however
+// the draws are grouped: each rectangle here has a colour of its own to tell it by.
+TEST(UiBatching, OverlappingElementsKeepTheirOrder) {
+    ASSERT_TRUE(font().loaded());
+    struct Element {
+        ScreenRect rect;
+        int kind;  // 0 plain, 1 sprite 3, 2 text, 3 rounded box
+    };
+    const Element elements[] = {{{0, 0, 300, 300}, 0},   {{10, 10, 100, 40}, 2},
+                                {{50, 20, 80, 80}, 0},   {{400, 0, 100, 100}, 1},
+                                {{60, 30, 200, 40}, 2},  {{420, 20, 50, 50}, 0},
+                                {{100, 100, 60, 60}, 3}, {{0, 0, 500, 20}, 1},
+                                {{120, 110, 30, 30}, 0}, {{700, 700, 10, 10}, 2}};
+    UiBatch batch;
+    Image plain;
+    for (std::size_t i = 0; i < std::size(elements); ++i) {
+        const Element& e = elements[i];
+        const Color tag{float(i) / 255.0f, 0, 0, 1};
+        if (e.kind == 0) batch.addImage(e.rect, plain, tag, 0);
+        if (e.kind == 1) batch.addImage(e.rect, plain, tag, 3);
+        if (e.kind == 2)
+            batch.addText(font(), FontFace::Regular, "Wide", e.rect, 30, TextAlign::UpperLeft, tag);
+        if (e.kind == 3) batch.addRoundedBox(e.rect, 8, tag);
+    }
+    batch.finish();
+    std::vector<int> drawn;  // element numbers in drawing order, once each
+    for (const UiVertex& v : batch.drawVertices())
+        if (drawn.empty() || drawn.back() != v.color[0]) drawn.push_back(v.color[0]);
+    ASSERT_EQ(drawn.size(), std::size(elements));
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    auto position = [&](int element) {
+        return std::find(drawn.begin(), drawn.end(), element) - drawn.begin();
+    };
+    for (int i = 0; i < int(std::size(elements)); ++i)
+        for (int j = 0; j < i; ++j) {
+            if (overlap(elements[i].rect, elements[j].rect)) {
+                EXPECT_GT(position(i), position(j)) << i << " over " << j;
+            }
+        }
+    EXPECT_LT(batch.draws().size(), std::size(elements));
 }
 
 TEST(UiBatching, TextsAlignInTheirRectangle) {
@@ -264,7 +397,7 @@ TEST_F(UiDrawing, CanvasesDrawInSortOrderOverTheSceneWithPressedLooksAndText) {
     image = draw();
     EXPECT_NEAR(centreOf(image, "Bottom/Button")[1], 128, 6);
     const RenderStats& stats = renderer().stats();
-    EXPECT_EQ(stats.drawCalls, 1) << "the whole UI in one draw";
+    EXPECT_EQ(stats.drawCalls, 2) << "the rectangles in one draw, the text in another";
 }
 
 TEST_F(UiDrawing, TheToastIsADarkBoxWithTextNearTheBottomAboveEverything) {

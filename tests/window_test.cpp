@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/input/input.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
@@ -124,6 +125,44 @@ TEST_F(WindowInput, KeysAndGamepadControlsReachTheGameByName) {
     frame();
     EXPECT_TRUE(input.getKeyUp("space"));
     EXPECT_EQ(input.acceleration().x, 0.0f) << "an unplugged pad tilts nothing";
+}
+
+// Frames that take `drawn` to draw and `swap` to show, one after the other, at 60 Hz: how long
+// the pacer has each wait after its swap.
+std::vector<long> waits(const std::vector<std::pair<long, long>>& frames) {
+    using namespace std::chrono;
+    FramePacer pacer(60);
+    FramePacer::Clock::time_point now{};
+    std::vector<long> out;
+    for (auto [drawn, swap] : frames) {
+        now += milliseconds(drawn + swap);
+        const nanoseconds wait = pacer.afterSwap(milliseconds(swap), now);
+        out.push_back(long(duration_cast<microseconds>(wait).count()));
+        now += wait;
+    }
+    return out;
+}
+
+struct PacingCase {
+    const char* what;
+    std::vector<std::pair<long, long>> frames;  // ms to draw, ms in the swap
+    std::vector<long> waits;                    // microseconds
+};
+
+TEST(FramePacing, FramesKeepToTheDisplaysRateWhereTheSwapDoesNotWait) {
+    const PacingCase cases[] = {
+        {"quick frames wait out the display frame", {{5, 0}, {5, 0}, {10, 1}}, {0, 11666, 5666}},
+        {"a slow frame starts the next at once, with no catching up",
+         {{5, 0}, {40, 0}, {5, 0}},
+         {0, 0, 11666}},
+        {"a swap that waits for the display is vsync at work",
+         {{4, 12}, {4, 12}, {5, 0}},
+         {0, 0, 11666}},
+    };
+    for (const PacingCase& c : cases)
+        EXPECT_EQ(waits(c.frames), c.waits) << c.what;
+    EXPECT_EQ(FramePacer(0).period(), FramePacer(60).period()) << "an unknown rate is 60 Hz";
+    EXPECT_EQ(FramePacer(120).period(), std::chrono::nanoseconds(8333333));
 }
 
 }  // namespace

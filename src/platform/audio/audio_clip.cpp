@@ -1,7 +1,9 @@
 #include "platform/audio/audio_clip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include <SDL.h>
 
@@ -39,6 +41,39 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string& error) {
     clip.samples.resize(outBytes / sizeof(std::int16_t));
     std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(std::int16_t));
     return clip;
+}
+
+namespace {
+
+// WAV numbers are little-endian whatever the machine.
+void putLittle(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.put(char(value >> (8 * i) & 0xFF));
+}
+
+}  // namespace
+
+bool saveWav(const std::string& path, const AudioClip& clip) {
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t dataBytes = std::uint32_t(clip.samples.size() * 2);
+    const std::uint32_t channels = std::uint32_t(clip.channels);
+    const std::uint32_t rate = std::uint32_t(clip.sampleRate);
+    out.write("RIFF", 4);
+    putLittle(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    putLittle(out, 16, 4);  // the format chunk's size
+    putLittle(out, 1, 2);   // PCM
+    putLittle(out, channels, 2);
+    putLittle(out, rate, 4);
+    putLittle(out, rate * channels * 2, 4);
+    putLittle(out, channels * 2, 2);
+    putLittle(out, 16, 2);
+    out.write("data", 4);
+    putLittle(out, dataBytes, 4);
+    for (std::int16_t sample : clip.samples)
+        putLittle(out, std::uint16_t(sample), 2);
+    out.flush();
+    return bool(out);
 }
 
 }  // namespace sky

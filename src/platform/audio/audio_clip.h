@@ -20,5 +20,7 @@ struct AudioClip {
 
 // Reads a WAV file into 16-bit PCM at its own rate; nullopt with `error` set when it cannot.
 std::optional<AudioClip> loadWav(const std::string& path, std::string& error);
+// Writes a clip as a 16-bit PCM WAV file; false when it cannot.
+bool saveWav(const std::string& path, const AudioClip& clip);
 
 }  // namespace sky

@@ -45,7 +45,8 @@ const AudioClip& AudioSystem::addClip(AudioClip clip) {
 }
 
 std::unique_ptr<AudioClip> AudioSystem::load(std::string_view name) {
-    if (auto made = generateSound(name)) return std::make_unique<AudioClip>(std::move(*made));
+    if (auto made = bakedOrGeneratedSound(name, bakedSoundsDir()))
+        return std::make_unique<AudioClip>(std::move(*made));
     namespace fs = std::filesystem;
     const fs::path base = fs::path(assetsDir_) / "audio" / std::string(name);
     std::string error;

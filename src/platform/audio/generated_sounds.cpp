@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <numbers>
 #include <vector>
+
+#include "platform/core/logger.h"
+#include "platform/core/paths.h"
 
 namespace sky {
 
@@ -233,6 +238,29 @@ std::optional<AudioClip> generateSound(std::string_view name) {
     for (const Recipe& r : kRecipes)
         if (r.name == name) return finish(name, r.make(), r.peak);
     return std::nullopt;
+}
+
+std::string bakedSoundsDir() {
+    return executableDir() + "/sounds";
+}
+
+std::optional<AudioClip> bakedOrGeneratedSound(std::string_view name, const std::string& bakedDir) {
+    if (std::find(std::begin(kGeneratedSounds), std::end(kGeneratedSounds), name) ==
+        std::end(kGeneratedSounds))
+        return std::nullopt;
+    const std::string path = bakedDir + "/" + std::string(name) + ".wav";
+    std::string error;
+    if (std::filesystem::exists(path)) {
+        std::optional<AudioClip> baked = loadWav(path, error);
+        if (baked && baked->sampleRate == kRate && baked->channels == 1 &&
+            !baked->samples.empty()) {
+            baked->name = std::string(name);
+            return baked;
+        }
+        logWarning("sound " + std::string(name) + ": " + path +
+                   " is not a clip the game made; making it again");
+    }
+    return generateSound(name);
 }
 
 }  // namespace sky

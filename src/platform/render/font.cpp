@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -17,8 +19,7 @@ constexpr char32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
                                          0x201D, 0x2022, 0x2026, 0x20AC, 0x2122,
                                          0x2190, 0x2191, 0x2192, 0x2193, 0x2605};
 
-// The distance field reaches this far outside a glyph's outline, in pixels at the bake size.
-constexpr int kPadding = 5;
+constexpr int kPadding = Font::kReach;
 constexpr unsigned char kOnEdge = 128;
 constexpr int kGap = 1;
 
@@ -76,7 +77,134 @@ Baked bake(const stbtt_fontinfo& info, float scale, char32_t codepoint) {
     return b;
 }
 
+// The baked file: a tag, the atlas height, each face's metrics and glyphs, then the atlas.
+// Numbers are stored as the machine holds them: the file is made by the build for the game it
+// builds.
+constexpr char kBakedTag[8] = {'S', 'K', 'Y', 'S', 'D', 'F', '1', '\n'};
+constexpr std::uint32_t kMostGlyphs = 1024;
+constexpr int kTallestAtlas = 4096;
+
+// A glyph's numbers in the file: its box, its place in the atlas and its advance.
+constexpr int kGlyphNumbers = 9;
+std::array<float, kGlyphNumbers> numbersOf(const Glyph& g) {
+    return {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance};
+}
+Glyph glyphOf(const std::array<float, kGlyphNumbers>& n, bool visible) {
+    return {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], visible};
+}
+
+class Writer {
+public:
+    explicit Writer(const std::string& path) : out_(path, std::ios::binary) {}
+    template <class T>
+    void put(const T& value) {
+        out_.write(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void put(const std::vector<std::uint8_t>& bytes) {
+        out_.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    bool ok() {
+        out_.flush();
+        return bool(out_);
+    }
+
+private:
+    std::ofstream out_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+    template <class T>
+    bool get(T& value) {
+        if (bytes_.size() - at_ < sizeof value) return false;
+        std::memcpy(&value, &bytes_[at_], sizeof value);
+        at_ += sizeof value;
+        return true;
+    }
+    bool get(std::vector<std::uint8_t>& out, std::size_t count) {
+        if (bytes_.size() - at_ < count) return false;
+        out.assign(bytes_.begin() + std::ptrdiff_t(at_),
+                   bytes_.begin() + std::ptrdiff_t(at_ + count));
+        at_ += count;
+        return true;
+    }
+    bool atEnd() const { return at_ == bytes_.size(); }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace
+
+bool Font::save(const std::string& path) const {
+    if (!loaded()) return false;
+    Writer out(path);
+    out.put(kBakedTag);
+    out.put(std::int32_t(atlasHeight_));
+    for (const Face& face : faces_) {
+        out.put(face.ascent);
+        out.put(face.lineHeight);
+        out.put(std::uint32_t(face.latin.size() + face.extra.size()));
+        auto put = [&out](std::uint32_t codepoint, const Glyph& g) {
+            out.put(codepoint);
+            out.put(numbersOf(g));
+            out.put(std::uint8_t(g.visible));
+        };
+        for (std::uint32_t c = 0; c < face.latin.size(); ++c)
+            put(c, face.latin[c]);
+        for (const auto& [c, g] : face.extra)
+            put(std::uint32_t(c), g);
+    }
+    out.put(atlas_);
+    return out.ok();
+}
+
+bool Font::read(const std::string& path, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    Reader in(std::move(bytes));
+    char tag[sizeof kBakedTag] = {};
+    std::int32_t height = 0;
+    std::array<Face, 2> faces;
+    bool whole = in.get(tag) && std::memcmp(tag, kBakedTag, sizeof tag) == 0 && in.get(height) &&
+                 height > 0 && height <= kTallestAtlas;
+    for (Face& face : faces) {
+        std::uint32_t count = 0;
+        whole = whole && in.get(face.ascent) && in.get(face.lineHeight) && in.get(count) &&
+                count >= 256 && count <= kMostGlyphs;
+        face.latin.assign(256, Glyph{});
+        for (std::uint32_t i = 0; whole && i < count; ++i) {
+            std::uint32_t codepoint = 0;
+            std::array<float, kGlyphNumbers> numbers{};
+            std::uint8_t visible = 0;
+            whole = in.get(codepoint) && in.get(numbers) && in.get(visible) && visible <= 1 &&
+                    (i < 256 ? codepoint == i : codepoint >= 256) &&
+                    std::all_of(numbers.begin(), numbers.end(),
+                                [](float n) { return std::isfinite(n); });
+            if (!whole) break;
+            const Glyph g = glyphOf(numbers, visible == 1);
+            if (i < 256)
+                face.latin[i] = g;
+            else
+                face.extra.emplace_back(char32_t(codepoint), g);
+        }
+    }
+    std::vector<std::uint8_t> atlas;
+    whole = whole && in.get(atlas, std::size_t(kAtlasWidth) * std::size_t(height)) && in.atEnd();
+    if (!whole) {
+        error = path + " is not a whole baked font";
+        return false;
+    }
+    faces_ = std::move(faces);
+    atlas_ = std::move(atlas);
+    atlasHeight_ = height;
+    return true;
+}
 
 bool Font::load(const std::string& regularPath, const std::string& boldPath, std::string& error) {
     atlas_.clear();

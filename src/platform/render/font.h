@@ -34,10 +34,22 @@ class Font {
 public:
     static constexpr float kBakeSize = 40.0f;  // pixels from ascent to descent
     static constexpr int kAtlasWidth = 1024;
+    // How far the distance field reaches outside a glyph's outline (glyph boxes include it), in
+    // pixels at the bake size.
+    static constexpr int kReach = 5;
+    // The baked font's file name in the game's fonts folder.
+    static constexpr const char* kBakedFile = "ui-font.sdf";
 
-    // Reads both TrueType files; false with the reason when either cannot be used.
+    // Bakes the atlas from both TrueType files (a fifth of a second or more); false with the
+    // reason when either cannot be used.
     bool load(const std::string& regularPath, const std::string& boldPath, std::string& error);
     bool loaded() const { return !atlas_.empty(); }
+
+    // A baked font as one file (the build writes one next to the game, so that the game never
+    // bakes at start-up), and back. Reading checks every size and count and leaves the font as
+    // it was, with the reason, when the file is not a whole baked font.
+    bool save(const std::string& path) const;
+    bool read(const std::string& path, std::string& error);
 
     // kAtlasWidth × atlasHeight() distances, top row first; 128 on a glyph's outline.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }

@@ -8,10 +8,11 @@ namespace sky {
 
 namespace {
 
-unsigned compile(GLenum stage, GlFlavour flavour, const char* body, std::string& error) {
-    const char* parts[] = {shaderHeader(flavour), body};
+unsigned compile(GLenum stage, GlFlavour flavour, const char* defines, const char* body,
+                 std::string& error) {
+    const char* parts[] = {shaderHeader(flavour), defines, body};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -25,9 +26,10 @@ unsigned compile(GLenum stage, GlFlavour flavour, const char* body, std::string&
 
 }  // namespace
 
-unsigned buildProgram(GlFlavour flavour, const ShaderSource& source, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, flavour, source.vertex, error);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, flavour, source.fragment, error);
+unsigned buildProgram(GlFlavour flavour, const ShaderSource& source, std::string& error,
+                      const char* defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, flavour, defines, source.vertex, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, flavour, defines, source.fragment, error);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

@@ -16,8 +16,10 @@ enum class TextureKind { Tiled, Sprite, Distance };
 // Needs a current context.
 unsigned makeTexture(int width, int height, const std::uint8_t* pixels, TextureKind kind);
 
-// Compiles and links a program for the context's GL; the first problem goes to `error` (the
-// program is returned all the same, for the caller to delete).
-unsigned buildProgram(GlFlavour flavour, const ShaderSource& source, std::string& error);
+// Compiles and links a program for the context's GL, with `defines` (lines of #define) choosing
+// among the variants a source offers; the first problem goes to `error` (the program is
+// returned all the same, for the caller to delete).
+unsigned buildProgram(GlFlavour flavour, const ShaderSource& source, std::string& error,
+                      const char* defines = "");
 
 }  // namespace sky

@@ -1,6 +1,8 @@
 #include "platform/render/gpu_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -53,9 +55,18 @@ constexpr GLsizei kParticleStride = sizeof(Particle);
 
 GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
     : renderer_(renderer), flavour_(flavour) {
-    mesh_ = build(kMeshShader.vertex, kMeshShader.fragment);
-    sky_ = build(kSkyShader.vertex, kSkyShader.fragment);
-    particles_ = build(kParticleShader.vertex, kParticleShader.fragment);
+    mesh_ = build(kMeshShader);
+    texturedMesh_ = build(kMeshShader, "#define TEXTURED\n");
+    sky_ = build(kSkyShader);
+    particles_ = build(kParticleShader);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    // OpenGL ES resolves samples only into a window of the same format.
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                          flavour == GlFlavour::Es30 ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    colorFormat_ = alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
     glGenBuffers(1, &instanceBuffer_);
     uploadMeshes();
     makeParticleQuad();
@@ -80,7 +91,7 @@ GpuRenderer::~GpuRenderer() {
         glDeleteBuffers(1, &b);
     for (unsigned a : {particleVao_, emptyVao_})
         glDeleteVertexArrays(1, &a);
-    for (unsigned p : {mesh_.id, sky_.id, particles_.id})
+    for (unsigned p : {mesh_.id, texturedMesh_.id, sky_.id, particles_.id})
         glDeleteProgram(p);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &colorTarget_);
@@ -92,10 +103,10 @@ bool GpuRenderer::ready(std::string& error) const {
     return error_.empty();
 }
 
-GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment) {
+GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, const char* defines) {
     std::string problem;
     Program p;
-    p.id = buildProgram(flavour_, {vertex, fragment}, problem);
+    p.id = buildProgram(flavour_, source, problem, defines);
     if (!problem.empty() && error_.empty()) error_ = problem;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
@@ -106,7 +117,6 @@ GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
     p.texture = at("uTexture");
-    p.textured = at("uTextured");
     p.inverseViewProjection = at("uInverseViewProjection");
     p.top = at("uTop");
     p.horizon = at("uHorizon");
@@ -118,7 +128,7 @@ GpuRenderer::Program GpuRenderer::build(const char* vertex, const char* fragment
 }
 
 void GpuRenderer::uploadMeshes() {
-    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low})
+    for (int detail = 0; detail < kDetailLevels; ++detail)
         for (std::size_t i = 0; i < kMeshNames.size(); ++i)
             upload(builtinMesh(int(i), detail));
     glBindVertexArray(0);
@@ -202,26 +212,42 @@ unsigned GpuRenderer::texture(int id) {
     return slot;
 }
 
-void GpuRenderer::resizeTarget(int width, int height) {
-    if (width == targetWidth_ && height == targetHeight_) return;
+void GpuRenderer::resizeTarget(int width, int height, int samples) {
+    if (width == targetWidth_ && height == targetHeight_ && samples == targetSamples_) return;
     targetWidth_ = width;
     targetHeight_ = height;
+    targetSamples_ = samples;
+    // One sample is an ordinary renderbuffer (0), which a scaling blit may read.
+    const int storedSamples = samples > 1 ? samples : 0;
     glBindRenderbuffer(GL_RENDERBUFFER, colorTarget_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, storedSamples, GLenum(colorFormat_), width,
+                                     height);
     glBindRenderbuffer(GL_RENDERBUFFER, depthTarget_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, storedSamples, GL_DEPTH_COMPONENT24, width,
+                                     height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorTarget_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthTarget_);
 }
 
-void GpuRenderer::beginFrame(int width, int height, float scale) {
+// Drawing straight into the window spares a copy, and on a tiled or software rasteriser the
+// wait for this frame's pixels before the next frame's geometry can start.
+void GpuRenderer::beginFrame(int width, int height, float scale, int samples) {
     windowWidth_ = width;
     windowHeight_ = height;
-    resizeTarget(std::max(1, int(float(width) * scale + 0.5f)),
-                 std::max(1, int(float(height) * scale + 0.5f)));
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    samples = std::clamp(samples, 1, std::max(1, maxSamples_));
+    direct_ = scale >= 1.0f && samples == 1;
+    if (direct_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    } else {
+        // A multisampled frame is resolved by a blit of the same size, so it is never scaled.
+        if (samples > 1) scale = 1.0f;
+        resizeTarget(std::max(1, int(float(width) * scale + 0.5f)),
+                     std::max(1, int(float(height) * scale + 0.5f)), samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glViewport(0, 0, targetWidth_, targetHeight_);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -240,7 +266,6 @@ void GpuRenderer::drawView(const Camera& camera, float aspect) {
     switch (camera.clear()) {
         case Camera::Clear::Sky:
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(viewProjection);
             break;
         case Camera::Clear::Color: {
             const Color& c = camera.backgroundColor;
@@ -252,13 +277,23 @@ void GpuRenderer::drawView(const Camera& camera, float aspect) {
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
     }
-    drawBatches(viewProjection, eye);
+    // Opaque meshes first, then the sky only where they left the far plane, so that no pixel
+    // is shaded twice; then see-through meshes and particles over both.
+    std::span<const Batch> batches = renderer_.batches();
+    const auto seeThrough =
+        std::find_if(batches.begin(), batches.end(), [](const Batch& b) { return b.transparent; });
+    const std::size_t opaque = std::size_t(seeThrough - batches.begin());
+    drawBatches(0, opaque, viewProjection, eye);
+    if (camera.clear() == Camera::Clear::Sky) drawSky(viewProjection);
+    drawBatches(opaque, batches.size(), viewProjection, eye);
     drawParticles(view, viewProjection, eye);
 }
 
 void GpuRenderer::drawSky(const glm::mat4& viewProjection) {
     const SkySettings& sky = renderer_.settings().sky;
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane: it passes the depth test only where nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(sky_.id);
@@ -287,18 +322,26 @@ void GpuRenderer::streamInstances(unsigned buffer, std::size_t& capacity, const 
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
-void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& eye) {
-    std::span<const InstanceData> instances = renderer_.instances();
-    if (instances.empty()) return;
-    streamInstances(instanceBuffer_, instanceCapacity_, instances.data(), instances.size_bytes());
+void GpuRenderer::useMeshProgram(const Program& p, const glm::mat4& viewProjection,
+                                 const glm::vec3& eye) {
     const LightSettings& light = renderer_.settings().light;
-    glUseProgram(mesh_.id);
-    uniform(mesh_.viewProjection, viewProjection);
-    uniform(mesh_.lightDirection, light.direction);
-    uniform(mesh_.lightColor, rgb(light.color) * light.intensity);
-    uniform(mesh_.ambient, rgb(light.ambient));
-    setFog(mesh_, eye);
-    glUniform1i(mesh_.texture, 0);
+    glUseProgram(p.id);
+    uniform(p.viewProjection, viewProjection);
+    uniform(p.lightDirection, light.direction);
+    uniform(p.lightColor, rgb(light.color) * light.intensity);
+    uniform(p.ambient, rgb(light.ambient));
+    setFog(p, eye);
+    glUniform1i(p.texture, 0);
+}
+
+void GpuRenderer::drawBatches(std::size_t first, std::size_t last, const glm::mat4& viewProjection,
+                              const glm::vec3& eye) {
+    std::span<const InstanceData> instances = renderer_.instances();
+    if (first >= last || instances.empty()) return;
+    // One upload of every instance of the view, before its first batch.
+    if (first == 0)
+        streamInstances(instanceBuffer_, instanceCapacity_, instances.data(),
+                        instances.size_bytes());
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -306,9 +349,15 @@ void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& 
     glCullFace(GL_BACK);
     // The view mirrors depth (the game's cameras look down +Z), so front faces wind clockwise.
     glFrontFace(GL_CW);
-    for (const Batch& batch : renderer_.batches()) {
+    const Program* program = nullptr;
+    for (const Batch& batch : renderer_.batches().subspan(first, last - first)) {
+        const Program& wanted = batch.texture > 0 ? texturedMesh_ : mesh_;
+        if (program != &wanted) {
+            program = &wanted;
+            useMeshProgram(wanted, viewProjection, eye);
+        }
         const GpuMesh& m =
-            meshes_[std::size_t(batch.mesh) + (batch.lowDetail ? kMeshNames.size() : 0)];
+            meshes_[std::size_t(batch.detail) * kMeshNames.size() + std::size_t(batch.mesh)];
         glDepthMask(batch.transparent ? GL_FALSE : GL_TRUE);
         if (batch.transparent) {
             glEnable(GL_BLEND);
@@ -316,8 +365,7 @@ void GpuRenderer::drawBatches(const glm::mat4& viewProjection, const glm::vec3& 
         } else {
             glDisable(GL_BLEND);
         }
-        glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
-        glUniform1f(mesh_.textured, batch.texture > 0 ? 1.0f : 0.0f);
+        if (batch.texture > 0) glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         // Without base-instance draws (not in GLES 3.0), each batch points the instance
@@ -369,11 +417,14 @@ void GpuRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj
 }
 
 void GpuRenderer::present() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth_, windowHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!direct_) {
+        const bool sameSize = targetWidth_ == windowWidth_ && targetHeight_ == windowHeight_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth_, windowHeight_,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, windowWidth_, windowHeight_);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -12,10 +12,12 @@ namespace sky {
 class Camera;
 class Renderer;
 struct MeshData;
+struct ShaderSource;
 enum class GlFlavour;
 
-// The GL half of the renderer: shaders, the built-in meshes on the GPU, textures, the scaled
-// offscreen target, and the draws themselves. Lives only while a context is current.
+// The GL half of the renderer: shaders, the built-in meshes on the GPU, textures, the offscreen
+// target (for a scaled or multisampled frame), and the draws themselves. Lives only while a
+// context is current.
 class GpuRenderer {
 public:
     GpuRenderer(Renderer& renderer, GlFlavour flavour);
@@ -26,12 +28,15 @@ public:
     // False (with the reason) when a shader would not build.
     bool ready(std::string& error) const;
 
-    // Targets the offscreen frame at `scale` of the window's size.
-    void beginFrame(int width, int height, float scale);
+    // Targets the window's framebuffer when the frame is drawn at its size with one sample a
+    // pixel, and otherwise an offscreen frame at `scale` of its size with `samples` a pixel
+    // (as many as the GL offers, up to that).
+    void beginFrame(int width, int height, float scale, int samples);
     void clearToSky();
     // The batches the renderer prepared for `camera`, then the particles.
     void drawView(const Camera& camera, float aspect);
-    // Scales the offscreen frame onto the window's framebuffer, which then stays bound.
+    // Resolves and scales an offscreen frame onto the window's framebuffer, which then stays
+    // bound.
     void present();
     Bitmap capture(int width, int height) const;
 
@@ -39,7 +44,7 @@ private:
     struct Program {
         unsigned id = 0;
         int viewProjection = -1, cameraPosition = -1, fog = -1, fogColor = -1;
-        int lightDirection = -1, lightColor = -1, ambient = -1, texture = -1, textured = -1;
+        int lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
         int inverseViewProjection = -1, top = -1, horizon = -1, bottom = -1;
         int cameraRight = -1, cameraUp = -1, additive = -1;
     };
@@ -48,14 +53,17 @@ private:
         int indexCount = 0;
     };
 
-    Program build(const char* vertex, const char* fragment);
-    void uploadMeshes();  // full detail, then low detail
+    Program build(const ShaderSource& source, const char* defines = "");
+    void uploadMeshes();  // every mesh at the finest detail, then at each coarser one
     void upload(const MeshData& data);
     void makeParticleQuad();
     unsigned texture(int id);
-    void resizeTarget(int width, int height);
+    void resizeTarget(int width, int height, int samples);
     void drawSky(const glm::mat4& viewProjection);
-    void drawBatches(const glm::mat4& viewProjection, const glm::vec3& eye);
+    // The prepared batches in [first, last) of the renderer's list.
+    void drawBatches(std::size_t first, std::size_t last, const glm::mat4& viewProjection,
+                     const glm::vec3& eye);
+    void useMeshProgram(const Program& p, const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProjection,
                        const glm::vec3& eye);
     void setFog(const Program& p, const glm::vec3& eye);
@@ -65,7 +73,7 @@ private:
     Renderer& renderer_;
     GlFlavour flavour_;
     std::string error_;
-    Program mesh_, sky_, particles_;
+    Program mesh_, texturedMesh_, sky_, particles_;
     std::vector<GpuMesh> meshes_;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -75,7 +83,10 @@ private:
     std::vector<unsigned> textures_;  // by texture id; 0 until first used
     unsigned white_ = 0;
     unsigned framebuffer_ = 0, colorTarget_ = 0, depthTarget_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
+    int maxSamples_ = 1;
+    unsigned colorFormat_ = 0;  // the window's, which a resolve must match
+    bool direct_ = true;
     int windowWidth_ = 0, windowHeight_ = 0;
 };
 

@@ -10,9 +10,15 @@ namespace sky {
 namespace {
 
 constexpr float kPi = glm::pi<float>();
-// Segments around round shapes at full detail: smooth enough under the game's lighting, and few
-// vertices, since thousands of instances are drawn each frame on phones.
-constexpr int kAround = 20;
+// Segments around round shapes at each level of detail: the finest is smooth enough under the
+// game's lighting up close, and few vertices, since thousands of instances are drawn each frame
+// on phones.
+constexpr int kAround[kDetailLevels] = {20, 10, 6};
+
+// How far the middle of a chord of a circle cut into `segments` lies inside the circle.
+float sagitta(float radius, int segments) {
+    return radius * (1.0f - std::cos(kPi / float(segments)));
+}
 
 class MeshBuilder {
 public:
@@ -73,9 +79,10 @@ public:
     static glm::vec3 facing(glm::vec3 n, glm::vec3 outward) {
         return glm::dot(n, outward) < 0 ? -n : n;
     }
-    MeshData finish() {
+    MeshData finish(float surfaceError = 0) {
         for (const Vertex& v : mesh_.vertices)
             mesh_.boundingRadius = std::max(mesh_.boundingRadius, glm::length(v.position));
+        mesh_.surfaceError = surfaceError;
         return std::move(mesh_);
     }
 
@@ -114,7 +121,8 @@ MeshData sphere(int around) {
                     std::cos(phi) * std::sin(theta));
         return Surface{0.5f * n, n};
     });
-    return b.finish();
+    // Faceted both ways: a face's middle sinks by both chords' sagittas.
+    return b.finish(2 * sagitta(0.5f, around));
 }
 
 MeshData cylinder(int around) {
@@ -125,7 +133,7 @@ MeshData cylinder(int around) {
     });
     b.disc(1, 0.5f, 1, around);
     b.disc(-1, 0.5f, -1, around);
-    return b.finish();
+    return b.finish(sagitta(0.5f, around));
 }
 
 // Two half spheres joined by a tube: 1 wide, 2 tall.
@@ -141,7 +149,7 @@ MeshData capsule(int around) {
         glm::vec3 n = ring(a, std::cos(phi), std::sin(phi));
         return Surface{0.5f * n + glm::vec3(0, upper ? 0.5f : -0.5f, 0), n};
     });
-    return b.finish();
+    return b.finish(sagitta(0.5f, around) + sagitta(0.5f, 4 * capRows));
 }
 
 MeshData cone(int around) {
@@ -157,21 +165,23 @@ MeshData cone(int around) {
                    b.vertex(ring(a1, 0.5f, -0.5f), side(a1), {float(i + 1) / segments, 0}));
     }
     b.disc(-0.5f, 0.5f, -1, segments);
-    return b.finish();
+    return b.finish(sagitta(0.5f, segments));
 }
 
 // A ring in the XY plane, so that something flying along Z passes through it.
 MeshData torus(int around) {
     MeshBuilder b;
     const float major = 0.4f, minor = 0.1f;
-    b.grid(around + around / 2, std::max(4, around / 3), [&](float u, float v) {
+    // A tube seen only a few pixels thick needs no more than three sides.
+    const int ring = around + around / 2, tube = around < 10 ? 3 : std::max(4, around / 3);
+    b.grid(ring, tube, [&](float u, float v) {
         float a = 2 * kPi * u, t = 2 * kPi * v;
         glm::vec3 centre(major * std::cos(a), major * std::sin(a), 0);
         glm::vec3 out(std::cos(a), std::sin(a), 0);
         glm::vec3 n = std::cos(t) * out + std::sin(t) * glm::vec3(0, 0, 1);
         return Surface{centre + minor * n, n};
     });
-    return b.finish();
+    return b.finish(sagitta(major + minor, ring) + sagitta(minor, tube));
 }
 
 // A wedge: full height at +Z, nothing at -Z.
@@ -210,31 +220,24 @@ int meshIndex(std::string_view name) {
     return -1;
 }
 
-bool hasLowDetail(int index) {
+bool hasCoarserDetail(int index) {
     std::string_view name = kMeshNames.at(std::size_t(index));
     return name != "box" && name != "ramp" && name != "plane";
 }
 
-// Low detail has half the segments of full detail, a quarter of the triangles.
-const MeshData& builtinMesh(int index, MeshDetail detail) {
-    static const std::array<MeshData, 2 * kMeshNames.size()> meshes = {box(),
-                                                                       sphere(kAround),
-                                                                       cylinder(kAround),
-                                                                       capsule(kAround),
-                                                                       cone(kAround),
-                                                                       torus(kAround),
-                                                                       ramp(),
-                                                                       plane(),
-                                                                       box(),
-                                                                       sphere(kAround / 2),
-                                                                       cylinder(kAround / 2),
-                                                                       capsule(kAround / 2),
-                                                                       cone(kAround / 2),
-                                                                       torus(kAround / 2),
-                                                                       ramp(),
-                                                                       plane()};
-    std::size_t level = detail == MeshDetail::Low && hasLowDetail(index) ? 1 : 0;
-    return meshes.at(level * kMeshNames.size() + std::size_t(index));
+const MeshData& builtinMesh(int index, int detail) {
+    using Level = std::array<MeshData, kMeshNames.size()>;
+    static const std::array<Level, kDetailLevels> levels = [] {
+        std::array<Level, kDetailLevels> made;
+        for (int d = 0; d < kDetailLevels; ++d) {
+            const int n = kAround[d];
+            made[std::size_t(d)] = {box(),   sphere(n), cylinder(n), capsule(n),
+                                    cone(n), torus(n),  ramp(),      plane()};
+        }
+        return made;
+    }();
+    const int level = hasCoarserDetail(index) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
+    return levels.at(std::size_t(level)).at(std::size_t(index));
 }
 
 }  // namespace sky

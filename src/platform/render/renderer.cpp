@@ -16,11 +16,14 @@ namespace sky {
 
 namespace {
 
+// Phones' screens are 1080 lines high in landscape or less, and that many lines are drawn at
+// every level; the lowest draws no more on taller screens.
 struct Quality {
-    float renderScale;
+    int maxLines;  // 0: every line of the window
+    int samples;
     float drawDistance;
 };
-constexpr Quality kQualityLevels[] = {{0.5f, 0.5f}, {0.75f, 0.75f}, {1.0f, 1.0f}};
+constexpr Quality kQualityLevels[] = {{1080, 1, 0.5f}, {0, 2, 0.75f}, {0, 4, 1.0f}};
 
 // Swap-and-pop removal from a list whose members remember their index.
 template <class T>
@@ -58,8 +61,16 @@ void frustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
 
 Renderer::Renderer() {
     for (std::size_t i = 0; i < kMeshNames.size(); ++i) {
-        meshRadius_.push_back(builtinMesh(int(i)).boundingRadius);
-        meshHasLowDetail_.push_back(hasLowDetail(int(i)));
+        MeshFacts facts{builtinMesh(int(i)).boundingRadius,
+                        hasCoarserDetail(int(i)) ? kDetailLevels : 1,
+                        {},
+                        {}};
+        for (int d = 0; d < kDetailLevels; ++d) {
+            const MeshData& mesh = builtinMesh(int(i), d);
+            facts.surfaceError[d] = mesh.surfaceError;
+            facts.triangles[d] = int(mesh.indices.size() / 3);
+        }
+        meshes_.push_back(facts);
     }
 }
 
@@ -68,8 +79,12 @@ Renderer::~Renderer() = default;
 void Renderer::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, 2);
 }
-float Renderer::renderScale() const {
-    return kQualityLevels[quality_].renderScale;
+float Renderer::renderScale(int height) const {
+    const int lines = kQualityLevels[quality_].maxLines;
+    return lines > 0 && height > lines ? float(lines) / float(height) : 1.0f;
+}
+int Renderer::samples() const {
+    return kQualityLevels[quality_].samples;
 }
 float Renderer::drawDistanceFactor() const {
     return kQualityLevels[quality_].drawDistance;
@@ -122,43 +137,46 @@ void Renderer::sceneStarted(Scene& scene) {
         logWarning("scene " + scene.name() + " settings: " + problems + " (defaults used)");
 }
 
-// Below this share of the view's half height, a round mesh is drawn at low detail.
-constexpr float kLowDetailBelow = 0.06f;
-
-Renderer::Seen Renderer::see(const MeshRenderer& r, const View& view, float& distance) const {
+bool Renderer::see(const MeshRenderer& r, const View& view, float& distance, int& detail) const {
     const glm::mat4& m = r.transform().localToWorld();
     glm::vec3 centre(m[3]);
     float scale = std::max(
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    float radius = meshRadius_[std::size_t(r.meshId())] * scale;
+    const MeshFacts& mesh = meshes_[std::size_t(r.meshId())];
+    float radius = mesh.radius * scale;
     distance = glm::length(centre - view.eye);
-    if (distance - radius > view.drawDistance) return Seen::No;
+    if (distance - radius > view.drawDistance) return false;
     for (const glm::vec4& p : view.planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return Seen::No;
-    bool small = radius < kLowDetailBelow * view.camera->halfHeightAt(distance);
-    return small && meshHasLowDetail_[std::size_t(r.meshId())] ? Seen::Low : Seen::Full;
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    // The nearest point of the mesh is the one drawn largest.
+    const float near = std::max(distance - radius, view.camera->nearClipPlane);
+    const float pixelsPerUnit = view.halfLines / view.camera->halfHeightAt(near);
+    detail = mesh.levels - 1;
+    while (detail > 0 && mesh.surfaceError[detail] * scale * pixelsPerUnit > detailTolerance)
+        --detail;
+    return true;
 }
 
-void Renderer::prepare(const Camera& camera, float aspect) {
+void Renderer::prepare(const Camera& camera, float aspect, float lines) {
     items_.clear();
     View view;
     view.camera = &camera;
     frustumPlanes(camera.projectionMatrix(aspect) * camera.viewMatrix(), view.planes);
     view.eye = camera.transform().position();
     view.drawDistance = camera.farClipPlane * drawDistanceFactor();
+    view.halfLines = 0.5f * lines;
     for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
         const MeshRenderer& r = *meshRenderers_[i];
         if (r.meshId() < 0) continue;
         float distance = 0;
-        Seen seen = see(r, view, distance);
-        if (seen == Seen::No) {
+        int detail = 0;
+        if (!see(r, view, distance, detail)) {
             ++stats_.culled;
             continue;
         }
         bool transparent = r.color.a < 0.999f;
-        bool low = seen == Seen::Low;
-        std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 20 |
-                            std::uint32_t(low) << 19 | std::uint32_t(r.textureId());
+        std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 24 |
+                            std::uint32_t(detail) << 20 | std::uint32_t(r.textureId());
         items_.push_back({key, transparent ? -distance : distance, std::uint32_t(i)});
     }
     std::sort(items_.begin(), items_.end());
@@ -174,9 +192,11 @@ void Renderer::buildBatches() {
         const MeshRenderer& r = *meshRenderers_[item.index];
         if (batches_.empty() || item.key != batchKey) {
             batchKey = item.key;
-            batches_.push_back({r.meshId(), bool(item.key >> 19 & 1), r.textureId(),
-                                bool(item.key >> 31), std::uint32_t(instances_.size()), 0});
+            const int detail = int(item.key >> 20 & 0xF);
+            batches_.push_back({r.meshId(), detail, r.textureId(), bool(item.key >> 31),
+                                std::uint32_t(instances_.size()), 0});
         }
+        stats_.triangles += meshes_[std::size_t(r.meshId())].triangles[batches_.back().detail];
         instances_.push_back({r.transform().localToWorld(), r.color, r.emission, r.textureTiling});
         ++batches_.back().count;
     }
@@ -205,12 +225,13 @@ void Renderer::draw(int width, int height) {
     resetStats();
     lastWidth_ = width;
     lastHeight_ = height;
-    gpu_->beginFrame(width, height, renderScale());
+    const float scale = renderScale(height);
+    gpu_->beginFrame(width, height, scale, samples());
     std::span<Camera* const> order = cameras();
     if (order.empty()) gpu_->clearToSky();
     float aspect = float(width) / float(height);
     for (Camera* camera : order) {
-        prepare(*camera, aspect);
+        prepare(*camera, aspect, float(height) * scale);
         gpu_->drawView(*camera, aspect);
     }
     gpu_->present();

@@ -11,6 +11,7 @@
 #include "platform/core/color.h"
 #include "platform/core/engine_system.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/mesh_data.h"
 #include "platform/render/render_settings.h"
 
 namespace sky {
@@ -41,7 +42,7 @@ struct InstanceData {
 // Consecutive instances that share a mesh, its level of detail and a texture: one draw.
 struct Batch {
     int mesh = 0;
-    bool lowDetail = false;
+    int detail = 0;  // 0 the finest
     int texture = 0;
     bool transparent = false;
     std::uint32_t first = 0;
@@ -53,6 +54,7 @@ struct RenderStats {
     int instances = 0;
     int culled = 0;
     int particles = 0;
+    int triangles = 0;  // of the meshes drawn
 };
 
 // The scene's look and what draws it. It always exists, so that the game can set fog and quality
@@ -66,12 +68,20 @@ public:
     // Taken from each scene's settings as it starts; the game may change them while it runs.
     RenderSettings& settings() { return settings_; }
 
-    // 0 (fastest) to 2 (best): the share of the window's pixels drawn and of each camera's far
-    // clip plane that objects are drawn to.
+    // 0 (fastest) to 2 (best): how many samples smooth each pixel's edges, how many lines are
+    // drawn at most (the frame is scaled up to the window beyond them), and the share of each
+    // camera's far clip plane that objects are drawn to.
     int qualityLevel() const { return quality_; }
     void setQualityLevel(int level);
-    float renderScale() const;
+    // The share of a window `height` pixels high that is drawn in each direction.
+    float renderScale(int height) const;
+    int samples() const;
     float drawDistanceFactor() const;
+
+    // How far, in pixels, the outline of a round mesh may stray from its true shape before a
+    // finer level of detail is drawn; 0 draws every mesh at its finest. Within a pixel the
+    // picture is the same to the eye, for a fifth of the triangles of a busy street.
+    float detailTolerance = 1.0f;
 
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
@@ -91,10 +101,11 @@ public:
     std::span<Camera* const> cameras();
     std::span<ParticleSystem* const> particleSystems() const { return particleSystems_; }
 
-    // Gathers what a camera sees, culled by its view and draw distance, into batches sorted by
-    // mesh and texture (opaque first). Round meshes that look small switch to low detail. Needs
-    // no GL.
-    void prepare(const Camera& camera, float aspect);
+    // Gathers what a camera sees in a view `lines` pixels high, culled by its view and draw
+    // distance, into batches sorted by mesh, detail and texture (opaque first). Each round mesh
+    // takes the coarsest level of detail that strays from its shape by less than
+    // detailTolerance on screen. Needs no GL.
+    void prepare(const Camera& camera, float aspect, float lines);
     std::span<const Batch> batches() const { return batches_; }
     std::span<const InstanceData> instances() const { return instances_; }
     // Totals of the last frame drawn (or of the prepare() calls since the last resetStats()).
@@ -137,9 +148,10 @@ private:
         glm::vec4 planes[6];
         glm::vec3 eye;
         float drawDistance;
+        float halfLines;  // half the view's height in pixels
     };
-    enum class Seen { No, Full, Low };
-    Seen see(const MeshRenderer& r, const View& view, float& distance) const;
+    // Whether `r` is in view, and if so at which distance and level of detail.
+    bool see(const MeshRenderer& r, const View& view, float& distance, int& detail) const;
     void buildBatches();
 
     RenderSettings settings_;
@@ -150,8 +162,13 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<OverlayPass*> overlays_;
     std::vector<std::string> textureNames_{""};
-    std::vector<float> meshRadius_;
-    std::vector<bool> meshHasLowDetail_;
+    struct MeshFacts {
+        float radius;
+        int levels;  // of detail: 1 for flat shapes
+        float surfaceError[kDetailLevels];
+        int triangles[kDetailLevels];
+    };
+    std::vector<MeshFacts> meshes_;
     std::vector<DrawItem> items_;
     std::vector<InstanceData> instances_;
     std::vector<Batch> batches_;

@@ -32,11 +32,15 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec2 aTiling;
 uniform mat4 uViewProjection;
+// Fewer values to interpolate make each triangle cheaper to set up: the colours are the same
+// across an object, and only a texture needs coordinates.
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,7 +49,9 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
+#ifdef TEXTURED
     vUv = aUv * aTiling;
+#endif
     vColor = aColor;
     vEmission = aEmission.rgb;
     gl_Position = uViewProjection * world;
@@ -53,17 +59,24 @@ void main() {
 )",
     SKY_FOG R"(in vec3 vWorld;
 in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+#endif
 uniform sampler2D uTexture;
-uniform float uTextured;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 pattern = uTextured > 0.5 ? texture(uTexture, vUv) : vec4(1.0);
+    // Untextured meshes have a program of their own: a shader pays for both sides of a branch
+    // on a software rasteriser and on many phone GPUs.
+#ifdef TEXTURED
+    vec4 pattern = texture(uTexture, vUv);
+#else
+    vec4 pattern = vec4(1.0);
+#endif
     vec4 base = vColor * pattern;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -136,50 +149,61 @@ void main() {
 }
 )"};
 
-// The UI in screen pixels: plain colour, a sprite, distance-field text or a rounded box, chosen
-// per vertex so that they all batch together.
+// The UI in screen pixels: plain colour, or (by its define) a sprite, distance-field text or a
+// rounded box. Each kind has a program of its own, so that a pixel runs only what it needs: a
+// branch's both sides would run for every pixel on a software rasteriser and on many phones.
 const ShaderSource kUiShader = {
-    R"(layout(location = 0) in vec2 aPosition;
+    R"(#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+#define HAS_UV
+#endif
+layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aShade;
-layout(location = 4) in vec3 aShape;
+layout(location = 3) in vec3 aShape;
 uniform vec2 uScreen;
+// An element has one colour and one shape: only what varies across it is interpolated, which
+// keeps each triangle cheap to set up.
+flat out vec4 vColor;
+#ifdef HAS_UV
 out vec2 vUv;
-out vec4 vColor;
-out float vShade;
-out vec3 vShape;
+#endif
+#ifdef ROUNDED_BOX
+flat out vec3 vShape;
+#endif
 void main() {
-    vUv = aUv;
     vColor = aColor;
-    vShade = aShade;
+#ifdef HAS_UV
+    vUv = aUv;
+#endif
+#ifdef ROUNDED_BOX
     vShape = aShape;
+#endif
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )",
-    R"(in vec2 vUv;
-in vec4 vColor;
-in float vShade;
-in vec3 vShape;
-uniform sampler2D uSprite;
-uniform sampler2D uFont;
+    R"(flat in vec4 vColor;
+#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+in vec2 vUv;
+#endif
+#ifdef ROUNDED_BOX
+flat in vec3 vShape;
+#endif
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Each triangle has one shade, so the branches agree across every block of pixels and the
-    // distance field's derivatives are defined; plain rectangles, most of the UI, sample nothing.
     vec4 color = vColor;
-    if (vShade > 2.5) {
-        vec2 q = abs(vUv) - vShape.xy + vShape.z;
-        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        color.a *= clamp(0.5 - outside, 0.0, 1.0);
-    } else if (vShade > 1.5) {
-        float distance = texture(uFont, vUv).r;
-        float edge = max(fwidth(distance) * 0.7, 0.004);
-        color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
-    } else if (vShade > 0.5) {
-        color *= texture(uSprite, vUv);
-    }
+#if defined(ROUNDED_BOX)
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    color.a *= clamp(0.5 - outside, 0.0, 1.0);
+#elif defined(TEXT)
+    float distance = texture(uTexture, vUv).r;
+    float edge = max(fwidth(distance) * 0.7, 0.004);
+    color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
+#elif defined(SPRITE)
+    color *= texture(uTexture, vUv);
+#endif
     fragColor = color;
 }
 )"};

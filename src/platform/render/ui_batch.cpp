@@ -27,11 +27,70 @@ glm::vec2 squareEdge(float angle) {
 
 void UiBatch::clear() {
     vertices_.clear();
+    pieces_.clear();
+    drawVertices_.clear();
     draws_.clear();
 }
 
-UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color,
-                         UiShade shade) const {
+void UiBatch::beginPiece(UiShade shade, unsigned texture) {
+    pieces_.push_back({std::uint32_t(vertices_.size()), 0, shade, texture, {}, {}, 0});
+}
+
+void UiBatch::endPiece() {
+    Piece& piece = pieces_.back();
+    piece.count = std::uint32_t(vertices_.size()) - piece.first;
+    if (piece.count == 0) {
+        pieces_.pop_back();
+        return;
+    }
+    piece.min = glm::vec2(1e30f);
+    piece.max = glm::vec2(-1e30f);
+    for (std::uint32_t i = piece.first; i < piece.first + piece.count; ++i) {
+        piece.min = glm::min(piece.min, vertices_[i].position);
+        piece.max = glm::max(piece.max, vertices_[i].position);
+    }
+}
+
+// An element lies one layer above every earlier element it overlaps that needs another draw,
+// and in the same layer as those that share its draw; within a layer and a draw, elements keep
+// the order they came in. Elements that do not overlap may swap places: the picture is the same.
+void UiBatch::finish() {
+    auto overlap = [](const Piece& a, const Piece& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto sameDraw = [](const Piece& a, const Piece& b) {
+        return a.shade == b.shade && a.texture == b.texture;
+    };
+    order_.clear();
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        Piece& piece = pieces_[i];
+        for (std::size_t j = 0; j < i; ++j)
+            if (overlap(piece, pieces_[j]))
+                piece.layer =
+                    std::max(piece.layer, pieces_[j].layer + (sameDraw(piece, pieces_[j]) ? 0 : 1));
+        order_.push_back(std::uint32_t(i));
+    }
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Piece &p = pieces_[a], &q = pieces_[b];
+        if (p.layer != q.layer) return p.layer < q.layer;
+        if (p.shade != q.shade) return p.shade < q.shade;
+        if (p.texture != q.texture) return p.texture < q.texture;
+        return a < b;
+    });
+    drawVertices_.clear();
+    draws_.clear();
+    for (std::uint32_t index : order_) {
+        const Piece& piece = pieces_[index];
+        const UiDraw* last = draws_.empty() ? nullptr : &draws_.back();
+        if (!last || last->shade != piece.shade || last->texture != piece.texture)
+            draws_.push_back({std::uint32_t(drawVertices_.size()), 0, piece.shade, piece.texture});
+        drawVertices_.insert(drawVertices_.end(), vertices_.begin() + piece.first,
+                             vertices_.begin() + piece.first + piece.count);
+        draws_.back().count += piece.count;
+    }
+}
+
+UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color) const {
     UiVertex v;
     v.position = {rect.x + uv.x * rect.width, rect.y + (1.0f - uv.y) * rect.height};
     v.uv = {uv.x, 1.0f - uv.y};  // sprites are stored top row first
@@ -39,32 +98,24 @@ UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Colo
     v.color[1] = channel(color.g);
     v.color[2] = channel(color.b);
     v.color[3] = channel(color.a);
-    v.shade = float(shade);
     v.shape = glm::vec3(0.0f);
     return v;
 }
 
-void UiBatch::addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c,
-                          unsigned texture) {
-    const bool clash = !draws_.empty() && texture != 0 && draws_.back().texture != 0 &&
-                       draws_.back().texture != texture;
-    if (draws_.empty() || clash) draws_.push_back({std::uint32_t(vertices_.size()), 0, 0});
-    if (texture != 0) draws_.back().texture = texture;
+void UiBatch::addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
-    draws_.back().count += 3;
 }
 
 void UiBatch::addRect(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
-                      const Color& color, unsigned texture) {
-    const UiShade shade = texture ? UiShade::Sprite : UiShade::Solid;
-    const UiVertex a = corner(rect, uvMin, color, shade);
-    const UiVertex b = corner(rect, {uvMax.x, uvMin.y}, color, shade);
-    const UiVertex c = corner(rect, uvMax, color, shade);
-    const UiVertex d = corner(rect, {uvMin.x, uvMax.y}, color, shade);
-    addTriangle(a, b, c, texture);
-    addTriangle(a, c, d, texture);
+                      const Color& color) {
+    const UiVertex a = corner(rect, uvMin, color);
+    const UiVertex b = corner(rect, {uvMax.x, uvMin.y}, color);
+    const UiVertex c = corner(rect, uvMax, color);
+    const UiVertex d = corner(rect, {uvMin.x, uvMax.y}, color);
+    addTriangle(a, b, c);
+    addTriangle(a, c, d);
 }
 
 void UiBatch::addImage(const ScreenRect& rect, const Image& image, const Color& color,
@@ -72,41 +123,40 @@ void UiBatch::addImage(const ScreenRect& rect, const Image& image, const Color& 
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0 || color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
     const bool fromFar = image.fillOrigin == 1;
+    beginPiece(texture ? UiShade::Sprite : UiShade::Solid, texture);
     switch (image.fillMethod()) {
         case FillMethod::Horizontal:
-            addRect(rect, {fromFar ? 1 - amount : 0, 0}, {fromFar ? 1 : amount, 1}, color, texture);
-            return;
+            addRect(rect, {fromFar ? 1 - amount : 0, 0}, {fromFar ? 1 : amount, 1}, color);
+            break;
         case FillMethod::Vertical:
-            addRect(rect, {0, fromFar ? 1 - amount : 0}, {1, fromFar ? 1 : amount}, color, texture);
-            return;
+            addRect(rect, {0, fromFar ? 1 - amount : 0}, {1, fromFar ? 1 : amount}, color);
+            break;
         case FillMethod::Radial360:
             if (amount >= 1)
-                addRect(rect, {0, 0}, {1, 1}, color, texture);
+                addRect(rect, {0, 0}, {1, 1}, color);
             else
-                addRadial(rect, image, color, texture);
-            return;
+                addRadial(rect, image, color);
+            break;
     }
+    endPiece();
 }
 
 // A fan about the centre from the origin's edge through the corners the sweep passes: the
 // square's edges are straight between corners, so the fan covers the wedge exactly.
-void UiBatch::addRadial(const ScreenRect& rect, const Image& image, const Color& color,
-                        unsigned texture) {
+void UiBatch::addRadial(const ScreenRect& rect, const Image& image, const Color& color) {
     static constexpr float kOriginAngles[] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right …
     const float start = kOriginAngles[std::clamp(image.fillOrigin, 0, 3)];
     const float turn = image.fillClockwise ? -1.0f : 1.0f;
     const float sweep = std::clamp(image.fillAmount, 0.0f, 1.0f) * 2 * kPi;
-    const UiShade shade = texture ? UiShade::Sprite : UiShade::Solid;
-    const UiVertex centre = corner(rect, glm::vec2(0.5f), color, shade);
-    UiVertex last = corner(rect, squareEdge(start), color, shade);
+    const UiVertex centre = corner(rect, glm::vec2(0.5f), color);
+    UiVertex last = corner(rect, squareEdge(start), color);
     // The origins lie on edge midpoints, so the corners come every quarter turn from an eighth.
     for (float t = kPi / 4; t < sweep; t += kPi / 2) {
-        const UiVertex next = corner(rect, squareEdge(start + turn * t), color, shade);
-        addTriangle(centre, last, next, texture);
+        const UiVertex next = corner(rect, squareEdge(start + turn * t), color);
+        addTriangle(centre, last, next);
         last = next;
     }
-    addTriangle(centre, last, corner(rect, squareEdge(start + turn * sweep), color, shade),
-                texture);
+    addTriangle(centre, last, corner(rect, squareEdge(start + turn * sweep), color));
 }
 
 void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
@@ -115,11 +165,16 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
     if (text.empty() || pixelSize <= 0 || color.a <= 0 || !font.loaded()) return;
     const float scale = pixelSize / Font::kBakeSize;
     font.breakLines(text, face, rect.width / scale, lines_);
+    beginPiece(UiShade::Text, 0);
     const float lineHeight = font.lineHeight(face) * scale;
     const int row = int(align) / 3, column = int(align) % 3;
     const float spare = rect.height - lineHeight * float(lines_.size());
     float baseline = rect.y + spare * 0.5f * float(row) + font.ascent(face) * scale;
-    UiVertex v = corner(rect, glm::vec2(0.0f), color, UiShade::Text);
+    // Glyph boxes keep only the pixel of field the edge's smoothing reads: the rest of the reach
+    // would be shaded for nothing.
+    const float inset = std::clamp(float(Font::kReach) - 1.0f / scale, 0.0f, float(Font::kReach));
+    const glm::vec2 uvInset(inset / float(Font::kAtlasWidth), inset / float(font.atlasHeight()));
+    UiVertex v = corner(rect, glm::vec2(0.0f), color);
     auto at = [&v](float x, float y, float u, float w) {
         v.position = {x, y};
         v.uv = {u, w};
@@ -130,17 +185,21 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
         for (std::size_t i = line.begin; i < line.end;) {
             const Glyph& g = font.glyph(face, Font::decode(text, i));
             if (g.visible) {
-                const float x0 = pen + g.x0 * scale, x1 = pen + g.x1 * scale;
-                const float y0 = baseline + g.y0 * scale, y1 = baseline + g.y1 * scale;
-                const UiVertex a = at(x0, y0, g.u0, g.v0), b = at(x1, y0, g.u1, g.v0);
-                const UiVertex c = at(x1, y1, g.u1, g.v1), d = at(x0, y1, g.u0, g.v1);
-                addTriangle(a, b, c, 0);
-                addTriangle(a, c, d, 0);
+                const float x0 = pen + (g.x0 + inset) * scale, x1 = pen + (g.x1 - inset) * scale;
+                const float y0 = baseline + (g.y0 + inset) * scale;
+                const float y1 = baseline + (g.y1 - inset) * scale;
+                const float u0 = g.u0 + uvInset.x, u1 = g.u1 - uvInset.x;
+                const float v0 = g.v0 + uvInset.y, v1 = g.v1 - uvInset.y;
+                const UiVertex a = at(x0, y0, u0, v0), b = at(x1, y0, u1, v0);
+                const UiVertex c = at(x1, y1, u1, v1), d = at(x0, y1, u0, v1);
+                addTriangle(a, b, c);
+                addTriangle(a, c, d);
             }
             pen += g.advance * scale;
         }
         baseline += lineHeight;
     }
+    endPiece();
 }
 
 glm::vec2 UiBatch::measure(const Font& font, FontFace face, std::string_view text, float pixelSize,
@@ -156,7 +215,7 @@ glm::vec2 UiBatch::measure(const Font& font, FontFace face, std::string_view tex
 
 void UiBatch::addRoundedBox(const ScreenRect& rect, float radius, const Color& color) {
     const glm::vec2 half(rect.width * 0.5f, rect.height * 0.5f);
-    UiVertex v = corner(rect, glm::vec2(0.0f), color, UiShade::RoundedBox);
+    UiVertex v = corner(rect, glm::vec2(0.0f), color);
     v.shape = {half, std::min({radius, half.x, half.y})};
     auto at = [&](float fx, float fy) {
         v.position = {rect.x + fx * rect.width, rect.y + fy * rect.height};
@@ -164,8 +223,10 @@ void UiBatch::addRoundedBox(const ScreenRect& rect, float radius, const Color& c
         return v;
     };
     const UiVertex a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
-    addTriangle(a, b, c, 0);
-    addTriangle(a, c, d, 0);
+    beginPiece(UiShade::RoundedBox, 0);
+    addTriangle(a, b, c);
+    addTriangle(a, c, d);
+    endPiece();
 }
 
 }  // namespace sky

@@ -25,13 +25,16 @@ namespace sky {
 
 namespace {
 
-// Baking the distance fields takes a moment, so the process does it once; nullptr (logged once)
-// when the fonts next to the executable cannot be read.
+// The build bakes the distance fields next to the executable, since baking them takes longer
+// than starting the game; without that file they are baked here, once a process. nullptr
+// (logged once) when no font can be read at all.
 const Font* sharedFont() {
     static Font font;
     static const bool loaded = [] {
         const std::string dir = executableDir() + "/fonts/";
         std::string error;
+        if (font.read(dir + Font::kBakedFile, error)) return true;
+        logWarning("font: " + error + "; baking it from the TrueType files instead");
         if (font.load(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", error)) return true;
         logError("no font: " + error + "; texts are not drawn");
         return false;
@@ -53,14 +56,17 @@ constexpr Color kToastText{0.92f, 0.97f, 1.0f, 1.0f};
 }  // namespace
 
 UiPass::UiPass(Renderer& renderer, GlFlavour flavour) : renderer_(renderer), font_(sharedFont()) {
-    program_ = buildProgram(flavour, kUiShader, error_);
-    screen_ = glGetUniformLocation(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uFont"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uSprite"), 1);
+    // By UiShade.
+    const char* defines[kUiShades] = {"", "#define SPRITE\n", "#define TEXT\n",
+                                      "#define ROUNDED_BOX\n"};
+    for (int shade = 0; shade < kUiShades; ++shade) {
+        const unsigned program = buildProgram(flavour, kUiShader, error_, defines[shade]);
+        programs_[std::size_t(shade)] = program;
+        screen_[std::size_t(shade)] = glGetUniformLocation(program, "uScreen");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
     glUseProgram(0);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, white, TextureKind::Sprite);
     const std::uint8_t far = 0;
     atlas_ = font_ ? makeTexture(Font::kAtlasWidth, font_->atlasHeight(), font_->atlas().data(),
                                  TextureKind::Distance)
@@ -77,19 +83,18 @@ UiPass::UiPass(Renderer& renderer, GlFlavour flavour) : renderer_(renderer), fon
     attribute(0, 2, GL_FLOAT, offsetof(UiVertex, position));
     attribute(1, 2, GL_FLOAT, offsetof(UiVertex, uv));
     attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(UiVertex, color));
-    attribute(3, 1, GL_FLOAT, offsetof(UiVertex, shade));
-    attribute(4, 3, GL_FLOAT, offsetof(UiVertex, shape));
+    attribute(3, 3, GL_FLOAT, offsetof(UiVertex, shape));
     glBindVertexArray(0);
 }
 
 UiPass::~UiPass() {
     for (const auto& [name, texture] : sprites_)
         if (texture) glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &white_);
     glDeleteTextures(1, &atlas_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (unsigned program : programs_)
+        glDeleteProgram(program);
 }
 
 bool UiPass::ready(std::string& error) const {
@@ -151,7 +156,7 @@ void UiPass::addToast(const std::string& text, float width, float height) {
 }
 
 void UiPass::upload() {
-    const std::vector<UiVertex>& vertices = batch_.vertices();
+    const std::vector<UiVertex>& vertices = batch_.drawVertices();
     const std::size_t bytes = vertices.size() * sizeof(UiVertex);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
@@ -171,22 +176,22 @@ void UiPass::drawOverlay(int width, int height) {
     collect(ui);
     if (const std::string* toast = Engine::current().device().activeToast())
         addToast(*toast, float(width), float(height));
-    if (batch_.vertices().empty()) return;
+    batch_.finish();
+    if (batch_.draws().empty()) return;
     upload();
-    glUseProgram(program_);
-    glUniform2f(screen_, float(width), float(height));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glActiveTexture(GL_TEXTURE1);
     for (const UiDraw& draw : batch_.draws()) {
-        glBindTexture(GL_TEXTURE_2D, draw.texture ? draw.texture : white_);
+        const std::size_t shade = std::size_t(draw.shade);
+        glUseProgram(programs_[shade]);
+        glUniform2f(screen_[shade], float(width), float(height));
+        if (draw.shade == UiShade::Text) glBindTexture(GL_TEXTURE_2D, atlas_);
+        if (draw.shade == UiShade::Sprite) glBindTexture(GL_TEXTURE_2D, draw.texture);
         glDrawArrays(GL_TRIANGLES, GLint(draw.first), GLsizei(draw.count));
         renderer_.countDrawCall();
     }
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

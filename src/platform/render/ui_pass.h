@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -15,8 +16,8 @@ enum class GlFlavour;
 
 // Draws the UI over the 3D pass: the UI system's canvases in sort order, each one's elements in
 // order (images with their sprites and fills, texts), then the device's toast above everything.
-// One vertex buffer streamed each frame; a draw call only where the sprite texture changes.
-// Lives while a GL context is current.
+// One vertex buffer streamed each frame, drawn in as few draws as the overlaps allow, each with
+// the program its shade needs. Lives while a GL context is current.
 class UiPass : public OverlayPass {
 public:
     UiPass(Renderer& renderer, GlFlavour flavour);
@@ -46,8 +47,9 @@ private:
     std::string error_;
     const Font* font_ = nullptr;
     UiBatch batch_;
-    unsigned program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0, white_ = 0;
-    int screen_ = -1;
+    std::array<unsigned, kUiShades> programs_{};
+    std::array<int, kUiShades> screen_{};
+    unsigned vao_ = 0, buffer_ = 0, atlas_ = 0;
     std::size_t capacity_ = 0;
     std::map<std::string, unsigned, std::less<>> sprites_;  // 0: no such sprite, drawn plain
 };

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <thread>
 
 #include <SDL.h>
 
 #include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/ui/ui_system.h"
 
 namespace sky {
@@ -21,6 +23,7 @@ struct Window::Impl {
     bool controllers = false;
     bool cursorLocked = false;
     std::unique_ptr<Gamepads> gamepads;
+    std::optional<FramePacer> pacer;  // with vsync
     // The fingers on the screen by slot; a finger's pointer is its slot + 1.
     std::array<std::optional<SDL_FingerID>, 10> fingers;
 
@@ -52,6 +55,14 @@ void requestContext(GlFlavour flavour) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// The refresh rate of the display the window is on; 0 when SDL does not know it.
+double displayRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
             // Adaptive vsync where the driver has it, plain vsync otherwise.
             if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
             if (!options.vsync) SDL_GL_SetSwapInterval(0);
+            if (options.vsync) impl->pacer.emplace(displayRate(impl->window));
             return std::unique_ptr<Window>(new Window(std::move(impl), flavour));
         }
         error = std::string("GL context: ") + SDL_GetError();
@@ -219,7 +231,11 @@ void Window::applyCursorLock(bool locked) {
 }
 
 void Window::swap() {
+    const FramePacer::Clock::time_point start = FramePacer::Clock::now();
     SDL_GL_SwapWindow(impl_->window);
+    if (!impl_->pacer) return;
+    const FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    std::this_thread::sleep_for(impl_->pacer->afterSwap(now - start, now));
 }
 
 }  // namespace sky

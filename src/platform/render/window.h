@@ -20,6 +20,8 @@ struct WindowOptions {
     int height = 720;
     // A hidden window only gives drawing a context (screenshots of headless runs, tests).
     bool hidden = false;
+    // Frames at the display's rate: by the driver's vsync, or where that does not wait, by the
+    // window itself after each swap. Off, frames run as fast as they are drawn (benchmarks).
     bool vsync = true;
     // Ask for OpenGL ES 3.0, the phones' GL, before desktop OpenGL (to check the shaders).
     bool preferEs = false;
@@ -54,6 +56,7 @@ public:
     // mouse and touches to `ui` as pointers in drawable pixels (the mouse is pointer 0, fingers
     // 1 and up). The cursor is locked while Input says so.
     WindowEvents pollEvents(Input& input, UiSystem& ui);
+    // Shows the frame drawn; with vsync, no sooner than a display frame after the last.
     void swap();
 
 private:
