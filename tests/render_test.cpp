@@ -415,13 +415,7 @@ class Drawing : public ::testing::Test {
 protected:
     // False (with the reason kept for the skip message) where no context can be made.
     bool open(bool preferEs = false) {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        options.preferEs = preferEs;
-        window = Window::open(options, error);
+        window = Window::openHidden(kWidth, kHeight, error, preferEs);
         return window != nullptr;
     }
     void TearDown() override {
