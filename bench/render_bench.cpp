@@ -164,13 +164,8 @@ BENCHMARK(BM_PrepareBatches);
 // A hidden 1280×720 window whose context the renderer draws with, for one benchmark.
 struct Drawing {
     explicit Drawing(benchmark::State& state) {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
         std::string error;
-        window = Window::open(options, error);
+        window = Window::openHidden(kWidth, kHeight, error);
         if (!window) {
             state.SkipWithError(("no GL context: " + error).c_str());
             return;

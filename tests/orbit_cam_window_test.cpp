@@ -19,12 +19,7 @@ namespace {
 class OrbitInWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::open(options, error);
+        window = Window::openHidden(640, 360, error);
         if (!window) return;
         game.engine().scenes().loadNow("ScifiGarage");
         frames(60);

@@ -209,6 +209,29 @@ TEST(Batching, ObjectsSharingAMeshAndTextureShareOneBatchWhateverTheirColours) {
     EXPECT_TRUE(renderer.batches().back().transparent);
 }
 
+// A camera that clears to the sky or a colour covers every camera drawn before it, so those
+// are not drawn at all; one that only clears depth draws over the one before it.
+TEST(DrawingOrder, OnlyCamerasFromTheLastFullClearOnAreDrawn) {
+    TestGame game;
+    game.loadJson(R"({"objects": [
+        {"name": "Under", "components": [{"type": "Camera", "depth": 0}]},
+        {"name": "Over", "components": [{"type": "Camera", "depth": 1, "clearFlags": "color"}]},
+        {"name": "Overlay", "components": [{"type": "Camera", "depth": 2, "clearFlags": "depth"}]}
+    ]})");
+    Renderer& renderer = game.engine().renderer();
+    auto names = [&] {
+        std::vector<std::string> seen;
+        for (const Camera* camera : renderer.seenCameras())
+            seen.push_back(camera->gameObject().name());
+        return seen;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Over", "Overlay"}));
+    game.find("Over").setActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Under", "Overlay"}));
+    game.find("Under").setActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Overlay"})) << "nothing to cover it";
+}
+
 TEST(Batching, HiddenRemovedAndUnseenObjectsAreLeftOut) {
     TestGame game;
     game.loadJson(crowd(100));
@@ -392,13 +415,7 @@ class Drawing : public ::testing::Test {
 protected:
     // False (with the reason kept for the skip message) where no context can be made.
     bool open(bool preferEs = false) {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        options.preferEs = preferEs;
-        window = Window::open(options, error);
+        window = Window::openHidden(kWidth, kHeight, error, preferEs);
         return window != nullptr;
     }
     void TearDown() override {

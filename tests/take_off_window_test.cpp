@@ -20,14 +20,7 @@ namespace {
 
 class TakeOffDrawn : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::open(options, error);
-    }
+    void SetUp() override { window = Window::openHidden(640, 360, error); }
     void TearDown() override {
         if (game.engine().renderer().drawing()) game.engine().renderer().stopDrawing();
     }

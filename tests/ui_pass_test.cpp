@@ -326,12 +326,7 @@ TEST(UiBatching, TextsAlignInTheirRectangle) {
 class UiDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::open(options, error);
+        window = Window::openHidden(640, 360, error);
         if (window && !renderer().startDrawing(window->flavour(), error)) window.reset();
     }
     void TearDown() override {
@@ -428,13 +423,8 @@ TEST_F(UiDrawing, TheToastIsADarkBoxWithTextNearTheBottomAboveEverything) {
 // A sprite is stretched over its image and tinted by its colour; a sprite with no file is a plain
 // rectangle.
 TEST(UiSprites, DrawFromAssetsTexturesOrPlain) {
-    WindowOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::open(options, error);
+    std::unique_ptr<Window> window = Window::openHidden(320, 180, error);
     if (!window) GTEST_SKIP() << kNoContext << error;
     namespace fs = std::filesystem;
     const fs::path assets =

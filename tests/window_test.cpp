@@ -29,14 +29,7 @@ constexpr const char* kRig = R"({ "objects": [
 
 class WindowInput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::open(options, error);
-    }
+    void SetUp() override { window = Window::openHidden(kWidth, kHeight, error); }
     // What the window loop does each frame: the UI follows the window, events go in, a frame.
     void frame() {
         int w = 0, h = 0;

@@ -130,6 +130,13 @@ std::span<Camera* const> Renderer::cameras() {
     return cameraOrder_;
 }
 
+std::span<Camera* const> Renderer::seenCameras() {
+    std::span<Camera* const> order = cameras();
+    for (std::size_t i = order.size(); i-- > 0;)
+        if (order[i]->clear() != Camera::Clear::Depth) return order.subspan(i);
+    return order;
+}
+
 void Renderer::sceneStarted(Scene& scene) {
     std::string problems;
     settings_ = readRenderSettings(scene.settings(), problems);
@@ -227,7 +234,7 @@ void Renderer::draw(int width, int height) {
     lastHeight_ = height;
     const float scale = renderScale(height);
     gpu_->beginFrame(width, height, scale, samples());
-    std::span<Camera* const> order = cameras();
+    std::span<Camera* const> order = seenCameras();
     if (order.empty()) gpu_->clearToSky();
     float aspect = float(width) / float(height);
     for (Camera* camera : order) {

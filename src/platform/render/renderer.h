@@ -99,6 +99,9 @@ public:
 
     // Enabled cameras in drawing order: lowest depth first.
     std::span<Camera* const> cameras();
+    // The cameras whose pictures can be seen, in drawing order: a camera that clears to the sky
+    // or a colour paints the whole screen, so the ones before it are not drawn at all.
+    std::span<Camera* const> seenCameras();
     std::span<ParticleSystem* const> particleSystems() const { return particleSystems_; }
 
     // Gathers what a camera sees in a view `lines` pixels high, culled by its view and draw

@@ -32,13 +32,8 @@ std::string screenshotFileName(const std::string& folder) {
 }
 
 bool screenshotOffscreen(Renderer& renderer, const std::string& path, int width, int height) {
-    WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::open(options, error);
+    std::unique_ptr<Window> window = Window::openHidden(width, height, error);
     if (!window) {
         logError("screenshot " + path + ": no GL context to draw with (" + error + ")");
         return false;

@@ -67,6 +67,17 @@ double displayRate(SDL_Window* window) {
 
 }  // namespace
 
+std::unique_ptr<Window> Window::openHidden(int width, int height, std::string& error,
+                                           bool preferEs) {
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    options.preferEs = preferEs;
+    return open(options, error);
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     // Without a display SDL would try Wayland and X first and warn; go straight to offscreen.
     if (!hasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -43,6 +43,10 @@ class Window {
 public:
     // nullptr, with the reason in `error`, when no window or no GL context can be made.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // A window nobody sees, only to draw in (screenshots of headless runs, tests, benchmarks),
+    // drawing as fast as it can.
+    static std::unique_ptr<Window> openHidden(int width, int height, std::string& error,
+                                              bool preferEs = false);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
