@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -33,6 +34,10 @@ struct FilesCase {
     const char* installedFiles;  // relative to exeDir
     const char* expected;        // relative to the root
 };
+
+void PrintTo(const FilesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameFilesDir : public ::testing::TestWithParam<FilesCase> {};
 
@@ -90,6 +95,10 @@ struct LayoutRun {
     const char* output;  // a part of what the run prints ("ROOT" stands for the root)
     bool quiet;          // no warning: the baked font and every baked sound were found
 };
+
+void PrintTo(const LayoutRun& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InstalledGame : public ::testing::TestWithParam<LayoutRun> {};
 
