@@ -39,8 +39,8 @@ struct Shown {
 };
 
 std::ostream& operator<<(std::ostream& out, const Shown& s) {
-    return out << "network " << "ABCD"[int(s.network)]
-               << (s.format == kR ? " rewarded" : " interstitial");
+    return out << "network "
+               << "ABCD"[int(s.network)] << (s.format == kR ? " rewarded" : " interstitial");
 }
 
 // A phone with the advertising service running and every network holding adverts.
@@ -129,22 +129,53 @@ TEST(AdsChains, ANetworkWithNothingReadyAsksForAnAdvertAndHandsTheRequestOn) {
         std::vector<std::vector<std::string>> loads;  // A, B, C, D
     };
     const std::vector<Case> cases = {
-        {"interstitial: A empty goes to C", &AdsLoader::PauseMenuAds, kI, {Id::C, Id::B},
-         Shown{Id::C, kI}, {{"load interstitial"}, {}, {}, {}}},
-        {"interstitial: A and C empty go to B", &AdsLoader::PauseMenuAds, kI, {Id::B, Id::D},
-         Shown{Id::B, kI}, {{"load interstitial"}, {}, {"load interstitial"}, {}}},
-        {"interstitial: only D's video", &AdsLoader::PauseMenuAds, kI, {Id::D},
+        {"interstitial: A empty goes to C",
+         &AdsLoader::PauseMenuAds,
+         kI,
+         {Id::C, Id::B},
+         Shown{Id::C, kI},
+         {{"load interstitial"}, {}, {}, {}}},
+        {"interstitial: A and C empty go to B",
+         &AdsLoader::PauseMenuAds,
+         kI,
+         {Id::B, Id::D},
+         Shown{Id::B, kI},
+         {{"load interstitial"}, {}, {"load interstitial"}, {}}},
+        {"interstitial: only D's video",
+         &AdsLoader::PauseMenuAds,
+         kI,
+         {Id::D},
          Shown{Id::D, kI},
-         {{"load interstitial", "load interstitial"}, {"load interstitial"},
-          {"load interstitial"}, {}}},
-        {"interstitial: nothing anywhere", &AdsLoader::MainMenu_Ads, kI, {}, std::nullopt,
-         {{"load interstitial", "load interstitial"}, {"load interstitial"},
-          {"load interstitial"}, {}}},
-        {"rewarded: A empty goes to D", &AdsLoader::Pause_RestartAds, kR, {Id::D, Id::B},
-         Shown{Id::D, kR}, {{"load rewarded video"}, {}, {}, {}}},
-        {"rewarded: A and D empty go to B", &AdsLoader::GameOver_RestartAds, kR, {Id::B, Id::C},
-         Shown{Id::B, kR}, {{"load rewarded video"}, {}, {}, {}}},
-        {"rewarded: C is the last", &AdsLoader::Pause_RestartAds, kR, {Id::C}, Shown{Id::C, kR},
+         {{"load interstitial", "load interstitial"},
+          {"load interstitial"},
+          {"load interstitial"},
+          {}}},
+        {"interstitial: nothing anywhere",
+         &AdsLoader::MainMenu_Ads,
+         kI,
+         {},
+         std::nullopt,
+         {{"load interstitial", "load interstitial"},
+          {"load interstitial"},
+          {"load interstitial"},
+          {}}},
+        {"rewarded: A empty goes to D",
+         &AdsLoader::Pause_RestartAds,
+         kR,
+         {Id::D, Id::B},
+         Shown{Id::D, kR},
+         {{"load rewarded video"}, {}, {}, {}}},
+        {"rewarded: A and D empty go to B",
+         &AdsLoader::GameOver_RestartAds,
+         kR,
+         {Id::B, Id::C},
+         Shown{Id::B, kR},
+         {{"load rewarded video"}, {}, {}, {}}},
+        {"rewarded: C is the last",
+         &AdsLoader::Pause_RestartAds,
+         kR,
+         {Id::C},
+         Shown{Id::C, kR},
          {{"load rewarded video"}, {"load rewarded interstitial"}, {}, {}}},
     };
     for (const Case& c : cases) {
@@ -160,7 +191,8 @@ TEST(AdsChains, ANetworkWithNothingReadyAsksForAnAdvertAndHandsTheRequestOn) {
             std::vector<std::string> loads;
             for (const std::string& call : network.calls())
                 if (call.starts_with("load ")) loads.push_back(call);
-            EXPECT_EQ(loads, c.loads[std::size_t(id)]) << "network " << "ABCD"[int(id)];
+            EXPECT_EQ(loads, c.loads[std::size_t(id)]) << "network "
+                                                       << "ABCD"[int(id)];
         }
         EXPECT_EQ(shown, c.shown);
     }
@@ -253,19 +285,20 @@ TEST_F(Ads, WithAdsSwitchedOffRemotelyNothingMovesAndNothingIsStored) {
     game.engine().remoteSettings().setBool("AdsStatus", false);
     prefs().setString(prefkeys::IsFreeCash, "Yes");
     const std::vector<Placement> all = {
-        &AdsLoader::MainMenu_Ads,      &AdsLoader::PauseMenuAds,
-        &AdsLoader::Pause_HomeAds,     &AdsLoader::Pause_RestartAds,
-        &AdsLoader::GameOver_HomeAds,  &AdsLoader::GameOver_NextAds,
+        &AdsLoader::MainMenu_Ads,        &AdsLoader::PauseMenuAds,
+        &AdsLoader::Pause_HomeAds,       &AdsLoader::Pause_RestartAds,
+        &AdsLoader::GameOver_HomeAds,    &AdsLoader::GameOver_NextAds,
         &AdsLoader::GameOver_RestartAds, &AdsLoader::FreeCash,
-        &AdsLoader::ShowBanner_Bottom, &AdsLoader::ShowBanner,
+        &AdsLoader::ShowBanner_Bottom,   &AdsLoader::ShowBanner,
         &AdsLoader::HideBanner};
-    for (Placement p : all) (ads().*p)();
+    for (Placement p : all)
+        (ads().*p)();
     for (std::int32_t counter :
          {ads().mainMenuCounter, ads().pauseCounter, ads().pauseRestartCounter,
-          ads().pauseHomeCounter, ads().GOhomeCounter, ads().GONextCounter,
-          ads().GOrestartCounter})
+          ads().pauseHomeCounter, ads().GOhomeCounter, ads().GONextCounter, ads().GOrestartCounter})
         EXPECT_EQ(counter, 0);
-    for (Id id : {Id::A, Id::B, Id::C, Id::D}) EXPECT_TRUE(net(id).calls().empty());
+    for (Id id : {Id::A, Id::B, Id::C, Id::D})
+        EXPECT_TRUE(net(id).calls().empty());
     EXPECT_EQ(prefs().getString(prefkeys::IsFreeCash), "Yes");
     EXPECT_EQ(prefs().getInt(prefkeys::FreeCash), 0);
 
@@ -286,7 +319,8 @@ TEST_F(Ads, OnTheDesktopNoRequestReachesANetworkButTheCountersStillTurn) {
     EXPECT_EQ(ads().pauseRestartCounter, 1);
     EXPECT_EQ(prefs().getString(prefkeys::IsFreeCash), "Yes");
     EXPECT_EQ(prefs().getInt(prefkeys::FreeCash), 1);
-    for (Id id : {Id::A, Id::B, Id::C, Id::D}) EXPECT_TRUE(net(id).calls().empty());
+    for (Id id : {Id::A, Id::B, Id::C, Id::D})
+        EXPECT_TRUE(net(id).calls().empty());
     EXPECT_FALSE(toastShown());
 }
 

@@ -87,9 +87,9 @@ void AdsLoader::onCreate() {
 
 void AdsLoader::onStart() {
     if (instance != this) return;
-    for (std::int32_t* counter : {&mainMenuCounter, &pauseCounter, &pauseRestartCounter,
-                                  &pauseHomeCounter, &GOhomeCounter, &GONextCounter,
-                                  &GOrestartCounter})
+    for (std::int32_t* counter :
+         {&mainMenuCounter, &pauseCounter, &pauseRestartCounter, &pauseHomeCounter, &GOhomeCounter,
+          &GONextCounter, &GOrestartCounter})
         *counter = 0;
     // The display stays on for the whole run.
     Engine::current().device().setSleepTimeout(-1);
@@ -210,8 +210,7 @@ void AdsLoader::ShowBanner_Bottom() {
     banner("ShowBanner_Bottom", [](AdNetwork& a) { a.loadBanner(BannerPosition::Bottom); });
 }
 void AdsLoader::ShowBanner_BottomLeft() {
-    banner("ShowBanner_BottomLeft",
-           [](AdNetwork& a) { a.loadBanner(BannerPosition::BottomLeft); });
+    banner("ShowBanner_BottomLeft", [](AdNetwork& a) { a.loadBanner(BannerPosition::BottomLeft); });
 }
 void AdsLoader::ShowBanner_BottomRight() {
     banner("ShowBanner_BottomRight",

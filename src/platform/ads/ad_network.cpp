@@ -21,14 +21,22 @@ const std::string& StandInAdNetwork::formatName(AdFormat format) const {
 
 const char* StandInAdNetwork::positionName(BannerPosition position) {
     switch (position) {
-        case BannerPosition::Top: return "top";
-        case BannerPosition::TopLeft: return "top left";
-        case BannerPosition::TopRight: return "top right";
-        case BannerPosition::Bottom: return "bottom";
-        case BannerPosition::BottomLeft: return "bottom left";
-        case BannerPosition::BottomRight: return "bottom right";
-        case BannerPosition::Center: return "center";
-        case BannerPosition::BottomCentered: return "bottom centred";
+        case BannerPosition::Top:
+            return "top";
+        case BannerPosition::TopLeft:
+            return "top left";
+        case BannerPosition::TopRight:
+            return "top right";
+        case BannerPosition::Bottom:
+            return "bottom";
+        case BannerPosition::BottomLeft:
+            return "bottom left";
+        case BannerPosition::BottomRight:
+            return "bottom right";
+        case BannerPosition::Center:
+            return "center";
+        case BannerPosition::BottomCentered:
+            return "bottom centred";
     }
     return "?";
 }

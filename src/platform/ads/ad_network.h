@@ -67,11 +67,11 @@ private:
 class AdPlaceholder;
 
 // An SDK stand-in: it has an advert of each format ready from the start while it has `fill`,
-// uses it up when showing it and gets another from load() or when the shown one closes. A shown advert covers the screen
-// with a placeholder (a title, a countdown and a close button) until it ends: the player
-// closes it (finished once the countdown has run out, skipped before) or finish() ends it.
-// Every call is recorded in order ("show interstitial", "load rewarded", "banner top" …) and
-// written to the debug log without its arguments' secrets.
+// uses it up when showing it and gets another from load() or when the shown one closes. A shown
+// advert covers the screen with a placeholder (a title, a countdown and a close button) until it
+// ends: the player closes it (finished once the countdown has run out, skipped before) or finish()
+// ends it. Every call is recorded in order ("show interstitial", "load rewarded", "banner top" …)
+// and written to the debug log without its arguments' secrets.
 class StandInAdNetwork final : public AdNetwork {
 public:
     // `formatNames` name the interstitial and the rewarded advert in the log and on screen.

@@ -61,8 +61,8 @@ AdPlaceholder& AdPlaceholder::open(StandInAdNetwork& network, const std::string&
     auto& self = root.addComponent<AdPlaceholder>();
     self.network_ = &network;
     self.remaining_ = seconds;
-    self.countdown_ = &addText(backdrop, "Countdown", "", 40.0f, {0.0f, -50.0f},
-                               Color{1.0f, 0.75f, 0.2f, 1.0f});
+    self.countdown_ =
+        &addText(backdrop, "Countdown", "", 40.0f, {0.0f, -50.0f}, Color{1.0f, 0.75f, 0.2f, 1.0f});
     self.showCountdown();
 
     GameObject& close = backdrop.createChild("Close");
@@ -72,7 +72,7 @@ AdPlaceholder& AdPlaceholder::open(StandInAdNetwork& network, const std::string&
     corner.sizeDelta = {200.0f, 80.0f};
     close.addComponent<Image>().color = Color{0.85f, 0.2f, 0.25f, 1.0f};
     close.addComponent<Button>().addListener([&self] { self.close(); });
-    addText(close, "Label", "Close  X", 34.0f, {0.0f, 0.0f}, Color{1, 1, 1, 1})
+    addText(close, "Label", "Close", 34.0f, {0.0f, 0.0f}, Color{1, 1, 1, 1})
         .getComponent<RectTransform>()
         ->sizeDelta = {200.0f, 80.0f};
     return self;
@@ -89,8 +89,8 @@ void AdPlaceholder::showCountdown() {
     const int seconds = int(std::ceil(remaining_));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    countdown_->text = seconds > 0 ? "Ends in " + std::to_string(seconds) + " s"
-                                   : "Thanks for watching - you can close the advert";
+    countdown_->text =
+        seconds > 0 ? "Ends in " + std::to_string(seconds) + " s" : "You can close it now";
 }
 
 void AdPlaceholder::close() {
