@@ -52,7 +52,7 @@ AdsLoader& startPhone(TestGame& game) {
 }
 
 // Only the networks listed have an advert of `format`, and none gets another.
-void onlyReady(AdsLoader& loader, AdFormat format, std::initializer_list<Id> ready) {
+void onlyReady(AdsLoader& loader, AdFormat format, const std::vector<Id>& ready) {
     for (Id id : {Id::A, Id::B, Id::C, Id::D}) {
         loader.network(id).setFill(false);
         loader.network(id).setReady(format,
@@ -80,7 +80,7 @@ protected:
         return shown;
     }
 
-    void setReady(AdFormat format, std::initializer_list<Id> ready) {
+    void setReady(AdFormat format, const std::vector<Id>& ready) {
         onlyReady(ads(), format, ready);
     }
 
@@ -124,7 +124,7 @@ TEST(AdsChains, ANetworkWithNothingReadyAsksForAnAdvertAndHandsTheRequestOn) {
         const char* name;
         Placement placement;
         AdFormat format;
-        std::initializer_list<Id> ready;
+        std::vector<Id> ready;
         std::optional<Shown> shown;
         std::vector<std::vector<std::string>> loads;  // A, B, C, D
     };
