@@ -15,6 +15,7 @@
 #include "platform/device/device_services.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/remote_settings.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
 #include "support/test_game.h"
 
@@ -369,6 +370,37 @@ TEST_F(Ads, TheAdvertCoversTheScreenWithACountdownAndACloseButton) {
               std::string::npos);
     game.click("AdPlaceholder/Backdrop/Close");
     EXPECT_EQ(readBalance(prefs()), 100);
+}
+
+// The whole flow on the shipped main menu of a phone: the offer, the advert, the reward; the
+// same taps on the desktop show no advert and pay nothing.
+TEST(AdsOnTheShippedMainMenu, WatchingTheFreeXpVideoToTheEndPaysItsXp) {
+    for (DevicePlatform platform : {DevicePlatform::Android, DevicePlatform::Desktop}) {
+        const bool phone = platform == DevicePlatform::Android;
+        SCOPED_TRACE(phone ? "android" : "desktop");
+        TestGame game;
+        game.engine().device().setPlatform(platform);
+        game.engine().prefs().setInt(prefkeys::PrivacyPolicy, 1);
+        game.engine().scenes().loadNow("Main Menu");
+        game.frames(2);
+        const int before = readBalance(game.engine().prefs());
+        game.click("Canvas/MainMenuPanel/FreeXP");
+        game.click("Canvas/WatchVideoPanel/Box/Watch");
+        ASSERT_EQ(game.engine().find("AdPlaceholder") != nullptr, phone);
+        if (!phone) {
+            EXPECT_EQ(readBalance(game.engine().prefs()), before);
+            continue;
+        }
+        EXPECT_EQ(game.component<Text>("AdPlaceholder/Backdrop/Caption").text,
+                  "network A  -  rewarded video");
+        game.seconds(5.5);
+        game.click("AdPlaceholder/Backdrop/Close");
+        game.frames(2);
+        EXPECT_EQ(game.engine().find("AdPlaceholder"), nullptr);
+        EXPECT_EQ(readBalance(game.engine().prefs()), before + AdsLoader::kFreeXpReward);
+        EXPECT_EQ(game.component<Text>("Canvas/MainMenuPanel/Balance/Value").text,
+                  formatXp(before + AdsLoader::kFreeXpReward));
+    }
 }
 
 TEST(AdsLoaderService, SurvivesSceneLoadsAndASecondCopyDestroysItself) {
