@@ -186,7 +186,16 @@ def flight_rig(jet_cam):
     jet_cam["components"] = [{"type": "AutoFollowCamera", "enabled": False},
                              {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2}]
     jet_cam["children"] = jet_cam.get("children", []) + [
-        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]}]
+        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]},
+        clouds()]
+
+
+def clouds():
+    """The sky's clouds travel with the flight camera: soft white puffs scattered in a wide
+    sphere around it, those left behind coming back ahead."""
+    return {"name": "Clouds", "components": [
+        {"type": "ParticleSystem", "additive": False, "playOnAwake": False, "emissionRate": 0},
+        {"type": "InfiniteClouds", "starsMax": 140, "cloudSize": 46, "cloudDistance": 520}]}
 
 
 def take_off_button(name, text, zone=None):

@@ -2,9 +2,9 @@
 
 #include "flight/air_craft_size_animation.h"
 #include "flight/camera_movement.h"
+#include "flight/car_size_animation.h"
 #include "flight/control_panel.h"
 #include "flight/engine.h"
-#include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
 #include "flight/heli_rotor_controller.h"
 #include "flight/helicopter_controller.h"

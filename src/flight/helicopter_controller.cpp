@@ -44,7 +44,10 @@ void HelicopterController::setEngineForce(float value) {
     _engineForce = value;
 }
 
+// A template cannot name its own root: a helicopter given no body or sound flies its own.
 void HelicopterController::onStart() {
+    if (!HelicopterModel) HelicopterModel = ComponentRef<Rigidbody>(getComponent<Rigidbody>());
+    if (!HelicopterSound) HelicopterSound = ComponentRef<AudioSource>(getComponent<AudioSource>());
     if (auto* panel = getComponent<class ControlPanel>())
         panel->KeyPressed = [self = ComponentRef<HelicopterController>(this)](PressedKeys keys) {
             if (HelicopterController* h = self.get()) h->OnKeyPressed(keys);

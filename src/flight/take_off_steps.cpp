@@ -2,6 +2,7 @@
 
 #include "core/preference_keys.h"
 #include "flight/follow_target_camera.h"
+#include "flight/plane_movement.h"
 #include "gameplay/mode_controller.h"
 #include "menus/image_fade.h"
 #include "platform/anim/animation.h"
@@ -16,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/instantiate.h"
+#include "platform/ui/slider.h"
 
 namespace sky {
 
@@ -151,6 +153,14 @@ void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef&
     placeRig(rig, at);
     if (GameObject* r = rig.get())
         if (auto* follow = r->getComponent<FollowTargetCamera>()) follow->Target = vehicle;
+}
+
+void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle) {
+    const GameObject* controls = panel.get();
+    GameObject* flying = vehicle.get();
+    if (!controls || !flying) return;
+    if (auto* plane = flying->getComponent<PlaneMovement>())
+        plane->sl = ComponentRef<Slider>(controls->getComponentInChildren<Slider>(true));
 }
 
 void activateModeCheckPoints() {

@@ -68,6 +68,8 @@ GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spa
 void placeRig(const ObjectRef& rig, const ObjectRef& at);
 // The rig placed at `at` and shown, its FollowTargetCamera given the vehicle as its target.
 void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef& vehicle);
+// The throttle slider on the flight panel (the first one in it) becomes the vehicle's throttle.
+void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle);
 // The mode being played shows its checkpoints again for the flying vehicle.
 void activateModeCheckPoints();
 // "PartAttached": 0 wings, 1 propeller, 2 rotor.
