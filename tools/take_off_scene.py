@@ -192,10 +192,11 @@ def flight_rig(jet_cam):
 
 def clouds():
     """The sky's clouds travel with the flight camera: soft white puffs scattered in a wide
-    sphere around it, those left behind coming back ahead."""
-    return {"name": "Clouds", "components": [
+    sphere around it, those left behind coming back ahead. The sphere's centre rides high above
+    the camera, so that few clouds sink into the ground on a low pass."""
+    return {"name": "Clouds", "position": [0, 330, 150], "components": [
         {"type": "ParticleSystem", "additive": False, "playOnAwake": False, "emissionRate": 0},
-        {"type": "InfiniteClouds", "starsMax": 140, "cloudSize": 46, "cloudDistance": 520}]}
+        {"type": "InfiniteClouds", "starsMax": 150, "cloudSize": 42, "cloudDistance": 370}]}
 
 
 def take_off_button(name, text, zone=None):
