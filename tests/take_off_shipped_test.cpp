@@ -8,9 +8,15 @@
 
 #include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
+#include "flight/control_panel.h"
+#include "flight/engine.h"
 #include "flight/follow_target_camera.h"
+#include "flight/heli_rotor_controller.h"
+#include "flight/helicopter_controller.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/helicopter_take_off.h"
+#include "flight/infinite_clouds.h"
+#include "flight/plane_movement.h"
 #include "flight/take_off.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
@@ -21,10 +27,13 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -204,6 +213,92 @@ TEST_F(ShippedTakeOff, TheHelipadsButtonLiftsTheBikeOffAsAHelicopter) {
     EXPECT_EQ(heli->name(), "Helicopter2");
     EXPECT_EQ(game.component<FollowTargetCamera>("JetCam").Target.get(), heli.get());
     EXPECT_TRUE(shown("Controls/HeliControls"));
+}
+
+TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmongClouds) {
+    start(1, 1);
+    placeBike(260, -360, 90);
+    rideOntoThePad();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef made = bike().getComponent<AirCraftSizeAnimation>()->propellerPlaneVehicle;
+    ASSERT_TRUE(made);
+    auto& plane = *made->getComponent<PlaneMovement>();
+    EXPECT_TRUE(shown("Controls/PropellerControls"));
+    Slider& throttle = game.component<Slider>("Controls/PropellerControls/Throttle");
+    EXPECT_EQ(plane.sl.get(), &throttle);
+    const float ground = made->transform().position().y;
+    game.seconds(6);  // the take-off run
+    EXPECT_GT(plane.speed, 20.0f);
+    game.holdKey("w");
+    game.seconds(2.5);
+    game.releaseKey("w");
+    game.seconds(2);
+    EXPECT_GT(made->transform().position().y, ground + 15) << "pulled up off the road";
+    EXPECT_GT(game.component<engine>(made->path() + "/Propeller").rotAngle, 1000.0f);
+    // Throttle right up: faster and higher than on the middle setting.
+    throttle.setValue(throttle.maxValue);
+    game.frames(2);
+    EXPECT_EQ(plane.forceCoef_S, throttle.maxValue);
+    const float before = made->transform().position().y;
+    game.seconds(2);
+    EXPECT_GT(made->transform().position().y, before + 5);
+    EXPECT_FALSE(shown("Panels/Failed"));
+    // The sky around the camera holds its clouds.
+    ASSERT_TRUE(shown("JetCam/Clouds"));
+    const auto& clouds = game.component<InfiniteClouds>("JetCam/Clouds");
+    const glm::vec3 around = game.find("JetCam/Clouds").transform().position();
+    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
+    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax));
+    for (const Particle& p : drawn)
+        ASSERT_LE(glm::distance(p.position, around), clouds.cloudDistance + 0.01f);
+}
+
+TEST_F(ShippedTakeOff, TheHelicoptersButtonsHoldItsEightKeysAndFlyIt) {
+    start(2, 2);
+    const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+    placeBike(pad.x, pad.z, 90);
+    game.click("CarCanvas/Controls/HelicopterTakeOff");
+    until([&] { return !bike().activeSelf(); }, 8);
+    const ObjectRef heli = bike().getComponent<HelicopterSizeAnimation>()->helicopterVehicle;
+    ASSERT_TRUE(heli);
+    game.seconds(1);
+    const ControlPanel& keys = *heli->getComponent<ControlPanel>();
+    GameObject& panel = game.find("Controls/HeliControls");
+    ASSERT_TRUE(panel.activeInHierarchy());
+    for (const std::string& key : keys.keyCodes) {
+        int buttons = 0;
+        walk(panel, [&](GameObject& o) {
+            if (auto* b = o.getComponent<TouchButton>();
+                b && b->key == key && o.activeInHierarchy())
+                ++buttons;
+        });
+        EXPECT_EQ(buttons, 1) << key;
+    }
+    // The engine-up button held lifts it off; forward takes it ahead.
+    auto& flight = *heli->getComponent<HelicopterController>();
+    const auto holdButton = [&](const char* button, double seconds) {
+        const glm::vec2 at =
+            game.engine()
+                .ui()
+                .screenRectOf(game.find(std::string("Controls/HeliControls/") + button))
+                ->centre();
+        game.pointerDown(at);
+        game.seconds(seconds);
+        game.pointerUp(at);
+    };
+    const glm::vec3 start = heli->transform().position();
+    holdButton("EngineUp", 3);
+    EXPECT_GT(flight.EngineForce(), 12.0f);
+    game.seconds(3);
+    EXPECT_FALSE(flight.IsOnGround);
+    EXPECT_GT(heli->transform().position().y, start.y + 8);
+    holdButton("Forward", 2);
+    game.seconds(1);
+    EXPECT_GT(glm::dot(heli->transform().position() - start, glm::vec3(1, 0, 0)), 10.0f)
+        << "ahead, east";
+    EXPECT_NEAR(game.component<HeliRotorController>(heli->path() + "/Rotor").RotarSpeed(),
+                flight.EngineForce() * 80, 1.0f);
+    EXPECT_FALSE(shown("Panels/Failed"));
 }
 
 class LiftOffOnScreen : public ShippedTakeOff, public ::testing::WithParamInterface<glm::vec2> {};
