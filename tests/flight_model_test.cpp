@@ -11,10 +11,12 @@
 #include "flight/helicopter_controller.h"
 #include "flight/infinite_clouds.h"
 #include "flight/plane_movement.h"
+#include "flight/take_off_steps.h"
 #include "flight/ui_game_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/particle_system.h"
 #include "support/test_game.h"
 
@@ -141,6 +143,28 @@ TEST_F(Plane, WithoutDebugTheDeviceTiltSteers) {
     step();
     EXPECT_FLOAT_EQ(plane().accX, -0.6f);
     EXPECT_FLOAT_EQ(plane().accZ, 0.5f);
+}
+
+TEST(PlaneSteering, TheShippedAircraftSteersByTiltOnlyWhenThePlayerChoseTilt) {
+    struct Case {
+        int scheme;
+        bool tilt;
+    };
+    for (Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, true}}) {
+        TestGame game;
+        game.engine().prefs().setInt("Controls", c.scheme);
+        game.loadJson(R"({ "objects": [ { "name": "Spawn", "position": [0, 80, 0] } ] })");
+        GameObject* made =
+            createFlyingVehicle(TemplateRef{"flying_aircraft0"}, ObjectRef(&game.find("Spawn")));
+        ASSERT_NE(made, nullptr);
+        const PlaneMovement& plane = *made->getComponent<PlaneMovement>();
+        EXPECT_EQ(plane.debugON, !c.tilt) << c.scheme;
+        // The desktop's arrow keys tilt the device; the letter keys are the buttons'.
+        game.holdKey("right");
+        game.holdKey("a");
+        game.seconds(0.1);
+        EXPECT_EQ(plane.accX, c.tilt ? -1.0f : 1.0f) << c.scheme;
+    }
 }
 
 // --- clouds --------------------------------------------------------------------------------

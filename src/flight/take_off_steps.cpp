@@ -141,7 +141,16 @@ void widenTheView() {
 GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn) {
     const GameObject* at = spawn.get();
     if (!at) return nullptr;
-    return instantiate(vehicle, at->transform().position(), at->transform().rotation());
+    GameObject* made = instantiate(vehicle, at->transform().position(), at->transform().rotation());
+    if (made)
+        if (auto* plane = made->getComponent<PlaneMovement>()) plane->debugON = !steersByTilt();
+    return made;
+}
+
+// The settings panel applies a stored 3 as tilt when it starts; the other schemes are buttons
+// of one kind or another, which the plane reads as keys.
+bool steersByTilt() {
+    return Engine::current().prefs().getInt(prefkeys::Controls) == kTiltControls;
 }
 
 void placeRig(const ObjectRef& rig, const ObjectRef& at) {
