@@ -215,6 +215,29 @@ TEST_F(ShippedTakeOff, TheHelipadsButtonLiftsTheBikeOffAsAHelicopter) {
     EXPECT_TRUE(shown("Controls/HeliControls"));
 }
 
+TEST_F(ShippedTakeOff, RideAfterATakeOffBringsTheBikeBackWhereTheJetFlies) {
+    start(0, 0);
+    placeBike(260, -360, 90);
+    rideOntoThePad();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef jet = bike().getComponent<CarSizeAnimation>()->planeVeicle;
+    ASSERT_TRUE(jet);
+    game.seconds(5);
+    ASSERT_TRUE(shown("Controls/JetControls/ToBike"));
+    game.click("Controls/JetControls/ToBike");
+    until([&] { return bike().activeSelf(); }, 1.5);
+    const glm::vec3 left = jet->transform().position();
+    EXPECT_FALSE(jet->activeSelf());
+    EXPECT_FALSE(shown("Jets/Jet0")) << "the conversion twin stays away";
+    EXPECT_LT(glm::distance(bike().transform().position(), left), 1.0f);
+    EXPECT_EQ(bike().transform().localScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(shown("Bikes/Bike0/TakeOffWingLeft"));
+    EXPECT_FALSE(shown("Bikes/Bike0/TakeOffWingRight"));
+    EXPECT_TRUE(shown("CameraRig"));
+    EXPECT_FALSE(shown("JetCam"));
+    EXPECT_TRUE(shown("Controls/MskControls"));
+}
+
 TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmongClouds) {
     start(1, 1);
     placeBike(260, -360, 90);

@@ -1,6 +1,7 @@
 #include "flight/take_off_steps.h"
 
 #include "core/preference_keys.h"
+#include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
 #include "flight/plane_movement.h"
 #include "gameplay/mode_controller.h"
@@ -162,6 +163,21 @@ void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef&
     placeRig(rig, at);
     if (GameObject* r = rig.get())
         if (auto* follow = r->getComponent<FollowTargetCamera>()) follow->Target = vehicle;
+}
+
+GameObject* takeOffJetOf(const GameObject& bike) {
+    const auto* assembly = bike.getComponent<CarSizeAnimation>();
+    GameObject* jet = assembly ? assembly->planeVeicle.get() : nullptr;
+    return jet && jet->activeSelf() ? jet : nullptr;
+}
+
+void landTakeOffJet(GameObject& bike) {
+    bike.transform().setLocalScale(glm::vec3(1.0f));
+    if (const auto* assembly = bike.getComponent<CarSizeAnimation>()) {
+        setShown(assembly->leftWing, false);
+        setShown(assembly->rightWing, false);
+        setShown(assembly->multiPurposeCameerRig, false);
+    }
 }
 
 void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle) {

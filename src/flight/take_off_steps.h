@@ -72,6 +72,11 @@ bool steersByTilt();
 void placeRig(const ObjectRef& rig, const ObjectRef& at);
 // The rig placed at `at` and shown, its FollowTargetCamera given the vehicle as its target.
 void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef& vehicle);
+// The jet a take-off made from this bike while it is out flying, else nullptr.
+GameObject* takeOffJetOf(const GameObject& bike);
+// Back from a take-off's jet: the bike at its own size without the wings that grew on, the
+// flight camera rig hidden.
+void landTakeOffJet(GameObject& bike);
 // The throttle slider on the flight panel (the first one in it) becomes the vehicle's throttle.
 void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle);
 // The mode being played shows its checkpoints again for the flying vehicle.
