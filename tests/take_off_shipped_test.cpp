@@ -33,6 +33,7 @@
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
@@ -258,6 +259,9 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     game.seconds(2);
     EXPECT_GT(made->transform().position().y, ground + 15) << "pulled up off the road";
     EXPECT_GT(game.component<engine>(made->path() + "/Propeller").rotAngle, 1000.0f);
+    EXPECT_NEAR(float(std::atoi(game.component<Text>("Controls/Speed/Value").text.c_str())),
+                glm::length(made->getComponent<Rigidbody>()->velocity()) * 2.7f, 3.0f)
+        << "the readout shows the aircraft's speed";
     // Throttle right up: faster and higher than on the middle setting.
     throttle.setValue(throttle.maxValue);
     game.frames(2);

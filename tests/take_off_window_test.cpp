@@ -85,5 +85,64 @@ TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
     shot("take_off_jet.png");
 }
 
+// Each form in the air after its take-off, with its own controls and the clouds around it.
+TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
+    if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
+    struct Form {
+        int part;
+        const char* climbKey;
+        double climbSeconds;
+        const char* picture;
+    };
+    for (Form form : {Form{0, "w", 2.5, "flight_jet.png"}, Form{1, "w", 2.5, "flight_aircraft.png"},
+                      Form{2, "up", 5, "flight_helicopter.png"}}) {
+        SCOPED_TRACE(form.picture);
+        TestGame flight;
+        Engine& engine = flight.engine();
+        engine.ui().setScreenSize({640, 360});
+        PreferenceStore& prefs = engine.prefs();
+        prefs.setInt("SelectedMode", 2);
+        prefs.setInt("selectedLevelNumber", 1);
+        prefs.setInt("PartAttached", form.part);
+        engine.scenes().loadNow("Scifi Gameplay");
+        flight.frames(2);
+        flight.click("Panels/Instructions/Ok");
+        GameObject& rider = flight.find("Bikes/Bike0");
+        if (form.part == 2) {
+            const glm::vec3 pad = flight.find("TakeOffPads/Helipad").transform().position();
+            rider.transform().setPosition({pad.x, 0.6f, pad.z});
+            rider.transform().setEulerAngles({0, 90, 0});
+            flight.frames(2);
+            flight.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            rider.transform().setPosition({260, 0.6f, -360});
+            rider.transform().setEulerAngles({0, 90, 0});
+            flight.frames(2);
+            flight.holdKey("w");
+            while (!flight.find("TakeOffFade/Black").activeInHierarchy() &&
+                   engine.time().time() < 30)
+                flight.frames(1);
+            flight.releaseKey("w");
+        }
+        flight.seconds(form.part == 2 ? 7 : 12);
+        ASSERT_FALSE(rider.activeSelf());
+        flight.seconds(form.part == 2 ? 0.5 : 5);  // the take-off run
+        flight.holdKey(form.climbKey);
+        flight.seconds(form.climbSeconds);
+        flight.releaseKey(form.climbKey);
+        flight.seconds(3);
+        Renderer& renderer = engine.renderer();
+        ASSERT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
+        renderer.draw(640, 360);
+        const Bitmap image = renderer.capture();
+        renderer.stopDrawing();
+        const char* folder = std::getenv("SKYSHIFT_SHOTS");
+        writePng(std::string(folder ? folder : flight.dataDir().c_str()) + "/" + form.picture,
+                 image);
+        EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
+        EXPECT_FALSE(flight.find("Panels/Failed").activeInHierarchy());
+    }
+}
+
 }  // namespace
 }  // namespace sky::test

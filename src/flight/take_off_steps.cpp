@@ -1,8 +1,10 @@
 #include "flight/take_off_steps.h"
 
 #include "core/preference_keys.h"
+#include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
+#include "flight/helicopter_size_animation.h"
 #include "flight/plane_movement.h"
 #include "gameplay/mode_controller.h"
 #include "menus/image_fade.h"
@@ -165,10 +167,26 @@ void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef&
         if (auto* follow = r->getComponent<FollowTargetCamera>()) follow->Target = vehicle;
 }
 
+namespace {
+
+template <class Assembly>
+GameObject* flyingFrom(const GameObject& bike, ObjectRef Assembly::*made) {
+    const Assembly* assembly = bike.getComponent<Assembly>();
+    GameObject* vehicle = assembly ? (assembly->*made).get() : nullptr;
+    return vehicle && vehicle->activeSelf() ? vehicle : nullptr;
+}
+
+}  // namespace
+
 GameObject* takeOffJetOf(const GameObject& bike) {
-    const auto* assembly = bike.getComponent<CarSizeAnimation>();
-    GameObject* jet = assembly ? assembly->planeVeicle.get() : nullptr;
-    return jet && jet->activeSelf() ? jet : nullptr;
+    return flyingFrom(bike, &CarSizeAnimation::planeVeicle);
+}
+
+GameObject* takeOffVehicleOf(const GameObject& bike) {
+    if (GameObject* jet = takeOffJetOf(bike)) return jet;
+    if (GameObject* aircraft = flyingFrom(bike, &AirCraftSizeAnimation::propellerPlaneVehicle))
+        return aircraft;
+    return flyingFrom(bike, &HelicopterSizeAnimation::helicopterVehicle);
 }
 
 void landTakeOffJet(GameObject& bike) {

@@ -74,6 +74,8 @@ void placeRig(const ObjectRef& rig, const ObjectRef& at);
 void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef& vehicle);
 // The jet a take-off made from this bike while it is out flying, else nullptr.
 GameObject* takeOffJetOf(const GameObject& bike);
+// The jet, aircraft or helicopter a take-off made from this bike while it flies, else nullptr.
+GameObject* takeOffVehicleOf(const GameObject& bike);
 // Back from a take-off's jet: the bike at its own size without the wings that grew on, the
 // flight camera rig hidden.
 void landTakeOffJet(GameObject& bike);
