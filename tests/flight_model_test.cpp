@@ -360,6 +360,21 @@ TEST_F(Helicopter, FlyingKeysActOnlyInTheAirAndBackGivesNoThrust) {
     EXPECT_LE(std::abs(heli().hMove.y), 0.021f);
 }
 
+TEST(HelicopterScene, ACeilingAtOrBelowTheGroundIsRefusedWithItsField) {
+    for (const char* height : {"0", "-5"}) {
+        TestGame game;
+        const std::string scene = R"({ "objects": [ { "name": "Heli", "components": [
+            { "type": "Rigidbody" }, { "type": "HelicopterController", "EffectiveHeight": )" +
+                                  std::string(height) + R"( } ] } ] })";
+        try {
+            game.loadJson(scene);
+            ADD_FAILURE() << height << " was taken";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("EffectiveHeight"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(UiGameController, OpensOnTheInfoPanelAndSwapsBack) {
     TestGame game;
     game.loadJson(R"({ "objects": [ { "name": "UI", "components": [

@@ -31,7 +31,7 @@ void HelicopterController::describe(Fields& f) {
     f("HelicopterModel", HelicopterModel)("MainRotorController", MainRotorController);
     f("SubRotorController", SubRotorController)("TurnForce", TurnForce);
     f("ForwardForce", ForwardForce)("ForwardTiltForce", ForwardTiltForce);
-    f("TurnTiltForce", TurnTiltForce)("EffectiveHeight", EffectiveHeight);
+    f("TurnTiltForce", TurnTiltForce)("EffectiveHeight", EffectiveHeight, range(0.01, 1e6));
     f("turnTiltForcePercent", turnTiltForcePercent)("turnForcePercent", turnForcePercent);
     f("_engineForce", _engineForce)("hMove", hMove)("hTilt", hTilt)("hTurn", hTurn);
     f("IsOnGround", IsOnGround);
