@@ -353,6 +353,44 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
                                            glm::vec2(2340, 1080)));
 
+class FlightPanelsOnScreen : public LiftOffOnScreen {};
+
+// Every button and the throttle of the aircraft's and the helicopter's panels is whole on
+// screen and clear of the others and of the speed readout, so no thumb presses two at once.
+TEST_P(FlightPanelsOnScreen, KeepTheirControlsApartAndOnScreen) {
+    const glm::vec2 screen = GetParam();
+    game.engine().ui().setScreenSize(screen);
+    start(0, 1);
+    const auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    const ScreenRect speed = *game.engine().ui().screenRectOf(game.find("Controls/Speed"));
+    for (const char* path : {"Controls/PropellerControls", "Controls/HeliControls"}) {
+        GameObject& panel = game.find(path);
+        panel.setActive(true);
+        game.frames(1);
+        std::vector<std::pair<std::string, ScreenRect>> placed;
+        for (std::size_t i = 0; i < panel.childCount(); ++i) {
+            const GameObject& c = *panel.child(i);
+            const ScreenRect r = *game.engine().ui().screenRectOf(c);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x &&
+                        r.y + r.height <= screen.y)
+                << path << "/" << c.name() << " at " << screen.x << "x" << screen.y;
+            EXPECT_FALSE(overlap(r, speed)) << c.name() << " covers the speed readout";
+            for (const auto& [name, other] : placed)
+                EXPECT_FALSE(overlap(r, other))
+                    << c.name() << " and " << name << " at " << screen.x << "x" << screen.y;
+            placed.emplace_back(c.name(), r);
+        }
+        panel.setActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FlightPanelsOnScreen,
+                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
+                                           glm::vec2(2340, 1080)));
+
 TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     start(1, 1);  // only career shows a bike so far; the pad is the tutorial's own
     placeBike(-630, 20, 0);

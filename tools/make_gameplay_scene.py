@@ -624,19 +624,20 @@ def controls():
 
 
 def throttle_slider():
-    """Bottom centre, clear of the tilt and pitch buttons: the aircraft's throttle, its range
-    the template's (level flight in the middle)."""
+    """Bottom centre, below the aircraft and narrow enough to stay clear of the tilt and pitch
+    buttons on a 4:3 screen: the aircraft's throttle, its range the template's (level flight in
+    the middle)."""
     low, high = AIRCRAFT_THROTTLE
     path = "Controls/PropellerControls/Throttle"
     return {"name": "Throttle", "components": [
-        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 80], sizeDelta=[420, 56]),
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 70], sizeDelta=[220, 64]),
         {"type": "Image", "color": [0.08, 0.16, 0.36, 0.72]},
         {"type": "Slider", "minValue": low, "maxValue": high, "value": round((low + high) / 2, 5),
          "fill": f"{path}/Fill"}],
         "children": [
             {"name": "Fill", "components": [full_rect(), {"type": "Image", "color": "#22e5ff", "raycastTarget": False}]},
             {"name": "Caption", "components": [
-                rect(anchoredPosition=[0, 50], sizeDelta=[420, 36]),
+                rect(anchoredPosition=[0, 52], sizeDelta=[220, 36]),
                 {"type": "Text", "text": "THROTTLE", "fontSize": 26, "color": "#bff6ff", "raycastTarget": False}]}]}
 
 
