@@ -31,15 +31,17 @@ protected:
     void TearDown() override {
         if (game.engine().renderer().drawing()) game.engine().renderer().stopDrawing();
     }
-    Bitmap shot(const std::string& name) {
-        Renderer& renderer = game.engine().renderer();
+    Bitmap shot(const std::string& name) { return shot(game, name); }
+    // A picture of another game, drawn on this test's window.
+    Bitmap shot(TestGame& drawn, const std::string& name) {
+        Renderer& renderer = drawn.engine().renderer();
         if (!renderer.drawing()) {
             EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
         }
         renderer.draw(640, 360);
         Bitmap image = renderer.capture();
         const char* folder = std::getenv("SKYSHIFT_SHOTS");
-        writePng(std::string(folder ? folder : game.dataDir().c_str()) + "/" + name, image);
+        writePng(std::string(folder ? folder : drawn.dataDir().c_str()) + "/" + name, image);
         return image;
     }
     // Pixels as bright as the pads' white lights.
@@ -131,14 +133,8 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
         flight.seconds(form.climbSeconds);
         flight.releaseKey(form.climbKey);
         flight.seconds(3);
-        Renderer& renderer = engine.renderer();
-        ASSERT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
-        renderer.draw(640, 360);
-        const Bitmap image = renderer.capture();
-        renderer.stopDrawing();
-        const char* folder = std::getenv("SKYSHIFT_SHOTS");
-        writePng(std::string(folder ? folder : flight.dataDir().c_str()) + "/" + form.picture,
-                 image);
+        const Bitmap image = shot(flight, form.picture);
+        engine.renderer().stopDrawing();
         EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
         EXPECT_FALSE(flight.find("Panels/Failed").activeInHierarchy());
     }
