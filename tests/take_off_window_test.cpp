@@ -31,17 +31,15 @@ protected:
     void TearDown() override {
         if (game.engine().renderer().drawing()) game.engine().renderer().stopDrawing();
     }
-    Bitmap shot(const std::string& name) { return shot(game, name); }
-    // A picture of another game, drawn on this test's window.
-    Bitmap shot(TestGame& drawn, const std::string& name) {
-        Renderer& renderer = drawn.engine().renderer();
+    Bitmap shot(const std::string& name) {
+        Renderer& renderer = game.engine().renderer();
         if (!renderer.drawing()) {
             EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
         }
         renderer.draw(640, 360);
         Bitmap image = renderer.capture();
         const char* folder = std::getenv("SKYSHIFT_SHOTS");
-        writePng(std::string(folder ? folder : drawn.dataDir().c_str()) + "/" + name, image);
+        writePng(std::string(folder ? folder : game.dataDir().c_str()) + "/" + name, image);
         return image;
     }
     // Pixels as bright as the pads' white lights.
@@ -87,7 +85,8 @@ TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
     shot("take_off_jet.png");
 }
 
-// Each form in the air after its take-off, with its own controls and the clouds around it.
+// Each form in the air after its take-off, with its own controls and the clouds around it; the
+// scene starts afresh for each.
 TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
     if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
     struct Form {
@@ -99,44 +98,43 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
     for (Form form : {Form{0, "w", 2.5, "flight_jet.png"}, Form{1, "w", 2.5, "flight_aircraft.png"},
                       Form{2, "up", 5, "flight_helicopter.png"}}) {
         SCOPED_TRACE(form.picture);
-        TestGame flight;
-        Engine& engine = flight.engine();
+        Engine& engine = game.engine();
         engine.ui().setScreenSize({640, 360});
         PreferenceStore& prefs = engine.prefs();
         prefs.setInt("SelectedMode", 2);
         prefs.setInt("selectedLevelNumber", 1);
         prefs.setInt("PartAttached", form.part);
         engine.scenes().loadNow("Scifi Gameplay");
-        flight.frames(2);
-        flight.click("Panels/Instructions/Ok");
-        GameObject& rider = flight.find("Bikes/Bike0");
+        game.frames(2);
+        game.click("Panels/Instructions/Ok");
+        GameObject& rider = game.find("Bikes/Bike0");
         if (form.part == 2) {
-            const glm::vec3 pad = flight.find("TakeOffPads/Helipad").transform().position();
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
             rider.transform().setPosition({pad.x, 0.6f, pad.z});
             rider.transform().setEulerAngles({0, 90, 0});
-            flight.frames(2);
-            flight.click("CarCanvas/Controls/HelicopterTakeOff");
+            game.frames(2);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
         } else {
             rider.transform().setPosition({260, 0.6f, -360});
             rider.transform().setEulerAngles({0, 90, 0});
-            flight.frames(2);
-            flight.holdKey("w");
-            while (!flight.find("TakeOffFade/Black").activeInHierarchy() &&
-                   engine.time().time() < 30)
-                flight.frames(1);
-            flight.releaseKey("w");
+            game.frames(2);
+            game.holdKey("w");
+            const double began = engine.time().time();
+            while (!game.find("TakeOffFade/Black").activeInHierarchy() &&
+                   engine.time().time() < began + 30)
+                game.frames(1);
+            game.releaseKey("w");
         }
-        flight.seconds(form.part == 2 ? 7 : 12);
+        game.seconds(form.part == 2 ? 7 : 12);
         ASSERT_FALSE(rider.activeSelf());
-        flight.seconds(form.part == 2 ? 0.5 : 5);  // the take-off run
-        flight.holdKey(form.climbKey);
-        flight.seconds(form.climbSeconds);
-        flight.releaseKey(form.climbKey);
-        flight.seconds(3);
-        const Bitmap image = shot(flight, form.picture);
-        engine.renderer().stopDrawing();
+        game.seconds(form.part == 2 ? 0.5 : 5);  // the take-off run
+        game.holdKey(form.climbKey);
+        game.seconds(form.climbSeconds);
+        game.releaseKey(form.climbKey);
+        game.seconds(3);
+        const Bitmap image = shot(form.picture);
         EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
-        EXPECT_FALSE(flight.find("Panels/Failed").activeInHierarchy());
+        EXPECT_FALSE(game.find("Panels/Failed").activeInHierarchy());
     }
 }
 
