@@ -262,9 +262,11 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     EXPECT_NEAR(float(std::atoi(game.component<Text>("Controls/Speed/Value").text.c_str())),
                 glm::length(made->getComponent<Rigidbody>()->velocity()) * 2.7f, 3.0f)
         << "the readout shows the aircraft's speed";
-    // Throttle right up: faster and higher than on the middle setting.
-    throttle.setValue(throttle.maxValue);
-    game.frames(2);
+    // Throttle right up by its keys (the arrows, the D-pad): higher than on the middle setting.
+    game.holdKey("up");
+    game.seconds(1.5);
+    game.releaseKey("up");
+    game.frames(1);
     EXPECT_EQ(plane.forceCoef_S, throttle.maxValue);
     const float before = made->transform().position().y;
     game.seconds(2);

@@ -633,7 +633,9 @@ def throttle_slider():
         rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 70], sizeDelta=[220, 64]),
         {"type": "Image", "color": [0.08, 0.16, 0.36, 0.72]},
         {"type": "Slider", "minValue": low, "maxValue": high, "value": round((low + high) / 2, 5),
-         "fill": f"{path}/Fill"}],
+         "fill": f"{path}/Fill"},
+        # The arrow keys and the gamepad's D-pad open and close the throttle, end to end in 2 s.
+        {"type": "SliderKeys", "increaseKey": "up", "decreaseKey": "down", "rate": 0.5}],
         "children": [
             {"name": "Fill", "components": [full_rect(), {"type": "Image", "color": "#22e5ff", "raycastTarget": False}]},
             {"name": "Caption", "components": [
