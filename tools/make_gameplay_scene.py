@@ -11,6 +11,7 @@ import json
 import math
 import os
 
+from make_flying_vehicles import AIRCRAFT_THROTTLE
 from take_off_scene import fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -617,12 +618,57 @@ def controls():
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
            + top_right_buttons()}
-    # The controls of the propeller aircraft and the helicopter join here with their vehicles.
-    later = [{"name": name, "tag": tag, "active": False, "components": [full_rect()]}
-             for name, tag in (("PropellerControls", "propellerControl"), ("HeliControls", "heliControl"))]
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
-            "children": [ground, fly] + later + career_hud()}
+            "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud()}
+
+
+def throttle_slider():
+    """Bottom centre, below the aircraft and narrow enough to stay clear of the tilt and pitch
+    buttons on a 4:3 screen: the aircraft's throttle, its range the template's (level flight in
+    the middle)."""
+    low, high = AIRCRAFT_THROTTLE
+    path = "Controls/PropellerControls/Throttle"
+    return {"name": "Throttle", "components": [
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 70], sizeDelta=[220, 64]),
+        {"type": "Image", "color": [0.08, 0.16, 0.36, 0.72]},
+        {"type": "Slider", "minValue": low, "maxValue": high, "value": round((low + high) / 2, 5),
+         "fill": f"{path}/Fill"},
+        # The arrow keys and the gamepad's D-pad open and close the throttle, end to end in 2 s.
+        {"type": "SliderKeys", "increaseKey": "up", "decreaseKey": "down", "rate": 0.5}],
+        "children": [
+            {"name": "Fill", "components": [full_rect(), {"type": "Image", "color": "#22e5ff", "raycastTarget": False}]},
+            {"name": "Caption", "components": [
+                rect(anchoredPosition=[0, 52], sizeDelta=[220, 36]),
+                {"type": "Text", "text": "THROTTLE", "fontSize": 26, "color": "#bff6ff", "raycastTarget": False}]}]}
+
+
+def propeller_controls():
+    """The aircraft: the jet's tilt and pitch buttons (the same keys) and the throttle."""
+    return {"name": "PropellerControls", "tag": "propellerControl", "active": False, "components": [full_rect()],
+            "children": [
+                touch("TiltLeft", "a", "<", [110, 110]),
+                touch("TiltRight", "d", ">", [290, 110]),
+                touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
+                touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
+                throttle_slider(), corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+
+
+def heli_controls():
+    """The helicopter's eight keys: its ControlPanel reads them, so these buttons fly it as the
+    keyboard and a gamepad do. Left: forward, back and sideways; right: engine up and down and
+    the turn."""
+    return {"name": "HeliControls", "tag": "heliControl", "active": False, "components": [full_rect()],
+            "children": [
+                touch("Forward", "w", "FWD", [200, 300], size=120, small=True),
+                touch("Back", "s", "BACK", [200, 90], size=120, small=True),
+                touch("Left", "a", "<", [70, 195], size=120),
+                touch("Right", "d", ">", [330, 195], size=120),
+                touch("EngineUp", "up", "UP", [-110, 290], size=140, right=True),
+                touch("EngineDown", "down", "DOWN", [-110, 100], size=140, right=True, small=True),
+                touch("TurnLeft", "left", "TURN <", [-430, 100], size=120, right=True, small=True),
+                touch("TurnRight", "right", "TURN >", [-280, 100], size=120, right=True, small=True),
+                corner_button("Pause", "II", 20, 110, [call("Pause")])]}
 
 
 def panel_box():

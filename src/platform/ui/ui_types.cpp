@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/slider_keys.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 
@@ -18,6 +19,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.add<Text>("Text");
     types.add<Button>("Button");
     types.add<Slider>("Slider");
+    types.add<SliderKeys>("SliderKeys");
     types.add<TouchButton>("TouchButton");
 }
 
