@@ -636,7 +636,7 @@ def control_schemes():
             steering_rect(), round_image("control_wheel", [0.55, 0.9, 1.0, 0.85]),
             {"type": "SteeringWheel", "pressedColor": [0.6, 1.0, 1.0, 1.0],
              "knob": f"{base}/SteeringWheel/Wheel/Knob"}],
-         "children": [knob("Knob", 44, "#ffd34f")]}] + race_brake_nitro())
+         "children": [knob("Knob", 40, "#ffd34f")]}] + race_brake_nitro())
     stick = scheme("Joystick", [
         {"name": "Stick", "components": [
             steering_rect(), round_image("control_pad", [0.35, 0.6, 1.0, 0.75]),
