@@ -22,6 +22,7 @@
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
 #include "platform/packages/car_camera.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
@@ -32,6 +33,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
@@ -340,15 +342,26 @@ TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
     GameObject& button = game.find("CarCanvas/Controls/HelicopterTakeOff");
     ASSERT_TRUE(button.activeInHierarchy());
     const ScreenRect lift = *game.engine().ui().screenRectOf(button);
-    GameObject& controls = game.find("Controls/MskControls");
-    for (std::size_t i = 0; i < controls.childCount(); ++i) {
-        const GameObject& c = *controls.child(i);
-        if (!c.activeInHierarchy()) continue;
-        const ScreenRect r = *game.engine().ui().screenRectOf(c);
-        EXPECT_FALSE(lift.x < r.x + r.width && r.x < lift.x + lift.width &&
-                     lift.y < r.y + r.height && r.y < lift.y + lift.height)
-            << c.name() << " at " << GetParam().x << "x" << GetParam().y;
+    // Every control a finger presses, in each control scheme.
+    std::function<void(const GameObject&)> check = [&](const GameObject& c) {
+        if (!c.activeInHierarchy()) return;
+        if (c.getComponent<Selectable>()) {
+            const ScreenRect r = *game.engine().ui().screenRectOf(c);
+            EXPECT_FALSE(lift.x < r.x + r.width && r.x < lift.x + lift.width &&
+                         lift.y < r.y + r.height && r.y < lift.y + lift.height)
+                << c.path() << " in " << CarInputMode::name(CarInputMode::current()) << " at "
+                << GetParam().x << "x" << GetParam().y;
+        }
+        for (std::size_t i = 0; i < c.childCount(); ++i)
+            check(*c.child(i));
+    };
+    for (MobileController mode : {MobileController::TouchScreen, MobileController::SteeringWheel,
+                                  MobileController::Joystick, MobileController::Gyro}) {
+        CarInputMode::set(mode);
+        game.frames(1);
+        check(game.find("Controls/MskControls"));
     }
+    CarInputMode::set(MobileController::TouchScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,

@@ -12,6 +12,7 @@ import math
 import os
 
 from make_flying_vehicles import AIRCRAFT_THROTTLE
+from make_menus import png
 from take_off_scene import fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -594,13 +595,68 @@ def full_rect():
     return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
 
 
-def controls():
-    ground = {"name": "MskControls", "components": [full_rect()], "children": [
+# The wheel and the stick: under the reset button, and below the pause panel's box at 4:3.
+STEER_CENTRE = [170, 102]
+STEER_SIZE = 184
+
+
+def round_image(sprite, color, raycast=True):
+    return dict({"type": "Image", "sprite": sprite, "color": color}, **({} if raycast else {"raycastTarget": False}))
+
+
+def knob(name, size, color):
+    """A round mark the wheel or the stick moves by its anchors."""
+    return {"name": name, "components": [rect(sizeDelta=[size, size]), round_image("control_knob", color, raycast=False)]}
+
+
+def steering_rect():
+    return rect(anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=STEER_CENTRE,
+                sizeDelta=[STEER_SIZE, STEER_SIZE])
+
+
+def race_brake_nitro():
+    return [touch("Race", "w", "GO", [-110, 130], size=170, right=True),
+            touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
+            touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True)]
+
+
+def scheme(name, children):
+    return {"name": name, "active": name == "TouchButtons", "components": [full_rect()], "children": children}
+
+
+def control_schemes():
+    """The ground controls of each input mode of the settings: the ControlSchemeView on
+    MskControls shows the chosen one. Left of the reset button and right of the nitro they share
+    the screen with nothing else."""
+    base = "Controls/MskControls"
+    buttons = scheme("TouchButtons", [
         touch("Left", "a", "<", [110, 110]),
-        touch("Right", "d", ">", [290, 110]),
-        touch("Race", "w", "GO", [-110, 130], size=170, right=True),
-        touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
-        touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True),
+        touch("Right", "d", ">", [290, 110])] + race_brake_nitro())
+    wheel = scheme("SteeringWheel", [
+        {"name": "Wheel", "components": [
+            steering_rect(), round_image("control_wheel", [0.55, 0.9, 1.0, 0.85]),
+            {"type": "SteeringWheel", "pressedColor": [0.6, 1.0, 1.0, 1.0],
+             "knob": f"{base}/SteeringWheel/Wheel/Knob"}],
+         "children": [knob("Knob", 40, "#ffd34f")]}] + race_brake_nitro())
+    stick = scheme("Joystick", [
+        {"name": "Stick", "components": [
+            steering_rect(), round_image("control_pad", [0.35, 0.6, 1.0, 0.75]),
+            {"type": "Joystick", "pressedColor": [0.6, 1.0, 1.0, 1.0], "thumb": f"{base}/Joystick/Stick/Thumb"}],
+         "children": [knob("Thumb", 96, [0.75, 0.95, 1.0, 0.95])]},
+        touch("Nitro", "space", "N2O", [-120, 140], size=150, right=True)])
+    tilt = scheme("Tilt", race_brake_nitro() + [
+        {"name": "Hint", "components": [
+            rect(anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=[190, 80], sizeDelta=[250, 56]),
+            {"type": "Image", "color": [0.02, 0.03, 0.1, 0.6], "raycastTarget": False}],
+         "children": [label("TILT TO STEER", fontSize=26, color="#bff6ff", raycastTarget=False)]}])
+    view = {"type": "ControlSchemeView", "touchButtons": f"{base}/TouchButtons", "tilt": f"{base}/Tilt",
+            "steeringWheel": f"{base}/SteeringWheel", "joystick": f"{base}/Joystick"}
+    return view, [buttons, wheel, stick, tilt]
+
+
+def controls():
+    view, schemes = control_schemes()
+    ground = {"name": "MskControls", "components": [full_rect(), view], "children": schemes + [
         touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
         # The manager wakes this button above a ground speed of 30.
         convert_button("Convert", "FLY", rect(anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-110, FLY_Y]),
@@ -840,8 +896,35 @@ def write(path, content):
         f.write("\n")
 
 
+def control_pictures(folder):
+    """White round pictures the images tint: the wheel's rim and hub, the stick's pad, a knob.
+    Edges fade over a pixel so they stay smooth when scaled."""
+    size = 128
+    half = size / 2
+
+    def disc(inner, outer, alpha=255):
+        def pixel(x, y):
+            r = math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+            cover = min(1.0, (outer - r) * half, (r - inner) * half if inner > 0 else 1.0)
+            return [255, 255, 255, round(alpha * max(0.0, cover))]
+        return pixel
+
+    def wheel(x, y):
+        rim, hub = disc(0.74, 1.0)(x, y), disc(0, 0.26, 200)(x, y)
+        return rim if rim[3] >= hub[3] else hub
+
+    def pad(x, y):
+        rim, inside = disc(0.9, 1.0)(x, y), disc(0, 0.9, 110)(x, y)
+        return rim if rim[3] >= inside[3] else inside
+
+    png(os.path.join(folder, "control_wheel.png"), size, size, wheel)
+    png(os.path.join(folder, "control_pad.png"), size, size, pad)
+    png(os.path.join(folder, "control_knob.png"), size, size, disc(0, 1.0))
+
+
 def main():
     check_courses()
+    control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
     write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
 
