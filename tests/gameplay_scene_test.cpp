@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "gameplay/balance_display.h"
@@ -154,6 +155,25 @@ TEST_P(ChosenVehicle, IsTheOnlyVehicleThatRides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, ChosenVehicle, ::testing::Values(0, 2, 4));
+
+// The card at a level's start tells that level's own course, typed out in full, with its
+// ring count.
+TEST_F(Shipped, EachLevelsBriefingTellsItsOwnCourse) {
+    std::set<std::string> briefings;
+    for (int level = 1; level <= 15; ++level) {
+        game.engine().prefs().setInt("SelectedMode", 2);
+        game.engine().prefs().setInt("selectedLevelNumber", level);
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.seconds(4);
+        ASSERT_TRUE(shown("Panels/Instructions")) << "level " << level;
+        const std::string& text = game.component<Text>("Panels/Instructions/Body").text;
+        const int rings = career().totalCheckpointsIn[std::size_t(level - 1)];
+        EXPECT_NE(text.find(std::to_string(rings) + " rings"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("follow the green arrow.")) << "typed out: " << text;
+        briefings.insert(text);
+    }
+    EXPECT_EQ(briefings.size(), 15u) << "a level repeats another's briefing";
+}
 
 TEST_F(Shipped, ConvertingUnfoldsTheWingsOfTheBike) {
     start(1);

@@ -76,6 +76,33 @@ COURSES = [
         (600, 65, 200), (665, 70, 200), (712, 90, 290)]),
 ]
 
+# What the briefing card says of each course, in the order of COURSES.
+BRIEFINGS = [
+    "Straight down the Skyway: your first flight.",
+    "Down the Skyway, climbing gently, with one ring a little off to the side.",
+    "Off the end of the Skyway, turning north towards the city as you climb.",
+    "Along the Skyway, then a long turn north to the city's south edge.",
+    "North up an avenue through the city: up over the middle, then down again.",
+    "Low along the harbour road and over the bridge, down to 15 m above the water.",
+    "Along the city's south edge, round its corner and up its east side.",
+    "Up an avenue between the towers and into a street across.",
+    "A long climb off the Skyway to 120 m, then a dive onto the city's south edge.",
+    "Low over the harbour and the bridge, then over to the city's north edge.",
+    "A zigzag through the streets, two blocks a leg.",
+    "The Skyway, the south edge, up an avenue, over the roofs and down to the north edge.",
+    "Low over the bridge, along the north edge, down through the plaza and over the roofs.",
+    "Up the east edge, a street west, through the plaza, a climb over the roofs and a dive.",
+    "The Skyway, the south edge, an avenue, a street and the east edge: the long one.",
+]
+
+
+assert len(BRIEFINGS) == len(COURSES), "every course needs its briefing"
+
+
+def briefing(text, rings):
+    return f"{text}\n{rings} rings in order: press FLY once it wakes, then follow the green arrow."
+
+
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
 ARROW_GREEN = [0.2, 1.0, 0.3]
@@ -563,7 +590,9 @@ def career_mode():
             "positionInEachLevel": [f"Career/StartPoints/Level{n}" for n in range(1, len(COURSES) + 1)],
             "levels": [f"Career/Levels/Level{n}" for n in range(1, len(COURSES) + 1)],
             "totalCheckpointsIn": [len(rings) for _, rings in COURSES],
-            "checkpointsStatus": "Controls/CheckpointStatus"}
+            "checkpointsStatus": "Controls/CheckpointStatus",
+            "levelBriefings": [briefing(text, len(rings)) for text, (_, rings) in zip(BRIEFINGS, COURSES)],
+            "briefingText": "Panels/Instructions/Body"}
 
 
 def corner_button(name, text, right_inset, width, calls):
