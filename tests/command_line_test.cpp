@@ -114,6 +114,25 @@ TEST(CommandLine, SetPrefsAreStoredBeforeTheFirstSceneAndPrintedSortedAtTheEnd) 
     std::filesystem::remove_all(dataDir);
 }
 
+// A run started in a scene rides with the stored scheme, mapped as the settings panel maps it
+// when it starts; a number out of range leaves the default.
+TEST(CommandLine, TheStoredControlSchemeHoldsFromTheStart) {
+    struct Case {
+        const char* stored;
+        const char* line;  // the line that says which scheme was set; none when empty
+    };
+    for (Case c : {Case{"1", "controls: steering wheel"}, Case{"2", "controls: joystick"},
+                   Case{"3", "controls: tilt"}, Case{"7", ""}}) {
+        GameRun run = runGame(std::string("--headless --verbose --frames 1 --set-pref Controls=") +
+                              c.stored + " --scene " + fixturePath("engine_demo.json"));
+        EXPECT_EQ(run.status, 0) << run.out;
+        if (*c.line)
+            EXPECT_TRUE(contains(run.out, c.line)) << c.stored << "\n" << run.out;
+        else
+            EXPECT_FALSE(contains(run.out, "controls: ")) << c.stored << "\n" << run.out;
+    }
+}
+
 TEST(CommandLine, AGarbageStoreIsSetAsideAndTheGameStillRuns) {
     std::string dataDir = scratchDataDir();
     std::filesystem::remove_all(dataDir);

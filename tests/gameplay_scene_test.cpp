@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "gameplay/balance_display.h"
 #include "gameplay/career_mode.h"
@@ -13,11 +15,14 @@
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
+#include "menus/game_settings_manager.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_services.h"
+#include "platform/input/input.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/packages/motorbike_controller.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -72,6 +77,13 @@ protected:
         game.frames(2);
         game.click("Panels/Instructions/Ok");
     }
+    // As a run that starts here does: the stored scheme applied as the settings panel applies
+    // it when it starts.
+    void startWithControls(int controls) {
+        game.engine().prefs().setInt("Controls", controls);
+        GameSettingsManager::applyStartControls(controls);
+        start();
+    }
     std::string n() const { return std::to_string(vehicle_); }
     GameObject& bike() { return game.find("Bikes/Bike" + n()); }
     GameObject& jet() { return game.find("Jets/Jet" + n()); }
@@ -103,6 +115,9 @@ protected:
             career().incrementTarget();
         game.frames(1);
     }
+
+    // The scheme is global to the car controller: no test leaves its own to the next.
+    void TearDown() override { CarInputMode::set(MobileController::TouchScreen); }
 
     TestGame game;
     int vehicle_ = 0;
@@ -140,6 +155,25 @@ TEST_P(ChosenVehicle, IsTheOnlyVehicleThatRides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, ChosenVehicle, ::testing::Values(0, 2, 4));
+
+// The card at a level's start tells that level's own course, typed out in full, with its
+// ring count.
+TEST_F(Shipped, EachLevelsBriefingTellsItsOwnCourse) {
+    std::set<std::string> briefings;
+    for (int level = 1; level <= 15; ++level) {
+        game.engine().prefs().setInt("SelectedMode", 2);
+        game.engine().prefs().setInt("selectedLevelNumber", level);
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.seconds(4);
+        ASSERT_TRUE(shown("Panels/Instructions")) << "level " << level;
+        const std::string& text = game.component<Text>("Panels/Instructions/Body").text;
+        const int rings = career().totalCheckpointsIn[std::size_t(level - 1)];
+        EXPECT_NE(text.find(std::to_string(rings) + " rings"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("follow the green arrow.")) << "typed out: " << text;
+        briefings.insert(text);
+    }
+    EXPECT_EQ(briefings.size(), 15u) << "a level repeats another's briefing";
+}
 
 TEST_F(Shipped, ConvertingUnfoldsTheWingsOfTheBike) {
     start(1);
@@ -522,6 +556,110 @@ TEST_F(Shipped, AnEdgeMarkerPointsAtTheDueRingWhileItIsOutOfView) {
     EXPECT_EQ(game.component<Text>("Controls/MarkerArea/Marker/Glyph").text, "\u2192");
 }
 
+// ---- control schemes ---------------------------------------------------------------------
+
+constexpr const char* kSchemes[] = {"TouchButtons", "SteeringWheel", "Joystick", "Tilt"};
+
+std::string schemePath(std::string_view scheme) {
+    return std::string("Controls/MskControls/") + std::string(scheme);
+}
+
+// A point on an element, as a share of its half size from its centre (y up).
+glm::vec2 offCentre(const ScreenRect& r, glm::vec2 share) {
+    return r.centre() + share * 0.5f * glm::vec2(r.width, -r.height);
+}
+
+struct StoredScheme {
+    int controls;  // the stored "Controls"
+    const char* shown;
+    // Races and steers right through the scheme's own controls, as a finger or the phone does;
+    // `at` gives where a control of the scheme is on screen.
+    std::function<void(TestGame&, const std::function<ScreenRect(std::string_view)>& at)> rideRight;
+};
+
+class StoredSchemes : public Shipped, public ::testing::WithParamInterface<StoredScheme> {};
+
+TEST_P(StoredSchemes, ShowTheirOwnControlsWhichTurnTheBike) {
+    const StoredScheme& c = GetParam();
+    game.engine().ui().setScreenSize({2340, 1080});
+    startWithControls(c.controls);
+    for (const char* scheme : kSchemes)
+        EXPECT_EQ(shown(schemePath(scheme)), std::string_view(scheme) == c.shown) << scheme;
+    for (const char* shared : {"Reset", "Convert", "Pause", "View"})
+        EXPECT_TRUE(shown(schemePath(shared))) << shared;
+    game.engine().ui().layout();
+    const glm::vec3 before = bike().transform().forward();
+    c.rideRight(game, [&](std::string_view path) { return rectOf(schemePath(path)); });
+    game.seconds(2.5);
+    const glm::vec3 after = bike().transform().forward();
+    EXPECT_GT(game.component<MotorbikeController>("Bikes/Bike0").speed, 15.0f) << "it raced";
+    EXPECT_GT(glm::cross(before, after).y, 0.25f) << "it turned right";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, StoredSchemes,
+    ::testing::Values(
+        StoredScheme{0, "TouchButtons",
+                     [](TestGame& game, const auto& at) {
+                         game.pointerDown(at("TouchButtons/Race").centre(), 1);
+                         game.pointerDown(at("TouchButtons/Right").centre(), 2);
+                     }},
+        StoredScheme{1, "SteeringWheel",
+                     [](TestGame& game, const auto& at) {
+                         game.pointerDown(at("SteeringWheel/Race").centre(), 1);
+                         const ScreenRect wheel = at("SteeringWheel/Wheel");
+                         game.pointerDown(offCentre(wheel, {0, 0.8f}), 2);
+                         game.pointerMove(offCentre(wheel, {0.55f, 0.55f}), 2);
+                         game.pointerMove(offCentre(wheel, {0.8f, 0}), 2);
+                     }},
+        StoredScheme{2, "Joystick",
+                     [](TestGame& game, const auto& at) {
+                         const ScreenRect stick = at("Joystick/Stick");
+                         game.pointerDown(stick.centre(), 1);
+                         game.pointerMove(offCentre(stick, {0.4f, 0.45f}), 1);
+                     }},
+        StoredScheme{
+            3, "Tilt",
+            [](TestGame& game, const auto& at) {
+                game.pointerDown(at("Tilt/Race").centre(), 1);
+                game.engine().input().setAcceleration({0.3f, -1.0f, -Input::kNeutralPitch});
+            }}),
+    [](const auto& info) { return std::string(info.param.shown); });
+
+TEST_F(Shipped, ASchemeChangedWhileRidingFollowsAtTheNextFrameAndLetsGoOfItsKeys) {
+    game.engine().ui().setScreenSize({2340, 1080});
+    start();
+    game.engine().ui().layout();
+    game.pointerDown(rectOf(schemePath("TouchButtons/Right")).centre(), 1);
+    game.frames(1);
+    ASSERT_TRUE(game.engine().input().getKey("d"));
+    const std::pair<MobileController, const char*> changes[] = {
+        {MobileController::Joystick, "Joystick"},
+        {MobileController::Gyro, "Tilt"},
+        {MobileController::SteeringWheel, "SteeringWheel"},
+        {MobileController::TouchScreen, "TouchButtons"}};
+    for (const auto& [mode, expected] : changes) {
+        CarInputMode::set(mode);
+        game.frames(1);
+        for (const char* scheme : kSchemes)
+            EXPECT_EQ(shown(schemePath(scheme)), std::string_view(scheme) == expected)
+                << scheme << " after the change to " << expected;
+        game.frames(1);
+        EXPECT_FALSE(game.engine().input().getKey("d")) << "the hidden button lets go";
+    }
+    // In the air the ground controls are away; back on the ground they show the scheme chosen
+    // meanwhile.
+    flyOut();
+    CarInputMode::set(MobileController::Joystick);
+    game.frames(1);
+    EXPECT_FALSE(shown("Controls/MskControls"));
+    manager().ToMSK();
+    game.seconds(1.8);
+    ASSERT_TRUE(shown("Controls/MskControls"));
+    EXPECT_TRUE(shown(schemePath("Joystick")));
+    EXPECT_FALSE(shown(schemePath("TouchButtons")));
+}
+
 // ---- layouts ----------------------------------------------------------------------------
 
 struct Screen {
@@ -530,13 +668,15 @@ struct Screen {
     SafeAreaInsets insets;
 };
 
-class ScreenLayouts : public Shipped, public ::testing::WithParamInterface<Screen> {
+// Each screen shape with each stored control scheme.
+class ScreenLayouts : public Shipped,
+                      public ::testing::WithParamInterface<std::tuple<Screen, int>> {
 protected:
     // Each group is one thing on the screen (a button, a display, a panel's box); its parts
     // may overlap each other, never another group's.
     void expectApart(const char* state, const std::vector<std::vector<std::string>>& groups) {
         game.engine().ui().layout();
-        const Screen& screen = GetParam();
+        const Screen& screen = std::get<0>(GetParam());
         const ScreenRect safe{screen.insets.left, screen.insets.top,
                               screen.size.x - screen.insets.left - screen.insets.right,
                               screen.size.y - screen.insets.top - screen.insets.bottom};
@@ -568,8 +708,11 @@ protected:
             {"Controls/Speed"},
             {"Panels/Advert"},
             {"Panels/Rate/Card"}};
-        for (const char* b :
-             {"Left", "Right", "Race", "Brake", "Nitro", "Reset", "Convert", "Pause", "View"})
+        for (const char* b : {"TouchButtons/Left", "TouchButtons/Right", "TouchButtons/Race",
+                              "TouchButtons/Brake", "TouchButtons/Nitro", "SteeringWheel/Wheel",
+                              "SteeringWheel/Race", "SteeringWheel/Brake", "SteeringWheel/Nitro",
+                              "Joystick/Stick", "Joystick/Nitro", "Tilt/Race", "Tilt/Brake",
+                              "Tilt/Nitro", "Tilt/Hint", "Reset", "Convert", "Pause", "View"})
             groups.push_back({std::string("Controls/MskControls/") + b});
         for (const char* b : {"Flight/TiltLeft", "Flight/TiltRight", "Flight/Lift", "Flight/Dive",
                               "Flight/Boost", "ToBike", "Pause", "View"})
@@ -588,9 +731,10 @@ protected:
 };
 
 TEST_P(ScreenLayouts, NothingOnScreenOverlapsAnythingElse) {
-    game.engine().ui().setScreenSize(GetParam().size);
-    game.engine().device().setSafeAreaInsets(GetParam().insets);
-    start();
+    const auto& [screen, controls] = GetParam();
+    game.engine().ui().setScreenSize(screen.size);
+    game.engine().device().setSafeAreaInsets(screen.insets);
+    startWithControls(controls);
     expectApart("riding", hud());
     game.engine().ui().layout();
     EXPECT_FALSE(
@@ -610,12 +754,17 @@ TEST_P(ScreenLayouts, NothingOnScreenOverlapsAnythingElse) {
     expectApart("complete", hud());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, ScreenLayouts,
-                         ::testing::Values(Screen{"Wide16x9", {1280, 720}, {}},
-                                           Screen{"Phone19x9", {2340, 1080}, {}},
-                                           Screen{"Tablet4x3", {2048, 1536}, {}},
-                                           Screen{"NotchedPhone", {2340, 1080}, {132, 0, 132, 63}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scene, ScreenLayouts,
+    ::testing::Combine(::testing::Values(Screen{"Wide16x9", {1280, 720}, {}},
+                                         Screen{"Phone19x9", {2340, 1080}, {}},
+                                         Screen{"Tablet4x3", {2048, 1536}, {}},
+                                         Screen{"NotchedPhone", {2340, 1080}, {132, 0, 132, 63}}),
+                       ::testing::Values(0, 1, 2, 3)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_Controls" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace
 }  // namespace sky::test

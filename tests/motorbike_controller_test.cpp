@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/packages/motorbike_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "support/test_game.h"
@@ -126,6 +128,56 @@ TEST_F(Riding, SteeringTurnsWithoutTippingOverOnALongRide) {
         EXPECT_LT(std::abs(glm::dot(v, place().right())), 0.05f * glm::length(v)) << c.key;
         EXPECT_GT(bike().speed, 40.0f) << c.key;
     }
+}
+
+// The on-screen wheel and stick hold the axis "Horizontal"; in the tilt mode the phone's
+// sideways tilt steers. Each turns the bike its own way, by its own amount.
+TEST_F(Riding, SteersByTheHeldAxisAndInTheTiltModeByTheTilt) {
+    struct Case {
+        const char* name;
+        MobileController mode;
+        float axis;
+        float tiltX;  // g
+        float turn;   // the turn a full "d" gives is 1, a full "a" -1
+        float within;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"axis full right", MobileController::Joystick, 1.0f, 0.0f, 1.0f, 0.05f},
+        {"axis half left", MobileController::SteeringWheel, -0.5f, 0, -0.5f, 0.15f},
+        {"axis broken", MobileController::Joystick, nan, 0.0f, 0.0f, 0.01f},
+        {"tilted right", MobileController::Gyro, 0.0f, 0.6f, 1.0f, 0.05f},
+        {"tilted a little left", MobileController::Gyro, 0, -0.25f, -0.49f, 0.15f},
+        {"held almost level", MobileController::Gyro, 0.0f, 0.04f, 0.0f, 0.01f},
+        {"tilt not chosen", MobileController::TouchScreen, 0.0f, 0.6f, 0.0f, 0.01f}};
+    // Degrees turned in a second at speed, steered by `steer`.
+    auto turnOf = [&](const std::function<void()>& steer, const std::function<void()>& centre) {
+        game.loadFixture("riding.json");
+        game.seconds(0.5);
+        ride({"w"}, 3);
+        const float before = place().eulerAngles().y;
+        steer();
+        ride({"w"}, 1);
+        centre();
+        return std::remainder(place().eulerAngles().y - before, 360.0f);
+    };
+    Input& in = game.engine().input();
+    const float full = turnOf([&] { game.holdKey("d"); }, [&] { game.releaseKey("d"); });
+    ASSERT_GT(std::abs(full), 20.0f);
+    for (const Case& c : cases) {
+        CarInputMode::set(c.mode);
+        const float turned = turnOf(
+            [&] {
+                in.setHeldAxis("Horizontal", c.axis);
+                in.setAcceleration({c.tiltX, -1.0f, -Input::kNeutralPitch});
+            },
+            [&] {
+                in.setHeldAxis("Horizontal", 0.0f);
+                in.clearAcceleration();
+            });
+        EXPECT_NEAR(turned / full, c.turn, c.within) << c.name;
+    }
+    CarInputMode::set(MobileController::TouchScreen);
 }
 
 TEST_F(Riding, ARampLaunchesTheBikeNoseUpAndItLandsUprightAndRidesOn) {

@@ -6,6 +6,7 @@
 
 #include "flight/follow_target_camera.h"
 #include "flight/orbit_cam.h"
+#include "gameplay/career_mode.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preference_store.h"
@@ -197,9 +198,11 @@ TEST_F(Screens, TheMissionCardTypesItsText) {
     ASSERT_TRUE(game.find("Panels/Instructions").activeInHierarchy());
     EXPECT_GT(body.text.size(), 10u);
     EXPECT_LT(body.text.size(), 60u);
-    EXPECT_EQ(body.text.rfind("Ride fast", 0), 0u);
+    const std::string& briefing =
+        game.component<CareerMode>("Modes/CareerMode").levelBriefings.at(0);
+    EXPECT_EQ(briefing.rfind(body.text, 0), 0u) << "typed from its start: " << body.text;
     game.seconds(4);
-    EXPECT_EQ(body.text.substr(body.text.size() - 13), "the next one.");
+    EXPECT_EQ(body.text, briefing);
 }
 
 }  // namespace

@@ -8,23 +8,35 @@
 
 #include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
+#include "flight/control_panel.h"
+#include "flight/engine.h"
 #include "flight/follow_target_camera.h"
+#include "flight/heli_rotor_controller.h"
+#include "flight/helicopter_controller.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/helicopter_take_off.h"
+#include "flight/infinite_clouds.h"
+#include "flight/plane_movement.h"
 #include "flight/take_off.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
 #include "platform/packages/car_camera.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -206,6 +218,120 @@ TEST_F(ShippedTakeOff, TheHelipadsButtonLiftsTheBikeOffAsAHelicopter) {
     EXPECT_TRUE(shown("Controls/HeliControls"));
 }
 
+TEST_F(ShippedTakeOff, RideAfterATakeOffBringsTheBikeBackWhereTheJetFlies) {
+    start(0, 0);
+    placeBike(260, -360, 90);
+    rideOntoThePad();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef jet = bike().getComponent<CarSizeAnimation>()->planeVeicle;
+    ASSERT_TRUE(jet);
+    game.seconds(5);
+    ASSERT_TRUE(shown("Controls/JetControls/ToBike"));
+    game.click("Controls/JetControls/ToBike");
+    until([&] { return bike().activeSelf(); }, 1.5);
+    const glm::vec3 left = jet->transform().position();
+    EXPECT_FALSE(jet->activeSelf());
+    EXPECT_FALSE(shown("Jets/Jet0")) << "the conversion twin stays away";
+    EXPECT_LT(glm::distance(bike().transform().position(), left), 1.0f);
+    EXPECT_EQ(bike().transform().localScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(shown("Bikes/Bike0/TakeOffWingLeft"));
+    EXPECT_FALSE(shown("Bikes/Bike0/TakeOffWingRight"));
+    EXPECT_TRUE(shown("CameraRig"));
+    EXPECT_FALSE(shown("JetCam"));
+    EXPECT_TRUE(shown("Controls/MskControls"));
+}
+
+TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmongClouds) {
+    start(1, 1);
+    placeBike(260, -360, 90);
+    rideOntoThePad();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef made = bike().getComponent<AirCraftSizeAnimation>()->propellerPlaneVehicle;
+    ASSERT_TRUE(made);
+    auto& plane = *made->getComponent<PlaneMovement>();
+    EXPECT_TRUE(shown("Controls/PropellerControls"));
+    Slider& throttle = game.component<Slider>("Controls/PropellerControls/Throttle");
+    EXPECT_EQ(plane.sl.get(), &throttle);
+    const float ground = made->transform().position().y;
+    game.seconds(6);  // the take-off run
+    EXPECT_GT(plane.speed, 20.0f);
+    game.holdKey("w");
+    game.seconds(2.5);
+    game.releaseKey("w");
+    game.seconds(2);
+    EXPECT_GT(made->transform().position().y, ground + 15) << "pulled up off the road";
+    EXPECT_GT(game.component<engine>(made->path() + "/Propeller").rotAngle, 1000.0f);
+    EXPECT_NEAR(float(std::atoi(game.component<Text>("Controls/Speed/Value").text.c_str())),
+                glm::length(made->getComponent<Rigidbody>()->velocity()) * 2.7f, 3.0f)
+        << "the readout shows the aircraft's speed";
+    // Throttle right up by its keys (the arrows, the D-pad): higher than on the middle setting.
+    game.holdKey("up");
+    game.seconds(1.5);
+    game.releaseKey("up");
+    game.frames(1);
+    EXPECT_EQ(plane.forceCoef_S, throttle.maxValue);
+    const float before = made->transform().position().y;
+    game.seconds(2);
+    EXPECT_GT(made->transform().position().y, before + 5);
+    EXPECT_FALSE(shown("Panels/Failed"));
+    // The sky around the camera holds its clouds.
+    ASSERT_TRUE(shown("JetCam/Clouds"));
+    const auto& clouds = game.component<InfiniteClouds>("JetCam/Clouds");
+    const glm::vec3 around = game.find("JetCam/Clouds").transform().position();
+    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
+    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax));
+    for (const Particle& p : drawn)
+        ASSERT_LE(glm::distance(p.position, around), clouds.cloudDistance + 0.01f);
+}
+
+TEST_F(ShippedTakeOff, TheHelicoptersButtonsHoldItsEightKeysAndFlyIt) {
+    start(2, 2);
+    const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+    placeBike(pad.x, pad.z, 90);
+    game.click("CarCanvas/Controls/HelicopterTakeOff");
+    until([&] { return !bike().activeSelf(); }, 8);
+    const ObjectRef heli = bike().getComponent<HelicopterSizeAnimation>()->helicopterVehicle;
+    ASSERT_TRUE(heli);
+    game.seconds(1);
+    const ControlPanel& keys = *heli->getComponent<ControlPanel>();
+    GameObject& panel = game.find("Controls/HeliControls");
+    ASSERT_TRUE(panel.activeInHierarchy());
+    for (const std::string& key : keys.keyCodes) {
+        int buttons = 0;
+        walk(panel, [&](GameObject& o) {
+            if (auto* b = o.getComponent<TouchButton>();
+                b && b->key == key && o.activeInHierarchy())
+                ++buttons;
+        });
+        EXPECT_EQ(buttons, 1) << key;
+    }
+    // The engine-up button held lifts it off; forward takes it ahead.
+    auto& flight = *heli->getComponent<HelicopterController>();
+    const auto holdButton = [&](const char* button, double seconds) {
+        const glm::vec2 at =
+            game.engine()
+                .ui()
+                .screenRectOf(game.find(std::string("Controls/HeliControls/") + button))
+                ->centre();
+        game.pointerDown(at);
+        game.seconds(seconds);
+        game.pointerUp(at);
+    };
+    const glm::vec3 start = heli->transform().position();
+    holdButton("EngineUp", 3);
+    EXPECT_GT(flight.EngineForce(), 12.0f);
+    game.seconds(3);
+    EXPECT_FALSE(flight.IsOnGround);
+    EXPECT_GT(heli->transform().position().y, start.y + 8);
+    holdButton("Forward", 2);
+    game.seconds(1);
+    EXPECT_GT(glm::dot(heli->transform().position() - start, glm::vec3(1, 0, 0)), 10.0f)
+        << "ahead, east";
+    EXPECT_NEAR(game.component<HeliRotorController>(heli->path() + "/Rotor").RotarSpeed(),
+                flight.EngineForce() * 80, 1.0f);
+    EXPECT_FALSE(shown("Panels/Failed"));
+}
+
 class LiftOffOnScreen : public ShippedTakeOff, public ::testing::WithParamInterface<glm::vec2> {};
 
 TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
@@ -216,18 +342,67 @@ TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
     GameObject& button = game.find("CarCanvas/Controls/HelicopterTakeOff");
     ASSERT_TRUE(button.activeInHierarchy());
     const ScreenRect lift = *game.engine().ui().screenRectOf(button);
-    GameObject& controls = game.find("Controls/MskControls");
-    for (std::size_t i = 0; i < controls.childCount(); ++i) {
-        const GameObject& c = *controls.child(i);
-        if (!c.activeInHierarchy()) continue;
-        const ScreenRect r = *game.engine().ui().screenRectOf(c);
-        EXPECT_FALSE(lift.x < r.x + r.width && r.x < lift.x + lift.width &&
-                     lift.y < r.y + r.height && r.y < lift.y + lift.height)
-            << c.name() << " at " << GetParam().x << "x" << GetParam().y;
+    // Every control a finger presses, in each control scheme.
+    std::function<void(const GameObject&)> check = [&](const GameObject& c) {
+        if (!c.activeInHierarchy()) return;
+        if (c.getComponent<Selectable>()) {
+            const ScreenRect r = *game.engine().ui().screenRectOf(c);
+            EXPECT_FALSE(lift.x < r.x + r.width && r.x < lift.x + lift.width &&
+                         lift.y < r.y + r.height && r.y < lift.y + lift.height)
+                << c.path() << " in " << CarInputMode::name(CarInputMode::current()) << " at "
+                << GetParam().x << "x" << GetParam().y;
+        }
+        for (std::size_t i = 0; i < c.childCount(); ++i)
+            check(*c.child(i));
+    };
+    for (MobileController mode : {MobileController::TouchScreen, MobileController::SteeringWheel,
+                                  MobileController::Joystick, MobileController::Gyro}) {
+        CarInputMode::set(mode);
+        game.frames(1);
+        check(game.find("Controls/MskControls"));
     }
+    CarInputMode::set(MobileController::TouchScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,
+                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
+                                           glm::vec2(2340, 1080)));
+
+class FlightPanelsOnScreen : public LiftOffOnScreen {};
+
+// Every button and the throttle of the aircraft's and the helicopter's panels is whole on
+// screen and clear of the others and of the speed readout, so no thumb presses two at once.
+TEST_P(FlightPanelsOnScreen, KeepTheirControlsApartAndOnScreen) {
+    const glm::vec2 screen = GetParam();
+    game.engine().ui().setScreenSize(screen);
+    start(0, 1);
+    const auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    const ScreenRect speed = *game.engine().ui().screenRectOf(game.find("Controls/Speed"));
+    for (const char* path : {"Controls/PropellerControls", "Controls/HeliControls"}) {
+        GameObject& panel = game.find(path);
+        panel.setActive(true);
+        game.frames(1);
+        std::vector<std::pair<std::string, ScreenRect>> placed;
+        for (std::size_t i = 0; i < panel.childCount(); ++i) {
+            const GameObject& c = *panel.child(i);
+            const ScreenRect r = *game.engine().ui().screenRectOf(c);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x &&
+                        r.y + r.height <= screen.y)
+                << path << "/" << c.name() << " at " << screen.x << "x" << screen.y;
+            EXPECT_FALSE(overlap(r, speed)) << c.name() << " covers the speed readout";
+            for (const auto& [name, other] : placed)
+                EXPECT_FALSE(overlap(r, other))
+                    << c.name() << " and " << name << " at " << screen.x << "x" << screen.y;
+            placed.emplace_back(c.name(), r);
+        }
+        panel.setActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FlightPanelsOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
                                            glm::vec2(2340, 1080)));
 

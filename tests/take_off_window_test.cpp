@@ -78,5 +78,58 @@ TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
     shot("take_off_jet.png");
 }
 
+// Each form in the air after its take-off, with its own controls and the clouds around it; the
+// scene starts afresh for each.
+TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
+    if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
+    struct Form {
+        int part;
+        const char* climbKey;
+        double climbSeconds;
+        const char* picture;
+    };
+    for (Form form : {Form{0, "w", 2.5, "flight_jet.png"}, Form{1, "w", 2.5, "flight_aircraft.png"},
+                      Form{2, "up", 5, "flight_helicopter.png"}}) {
+        SCOPED_TRACE(form.picture);
+        Engine& engine = game.engine();
+        engine.ui().setScreenSize({640, 360});
+        PreferenceStore& prefs = engine.prefs();
+        prefs.setInt("SelectedMode", 2);
+        prefs.setInt("selectedLevelNumber", 1);
+        prefs.setInt("PartAttached", form.part);
+        engine.scenes().loadNow("Scifi Gameplay");
+        game.frames(2);
+        game.click("Panels/Instructions/Ok");
+        GameObject& rider = game.find("Bikes/Bike0");
+        if (form.part == 2) {
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+            rider.transform().setPosition({pad.x, 0.6f, pad.z});
+            rider.transform().setEulerAngles({0, 90, 0});
+            game.frames(2);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            rider.transform().setPosition({260, 0.6f, -360});
+            rider.transform().setEulerAngles({0, 90, 0});
+            game.frames(2);
+            game.holdKey("w");
+            const double began = engine.time().time();
+            while (!game.find("TakeOffFade/Black").activeInHierarchy() &&
+                   engine.time().time() < began + 30)
+                game.frames(1);
+            game.releaseKey("w");
+        }
+        game.seconds(form.part == 2 ? 7 : 12);
+        ASSERT_FALSE(rider.activeSelf());
+        game.seconds(form.part == 2 ? 0.5 : 5);  // the take-off run
+        game.holdKey(form.climbKey);
+        game.seconds(form.climbSeconds);
+        game.releaseKey(form.climbKey);
+        game.seconds(3);
+        const Bitmap image = shot(form.picture);
+        EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
+        EXPECT_FALSE(game.find("Panels/Failed").activeInHierarchy());
+    }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/device/device_services.h"
 
 #include "platform/core/engine.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/slider_keys.h"
 #include "platform/ui/ui_system.h"
 #include "support/case_names.h"
 #include "support/test_components.h"
@@ -359,6 +363,41 @@ TEST_F(Ui, ATintShowsPressedAndDisabledButtons) {
     game.pointerUp(ui().screenRectOf(button)->centre());
     button.getComponent<Button>()->interactable = false;
     EXPECT_FLOAT_EQ(colourOf(button).a, 0.5f);
+}
+
+TEST(SliderKeys, HeldKeysMoveTheValueAtTheirRateWithinTheRange) {
+    struct Case {
+        std::vector<const char*> held;
+        bool interactable;
+        float expected;  // after 1 s from 4, on a range of 2 to 10 at a quarter of it a second
+    };
+    const Case cases[] = {
+        {{}, true, 4},      {{"up"}, true, 6}, {{"down"}, true, 2}, {{"up", "down"}, true, 4},
+        {{"up"}, false, 4},  // a disabled slider keeps its value
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        game.loadJson(std::string(R"({ "objects": [ { "name": "Canvas",
+            "components": [ { "type": "Canvas" } ], "children": [ { "name": "Throttle",
+            "components": [ { "type": "RectTransform" },
+              { "type": "Slider", "minValue": 2, "maxValue": 10, "value": 4, "interactable": )") +
+                      (c.interactable ? "true" : "false") + R"( },
+              { "type": "SliderKeys", "increaseKey": "up", "decreaseKey": "down", "rate": 0.25 } ] } ] } ] })");
+        game.frames(1);
+        for (const char* key : c.held)
+            game.holdKey(key);
+        game.frames(1);
+        game.seconds(1);
+        EXPECT_NEAR(game.component<Slider>("Canvas/Throttle").value, c.expected, 0.1f)
+            << c.held.size() << " keys";
+    }
+    TestGame game;
+    game.loadJson(R"({ "objects": [ { "name": "S", "components": [ { "type": "RectTransform" },
+        { "type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.9 },
+        { "type": "SliderKeys", "increaseKey": "up", "rate": 1 } ] } ] })");
+    game.holdKey("up");
+    game.seconds(1);
+    EXPECT_EQ(game.component<Slider>("S").value, 1.0f) << "stops at the top";
 }
 
 }  // namespace

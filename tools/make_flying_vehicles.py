@@ -3,9 +3,11 @@
 flying_helicopter0…4: the flying vehicles a take-off creates from each of the five ground bikes
 (tools/make_vehicles.py), with wings and a tail fin, with a nose propeller, or with a rotor.
 
-They carry a body and a collider and are tagged "Player"; their flight components come with
-the flight model. Propellers and rotors spin by an animation. Run it after a change and commit
-the result:  tools/make_flying_vehicles.py
+They carry a body and a collider and are tagged "Player". The jet and the aircraft fly with
+PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
+slider the take-off hands it); the helicopter with HelicopterController, its ControlPanel keys
+and a HeliRotorController on each rotor. Run it after a change and commit the result:
+tools/make_flying_vehicles.py
 """
 import json
 import os
@@ -13,18 +15,39 @@ import os
 from make_vehicles import BIKES, DARK, METAL, glow, jet_extras, part, view_points, wings
 
 
-def spinning(axis_degrees, seconds):
-    """A looping turn about one local axis ([0, 1, 0] for a rotor, [0, 0, 1] for a propeller)."""
-    keys = [[round(seconds * k / 3, 3), [a * 120 * k for a in axis_degrees]] for k in range(4)]
-    return {"type": "Animation", "defaultState": "Spin", "states": {
-        "Spin": {"loop": True, "tracks": [{"path": "", "property": "localRotation", "keys": keys}]}}}
+# Body and flight tuning. Speeds are metres per second; the plane's lift at its capped speed is
+# maxSpeed² × throttle × 70, which LEVEL times its weight balances.
+MASS = 200
+GRAVITY = 9.81
+DRAG = 0.5
+
+
+def plane(max_speed, throttle, cruise, debug=True):
+    """PlaneMovement flying level at `throttle` once capped at `max_speed`, its thrust taking it
+    to `cruise` against the drag. W (race, UP) and the tilt toward the player pull the nose up,
+    as on the flying twin of the bike, hence the negative pitch gain."""
+    thrust = MASS * DRAG * cruise
+    return {"type": "PlaneMovement", "maxSpeed": max_speed, "forceCoef": round(thrust / throttle, 1),
+            "forceCoef_S": throttle, "rotSpeedX": 80, "rotSpeedZ": -160, "debugON": debug}
+
+
+def level_throttle(max_speed, level=1.0):
+    """The throttle whose lift at max_speed carries `level` times the weight."""
+    return round(level * MASS * GRAVITY / (70 * max_speed ** 2), 5)
+
+
+JET = {"max_speed": 38, "cruise": 44, "level": 1.05}
+AIRCRAFT = {"max_speed": 26, "cruise": 30}
+# The aircraft's throttle slider: level flight in the middle, a dive at the left, a climb at the right.
+AIRCRAFT_THROTTLE = (round(level_throttle(26) * 0.7, 5), round(level_throttle(26) * 1.35, 5))
 
 
 def propeller(c):
     blades = [part(f"Blade{i}", "box", [0, 0, 0], [0.12, 1.5, 0.04], METAL, rotation=[0, 0, 90 * i])
               for i in range(2)]
+    # 60 degrees per metre per second: a blur at cruise, a slow turn while taxiing.
     return {"name": "Propeller", "position": [0, 0.55, 1.55],
-            "components": [spinning([0, 0, 1], 0.25)],
+            "components": [{"type": "engine", "rotSpeed": 60}],
             "children": [part("Hub", "cone", [0, 0, 0.08], [0.22, 0.26, 0.22], c, glow(c, 0.6),
                               rotation=[90, 0, 0])] + blades}
 
@@ -39,13 +62,14 @@ def straight_wings(c):
 def rotor(c, height):
     blades = [part(f"Blade{i}", "box", [0, 0, 0], [4.2, 0.04, 0.22], METAL, rotation=[0, 90 * i, 0])
               for i in range(2)]
-    return {"name": "Rotor", "position": [0, height, -0.1], "components": [spinning([0, 1, 0], 0.3)],
+    return {"name": "Rotor", "position": [0, height, -0.1],
+            "components": [{"type": "HeliRotorController", "RotateAxis": 1}],
             "children": [part("Cap", "sphere", [0, 0.05, 0], [0.28, 0.16, 0.28], c, glow(c, 0.7))] + blades}
 
 
 def helicopter_extras(c, height):
     tail_rotor = {"name": "TailRotor", "position": [0.12, 0.95, -2.15],
-                  "components": [spinning([1, 0, 0], 0.2)],
+                  "components": [{"type": "HeliRotorController", "RotateAxis": 0}],
                   "children": [part("Blade", "box", [0, 0, 0], [0.03, 0.9, 0.12], METAL)]}
     return [
         part("Mast", "cylinder", [0, height - 0.2, -0.1], [0.1, 0.2, 0.1], DARK),
@@ -55,16 +79,32 @@ def helicopter_extras(c, height):
     ]
 
 
-def body():
-    # Without its flight components the vehicle holds where it was created.
+def body(drag=DRAG, angular_drag=4.0):
     return [
-        {"type": "Rigidbody", "mass": 200, "freezeRotation": True, "useGravity": False, "drag": 1},
+        {"type": "Rigidbody", "mass": MASS, "drag": drag, "angularDrag": angular_drag},
         {"type": "CapsuleCollider", "center": [0, 0.85, 0], "radius": 0.42, "height": 2.3, "direction": 2},
     ]
 
 
-def flying(name, model, extras, distance, height):
-    return {"name": name, "tag": "Player", "components": body(),
+def plane_flight(tuning, throttle):
+    return body() + [plane(tuning["max_speed"], throttle, tuning["cruise"])]
+
+
+def helicopter_flight():
+    """Lift fades out at EffectiveHeight, so the engine force's airborne range (8 to 20) holds it
+    up to about half of that: above the tallest course rings. The keys suit a keyboard and a
+    gamepad alike: arrows (the D-pad) for the throttle and the turn, W and S (the triggers) for
+    forward and back, A and D (the stick) for sideways; the on-screen buttons hold the same."""
+    return body(drag=0.8, angular_drag=3.0) + [
+        {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05},
+        {"type": "ControlPanel", "SpeedUp": "up", "SpeedDown": "down", "Forward": "w", "Back": "s",
+         "Left": "a", "Right": "d", "TurnLeft": "left", "TurnRight": "right"},
+        {"type": "HelicopterController", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
+         "ForwardForce": 14, "EffectiveHeight": 320, "turnForcePercent": 1.3}]
+
+
+def flying(name, model, extras, distance, height, components):
+    return {"name": name, "tag": "Player", "components": components,
             "children": [{"name": "Model", "children": model}] + extras + view_points(distance, height)}
 
 
@@ -72,9 +112,12 @@ def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
     for i, (_, c, model, _) in enumerate(BIKES):
         kinds = {
-            "jet": flying(f"FlyingJet{i}", model(c) + jet_extras(c), [wings(c, 1.8, 24, True)], 9, 3.2),
-            "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2),
-            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0), 10, 4),
+            "jet": flying(f"FlyingJet{i}", model(c) + jet_extras(c), [wings(c, 1.8, 24, True)], 9, 3.2,
+                          plane_flight(JET, level_throttle(JET["max_speed"], JET["level"]))),
+            "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2,
+                               plane_flight(AIRCRAFT, level_throttle(AIRCRAFT["max_speed"]))),
+            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0), 10, 4,
+                                 helicopter_flight()),
         }
         for kind, template in kinds.items():
             with open(os.path.join(out, f"flying_{kind}{i}.json"), "w") as f:

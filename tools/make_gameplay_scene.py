@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+from make_flying_vehicles import AIRCRAFT_THROTTLE
+from make_menus import png
 from take_off_scene import fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -73,6 +75,33 @@ COURSES = [
         (250, 50, -150), (350, 40, -112), (465, 45, -108), (500, 55, 0), (500, 65, 165),
         (600, 65, 200), (665, 70, 200), (712, 90, 290)]),
 ]
+
+# What the briefing card says of each course, in the order of COURSES.
+BRIEFINGS = [
+    "Straight down the Skyway: your first flight.",
+    "Down the Skyway, climbing gently, with one ring a little off to the side.",
+    "Off the end of the Skyway, turning north towards the city as you climb.",
+    "Along the Skyway, then a long turn north to the city's south edge.",
+    "North up an avenue through the city: up over the middle, then down again.",
+    "Low along the harbour road and over the bridge, down to 15 m above the water.",
+    "Along the city's south edge, round its corner and up its east side.",
+    "Up an avenue between the towers and into a street across.",
+    "A long climb off the Skyway to 120 m, then a dive onto the city's south edge.",
+    "Low over the harbour and the bridge, then over to the city's north edge.",
+    "A zigzag through the streets, two blocks a leg.",
+    "The Skyway, the south edge, up an avenue, over the roofs and down to the north edge.",
+    "Low over the bridge, along the north edge, down through the plaza and over the roofs.",
+    "Up the east edge, a street west, through the plaza, a climb over the roofs and a dive.",
+    "The Skyway, the south edge, an avenue, a street and the east edge: the long one.",
+]
+
+
+assert len(BRIEFINGS) == len(COURSES), "every course needs its briefing"
+
+
+def briefing(text, rings):
+    return f"{text}\n{rings} rings in order: press FLY once it wakes, then follow the green arrow."
+
 
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
@@ -561,7 +590,9 @@ def career_mode():
             "positionInEachLevel": [f"Career/StartPoints/Level{n}" for n in range(1, len(COURSES) + 1)],
             "levels": [f"Career/Levels/Level{n}" for n in range(1, len(COURSES) + 1)],
             "totalCheckpointsIn": [len(rings) for _, rings in COURSES],
-            "checkpointsStatus": "Controls/CheckpointStatus"}
+            "checkpointsStatus": "Controls/CheckpointStatus",
+            "levelBriefings": [briefing(text, len(rings)) for text, (_, rings) in zip(BRIEFINGS, COURSES)],
+            "briefingText": "Panels/Instructions/Body"}
 
 
 def corner_button(name, text, right_inset, width, calls):
@@ -593,13 +624,68 @@ def full_rect():
     return rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
 
 
-def controls():
-    ground = {"name": "MskControls", "components": [full_rect()], "children": [
+# The wheel and the stick: under the reset button, and below the pause panel's box at 4:3.
+STEER_CENTRE = [170, 102]
+STEER_SIZE = 184
+
+
+def round_image(sprite, color, raycast=True):
+    return dict({"type": "Image", "sprite": sprite, "color": color}, **({} if raycast else {"raycastTarget": False}))
+
+
+def knob(name, size, color):
+    """A round mark the wheel or the stick moves by its anchors."""
+    return {"name": name, "components": [rect(sizeDelta=[size, size]), round_image("control_knob", color, raycast=False)]}
+
+
+def steering_rect():
+    return rect(anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=STEER_CENTRE,
+                sizeDelta=[STEER_SIZE, STEER_SIZE])
+
+
+def race_brake_nitro():
+    return [touch("Race", "w", "GO", [-110, 130], size=170, right=True),
+            touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
+            touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True)]
+
+
+def scheme(name, children):
+    return {"name": name, "active": name == "TouchButtons", "components": [full_rect()], "children": children}
+
+
+def control_schemes():
+    """The ground controls of each input mode of the settings: the ControlSchemeView on
+    MskControls shows the chosen one. Left of the reset button and right of the nitro they share
+    the screen with nothing else."""
+    base = "Controls/MskControls"
+    buttons = scheme("TouchButtons", [
         touch("Left", "a", "<", [110, 110]),
-        touch("Right", "d", ">", [290, 110]),
-        touch("Race", "w", "GO", [-110, 130], size=170, right=True),
-        touch("Brake", "s", "BRAKE", [-300, 100], size=130, right=True, small=True),
-        touch("Nitro", "space", "N2O", [-110, 300], size=110, right=True),
+        touch("Right", "d", ">", [290, 110])] + race_brake_nitro())
+    wheel = scheme("SteeringWheel", [
+        {"name": "Wheel", "components": [
+            steering_rect(), round_image("control_wheel", [0.55, 0.9, 1.0, 0.85]),
+            {"type": "SteeringWheel", "pressedColor": [0.6, 1.0, 1.0, 1.0],
+             "knob": f"{base}/SteeringWheel/Wheel/Knob"}],
+         "children": [knob("Knob", 40, "#ffd34f")]}] + race_brake_nitro())
+    stick = scheme("Joystick", [
+        {"name": "Stick", "components": [
+            steering_rect(), round_image("control_pad", [0.35, 0.6, 1.0, 0.75]),
+            {"type": "Joystick", "pressedColor": [0.6, 1.0, 1.0, 1.0], "thumb": f"{base}/Joystick/Stick/Thumb"}],
+         "children": [knob("Thumb", 96, [0.75, 0.95, 1.0, 0.95])]},
+        touch("Nitro", "space", "N2O", [-120, 140], size=150, right=True)])
+    tilt = scheme("Tilt", race_brake_nitro() + [
+        {"name": "Hint", "components": [
+            rect(anchorMin=[0, 0], anchorMax=[0, 0], anchoredPosition=[190, 80], sizeDelta=[250, 56]),
+            {"type": "Image", "color": [0.02, 0.03, 0.1, 0.6], "raycastTarget": False}],
+         "children": [label("TILT TO STEER", fontSize=26, color="#bff6ff", raycastTarget=False)]}])
+    view = {"type": "ControlSchemeView", "touchButtons": f"{base}/TouchButtons", "tilt": f"{base}/Tilt",
+            "steeringWheel": f"{base}/SteeringWheel", "joystick": f"{base}/Joystick"}
+    return view, [buttons, wheel, stick, tilt]
+
+
+def controls():
+    view, schemes = control_schemes()
+    ground = {"name": "MskControls", "components": [full_rect(), view], "children": schemes + [
         touch("Reset", "r", "RESET", [110, 290], size=110, small=True),
         # The manager wakes this button above a ground speed of 30.
         convert_button("Convert", "FLY", rect(anchorMin=[1, 0], anchorMax=[1, 0], anchoredPosition=[-110, FLY_Y]),
@@ -617,12 +703,57 @@ def controls():
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
            + top_right_buttons()}
-    # The controls of the propeller aircraft and the helicopter join here with their vehicles.
-    later = [{"name": name, "tag": tag, "active": False, "components": [full_rect()]}
-             for name, tag in (("PropellerControls", "propellerControl"), ("HeliControls", "heliControl"))]
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
-            "children": [ground, fly] + later + career_hud()}
+            "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud()}
+
+
+def throttle_slider():
+    """Bottom centre, below the aircraft and narrow enough to stay clear of the tilt and pitch
+    buttons on a 4:3 screen: the aircraft's throttle, its range the template's (level flight in
+    the middle)."""
+    low, high = AIRCRAFT_THROTTLE
+    path = "Controls/PropellerControls/Throttle"
+    return {"name": "Throttle", "components": [
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 70], sizeDelta=[220, 64]),
+        {"type": "Image", "color": [0.08, 0.16, 0.36, 0.72]},
+        {"type": "Slider", "minValue": low, "maxValue": high, "value": round((low + high) / 2, 5),
+         "fill": f"{path}/Fill"},
+        # The arrow keys and the gamepad's D-pad open and close the throttle, end to end in 2 s.
+        {"type": "SliderKeys", "increaseKey": "up", "decreaseKey": "down", "rate": 0.5}],
+        "children": [
+            {"name": "Fill", "components": [full_rect(), {"type": "Image", "color": "#22e5ff", "raycastTarget": False}]},
+            {"name": "Caption", "components": [
+                rect(anchoredPosition=[0, 52], sizeDelta=[220, 36]),
+                {"type": "Text", "text": "THROTTLE", "fontSize": 26, "color": "#bff6ff", "raycastTarget": False}]}]}
+
+
+def propeller_controls():
+    """The aircraft: the jet's tilt and pitch buttons (the same keys) and the throttle."""
+    return {"name": "PropellerControls", "tag": "propellerControl", "active": False, "components": [full_rect()],
+            "children": [
+                touch("TiltLeft", "a", "<", [110, 110]),
+                touch("TiltRight", "d", ">", [290, 110]),
+                touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
+                touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
+                throttle_slider(), corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+
+
+def heli_controls():
+    """The helicopter's eight keys: its ControlPanel reads them, so these buttons fly it as the
+    keyboard and a gamepad do. Left: forward, back and sideways; right: engine up and down and
+    the turn."""
+    return {"name": "HeliControls", "tag": "heliControl", "active": False, "components": [full_rect()],
+            "children": [
+                touch("Forward", "w", "FWD", [200, 300], size=120, small=True),
+                touch("Back", "s", "BACK", [200, 90], size=120, small=True),
+                touch("Left", "a", "<", [70, 195], size=120),
+                touch("Right", "d", ">", [330, 195], size=120),
+                touch("EngineUp", "up", "UP", [-110, 290], size=140, right=True),
+                touch("EngineDown", "down", "DOWN", [-110, 100], size=140, right=True, small=True),
+                touch("TurnLeft", "left", "TURN <", [-430, 100], size=120, right=True, small=True),
+                touch("TurnRight", "right", "TURN >", [-280, 100], size=120, right=True, small=True),
+                corner_button("Pause", "II", 20, 110, [call("Pause")])]}
 
 
 def panel_box():
@@ -794,8 +925,35 @@ def write(path, content):
         f.write("\n")
 
 
+def control_pictures(folder):
+    """White round pictures the images tint: the wheel's rim and hub, the stick's pad, a knob.
+    Edges fade over a pixel so they stay smooth when scaled."""
+    size = 128
+    half = size / 2
+
+    def disc(inner, outer, alpha=255):
+        def pixel(x, y):
+            r = math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+            cover = min(1.0, (outer - r) * half, (r - inner) * half if inner > 0 else 1.0)
+            return [255, 255, 255, round(alpha * max(0.0, cover))]
+        return pixel
+
+    def wheel(x, y):
+        rim, hub = disc(0.74, 1.0)(x, y), disc(0, 0.26, 200)(x, y)
+        return rim if rim[3] >= hub[3] else hub
+
+    def pad(x, y):
+        rim, inside = disc(0.9, 1.0)(x, y), disc(0, 0.9, 110)(x, y)
+        return rim if rim[3] >= inside[3] else inside
+
+    png(os.path.join(folder, "control_wheel.png"), size, size, wheel)
+    png(os.path.join(folder, "control_pad.png"), size, size, pad)
+    png(os.path.join(folder, "control_knob.png"), size, size, disc(0, 1.0))
+
+
 def main():
     check_courses()
+    control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
     write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
 

@@ -186,7 +186,17 @@ def flight_rig(jet_cam):
     jet_cam["components"] = [{"type": "AutoFollowCamera", "enabled": False},
                              {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2}]
     jet_cam["children"] = jet_cam.get("children", []) + [
-        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]}]
+        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]},
+        clouds()]
+
+
+def clouds():
+    """The sky's clouds travel with the flight camera: soft white puffs scattered in a wide
+    sphere around it, those left behind coming back ahead. The sphere's centre rides high above
+    the camera, so that few clouds sink into the ground on a low pass."""
+    return {"name": "Clouds", "position": [0, 330, 150], "components": [
+        {"type": "ParticleSystem", "additive": False, "playOnAwake": False, "emissionRate": 0},
+        {"type": "InfiniteClouds", "starsMax": 150, "cloudSize": 42, "cloudDistance": 370}]}
 
 
 def take_off_button(name, text, zone=None):

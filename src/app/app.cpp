@@ -13,6 +13,8 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "core/preference_keys.h"
+#include "menus/game_settings_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
@@ -262,6 +264,9 @@ int runApp(const std::vector<std::string>& args) {
     if (options.listTypes) return listTypes(engine);
 
     applyPreferences(engine.prefs(), options);
+    // A run that starts past the menus (--scene) rides with the stored control scheme, as the
+    // main menu's settings panel would have set it.
+    GameSettingsManager::applyStartControls(engine.prefs().getInt(prefkeys::Controls, 0));
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;

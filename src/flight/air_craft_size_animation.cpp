@@ -66,6 +66,7 @@ void AirCraftSizeAnimation::InstantiatingTemplate() {
         ObjectRef(createFlyingVehicle(aircraftVehicleTemplate, takeOffSpawnPostion));
     setShown(carCamObj, false);
     handToFollowRig(multiPurposeCameerRig, CamPosition, propellerPlaneVehicle);
+    handThrottle(airCraftControllerUI, propellerPlaneVehicle);
     activateModeCheckPoints();
     gameObject().setActive(false);
 }

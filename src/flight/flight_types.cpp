@@ -3,12 +3,19 @@
 #include "flight/air_craft_size_animation.h"
 #include "flight/camera_movement.h"
 #include "flight/car_size_animation.h"
+#include "flight/control_panel.h"
+#include "flight/engine.h"
 #include "flight/follow_target_camera.h"
+#include "flight/heli_rotor_controller.h"
+#include "flight/helicopter_controller.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/helicopter_take_off.h"
+#include "flight/infinite_clouds.h"
 #include "flight/orbit_cam.h"
 #include "flight/orbit_cam_mouse.h"
+#include "flight/plane_movement.h"
 #include "flight/take_off.h"
+#include "flight/ui_game_controller.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -23,6 +30,13 @@ void registerFlightTypes(TypeRegistry& types) {
     types.add<CarSizeAnimation>("CarSizeAnimation");
     types.add<AirCraftSizeAnimation>("AirCraftSizeAnimation");
     types.add<HelicopterSizeAnimation>("HelicopterSizeAnimation");
+    types.add<PlaneMovement>("PlaneMovement");
+    types.add<engine>("engine");
+    types.add<InfiniteClouds>("InfiniteClouds");
+    types.add<HelicopterController>("HelicopterController");
+    types.add<ControlPanel>("ControlPanel");
+    types.add<HeliRotorController>("HeliRotorController");
+    types.add<UIGameController>("UIGameController");
 }
 
 }  // namespace sky

@@ -1,7 +1,11 @@
 #include "flight/take_off_steps.h"
 
 #include "core/preference_keys.h"
+#include "flight/air_craft_size_animation.h"
+#include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
+#include "flight/helicopter_size_animation.h"
+#include "flight/plane_movement.h"
 #include "gameplay/mode_controller.h"
 #include "menus/image_fade.h"
 #include "platform/anim/animation.h"
@@ -16,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/instantiate.h"
+#include "platform/ui/slider.h"
 
 namespace sky {
 
@@ -139,7 +144,16 @@ void widenTheView() {
 GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn) {
     const GameObject* at = spawn.get();
     if (!at) return nullptr;
-    return instantiate(vehicle, at->transform().position(), at->transform().rotation());
+    GameObject* made = instantiate(vehicle, at->transform().position(), at->transform().rotation());
+    if (made)
+        if (auto* plane = made->getComponent<PlaneMovement>()) plane->debugON = !steersByTilt();
+    return made;
+}
+
+// The settings panel applies a stored 3 as tilt when it starts; the other schemes are buttons
+// of one kind or another, which the plane reads as keys.
+bool steersByTilt() {
+    return Engine::current().prefs().getInt(prefkeys::Controls) == kTiltControls;
 }
 
 void placeRig(const ObjectRef& rig, const ObjectRef& at) {
@@ -151,6 +165,45 @@ void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef&
     placeRig(rig, at);
     if (GameObject* r = rig.get())
         if (auto* follow = r->getComponent<FollowTargetCamera>()) follow->Target = vehicle;
+}
+
+namespace {
+
+template <class Assembly>
+GameObject* flyingFrom(const GameObject& bike, ObjectRef Assembly::*made) {
+    const Assembly* assembly = bike.getComponent<Assembly>();
+    GameObject* vehicle = assembly ? (assembly->*made).get() : nullptr;
+    return vehicle && vehicle->activeSelf() ? vehicle : nullptr;
+}
+
+}  // namespace
+
+GameObject* takeOffJetOf(const GameObject& bike) {
+    return flyingFrom(bike, &CarSizeAnimation::planeVeicle);
+}
+
+GameObject* takeOffVehicleOf(const GameObject& bike) {
+    if (GameObject* jet = takeOffJetOf(bike)) return jet;
+    if (GameObject* aircraft = flyingFrom(bike, &AirCraftSizeAnimation::propellerPlaneVehicle))
+        return aircraft;
+    return flyingFrom(bike, &HelicopterSizeAnimation::helicopterVehicle);
+}
+
+void landTakeOffJet(GameObject& bike) {
+    bike.transform().setLocalScale(glm::vec3(1.0f));
+    if (const auto* assembly = bike.getComponent<CarSizeAnimation>()) {
+        setShown(assembly->leftWing, false);
+        setShown(assembly->rightWing, false);
+        setShown(assembly->multiPurposeCameerRig, false);
+    }
+}
+
+void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle) {
+    const GameObject* controls = panel.get();
+    GameObject* flying = vehicle.get();
+    if (!controls || !flying) return;
+    if (auto* plane = flying->getComponent<PlaneMovement>())
+        plane->sl = ComponentRef<Slider>(controls->getComponentInChildren<Slider>(true));
 }
 
 void activateModeCheckPoints() {

@@ -62,12 +62,25 @@ Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> sw
 
 // The open sky of flight: fog from 0 to 3500 and a far clip of 3000 on the main camera.
 void widenTheView();
-// A new flying vehicle at the spawn point, or nullptr when its template is broken.
+// A new flying vehicle at the spawn point, or nullptr when its template is broken. A plane
+// steers by the device's tilt when the player chose tilt, otherwise by its keys and buttons.
 GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn);
+inline constexpr int kTiltControls = 3;
+// "Controls" holds the tilt scheme.
+bool steersByTilt();
 // The flying vehicle's camera rig, placed at `at` and shown.
 void placeRig(const ObjectRef& rig, const ObjectRef& at);
 // The rig placed at `at` and shown, its FollowTargetCamera given the vehicle as its target.
 void handToFollowRig(const ObjectRef& rig, const ObjectRef& at, const ObjectRef& vehicle);
+// The jet a take-off made from this bike while it is out flying, else nullptr.
+GameObject* takeOffJetOf(const GameObject& bike);
+// The jet, aircraft or helicopter a take-off made from this bike while it flies, else nullptr.
+GameObject* takeOffVehicleOf(const GameObject& bike);
+// Back from a take-off's jet: the bike at its own size without the wings that grew on, the
+// flight camera rig hidden.
+void landTakeOffJet(GameObject& bike);
+// The throttle slider on the flight panel (the first one in it) becomes the vehicle's throttle.
+void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle);
 // The mode being played shows its checkpoints again for the flying vehicle.
 void activateModeCheckPoints();
 // "PartAttached": 0 wings, 1 propeller, 2 rotor.

@@ -68,6 +68,7 @@ void CareerMode::describe(Fields& f) {
     f("bikeCamera", bikeCamera)("vehicles", vehicles)("positionInEachLevel", positionInEachLevel);
     f("levels", levels)("totalCheckpointsIn", totalCheckpointsIn)("currentLevel", currentLevel);
     f("arrow", arrow)("checkpointsStatus", checkpointsStatus);
+    f("levelBriefings", levelBriefings)("briefingText", briefingText);
     f.method("spawnPlayerVehicle", &CareerMode::spawnPlayerVehicle);
     f.method("showInstructionPanel", &CareerMode::showInstructionPanel);
     f.method("cancelInstructionPanel", &CareerMode::cancelInstructionPanel);
@@ -131,6 +132,9 @@ void CareerMode::spawnPlayerVehicle() {
 }
 
 void CareerMode::showInstructionPanel() {
+    const std::string* briefing = entry(levelBriefings, currentLevel - 1);
+    if (Text* text = briefing && briefingText ? briefingText->getComponent<Text>() : nullptr)
+        text->text = *briefing;
     show(instructionPanel, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gameplay/mode_controller.h"
@@ -36,6 +37,9 @@ public:
     int currentLevel = 0;
     ObjectRef arrow;
     ObjectRef checkpointsStatus;
+    // Each level's own briefing, written into `briefingText` as the instruction panel shows.
+    std::vector<std::string> levelBriefings;
+    ObjectRef briefingText;
     // Checkpoints collected in the level being played; reset by the level start.
     static inline int totalCheckPointsCollected = 0;
 

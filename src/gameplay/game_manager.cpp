@@ -5,6 +5,7 @@
 #include "ads/ads_loader.h"
 #include "core/loading_manager.h"
 #include "core/preference_keys.h"
+#include "flight/take_off_steps.h"
 #include "gameplay/mode_controller.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
@@ -340,10 +341,14 @@ Routine GameManager::toJet() {
     checkCareerMode();
 }
 
+// Back to the bike from the flying form: the twin, or the jet that a take-off made in its place
+// (which the bike's rig takes back from the flight camera).
 Routine GameManager::toBike() {
     GameObject* bike = vehicle(mskBikes, selectedVehicleIndex);
     GameObject* jet = vehicle(jetBikes, selectedVehicleIndex);
     if (!bike || !jet) co_return;
+    GameObject* tookOff = takeOffJetOf(*bike);
+    if (tookOff) jet = tookOff;
     allowToConvertInCar = false;
     allowToConvertInJET = false;  // one conversion at a time: FLY waits until the bike is down
     showChild(*jet, 1, false);
@@ -354,6 +359,10 @@ Routine GameManager::toBike() {
 
     const glm::vec3 velocity = velocityOf(*jet);
     jet->setActive(false);
+    if (tookOff) {
+        landTakeOffJet(*bike);
+        show(mskCamera, true);
+    }
     placeInstead(*jet, *bike, velocity);
     co_await wait(kBikeSettleSeconds);
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "flight/take_off_steps.h"
 #include "gameplay/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/packages/motorbike_controller.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -21,18 +23,26 @@ const MotorbikeController* activeController(const std::vector<ObjectRef>& vehicl
     return v && v->activeInHierarchy() ? v->getComponent<MotorbikeController>() : nullptr;
 }
 
+// What a take-off made from the chosen bike reads in the bike controller's units.
+float takeOffSpeed(const std::vector<ObjectRef>& bikes, int i) {
+    const GameObject* bike = i >= 0 && std::size_t(i) < bikes.size() ? bikes[i].get() : nullptr;
+    const GameObject* flying = bike ? takeOffVehicleOf(*bike) : nullptr;
+    const Rigidbody* body = flying ? flying->getComponent<Rigidbody>() : nullptr;
+    return body ? glm::length(body->velocity()) * MotorbikeController::kSpeedFactor : 0.0f;
+}
+
 }  // namespace
 
 void SpeedReadout::describe(Fields& f) {
     f("gm", gm)("value", value)("bar", bar)("fullScale", fullScale);
 }
 
-// The flying twin when it is out, else the bike.
+// The flying twin when it is out, else the bike, else what a take-off made of the bike.
 void SpeedReadout::onUpdate() {
     if (!gm) return;
     const MotorbikeController* rider = activeController(gm->jetBikes, gm->vehicleIndex());
     if (!rider) rider = activeController(gm->mskBikes, gm->vehicleIndex());
-    const float speed = rider ? rider->speed : 0.0f;
+    const float speed = rider ? rider->speed : takeOffSpeed(gm->mskBikes, gm->vehicleIndex());
     if (bar) bar->fillAmount = fullScale > 0 ? std::clamp(speed / fullScale, 0.0f, 1.0f) : 0.0f;
     const int rounded = int(std::lround(speed));
     if (rounded == shown_) return;

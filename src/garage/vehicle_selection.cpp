@@ -8,7 +8,6 @@
 #include "core/scene_names.h"
 #include "core/xp_balance.h"
 #include "menus/bubble_fast.h"
-#include "menus/route_buttons.h"
 #include "platform/anim/tween_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -249,10 +248,15 @@ void VehicleSelection::statsHolderDataAssigning() {
 void VehicleSelection::Play() {
     prefs().setInt(keys::Vehicle, activeObjectIdx);
     prefs().setInt(keys::SelectedVehicleIndex, activeObjectIdx);
-    leaveFor(RouteButtons::garagePlayScene(prefs().getInt(keys::SelectedMode, 0),
-                                           prefs().getInt(keys::Tutorial, 0)));
+    leaveFor(playScene(prefs().getInt(keys::SelectedMode, 0), prefs().getInt(keys::Tutorial, 0)));
     BtnClickSound();
     if (AdsLoader::instance) AdsLoader::instance->HideBanner();
+}
+
+const char* VehicleSelection::playScene(int mode, int tutorialDone) {
+    if (mode == kModeFreeRide) return scenes::ScifiGameplay;
+    if (mode == kModeTutorial && tutorialDone == 0) return scenes::ScifiGameplay;
+    return scenes::LevelSelection;
 }
 
 void VehicleSelection::Back() {

@@ -97,6 +97,10 @@ public:
     // The stored flag of vehicle `index`; 0 for an index outside the garage.
     int owned(Family family, int index) const;
 
+    // The scene Play leads to for the stored mode and tutorial state: a free ride and a
+    // tutorial not yet done start at once, the rest pick a level first.
+    static const char* playScene(int mode, int tutorialDone);
+
 private:
     void buyOrFitPart(Family family, PartKind kind, const ObjectRef& overlay, int price,
                       int needed);

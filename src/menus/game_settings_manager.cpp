@@ -113,7 +113,7 @@ void GameSettingsManager::CheckSettings() {
     if (controls <= 3) {
         showOnly(controlsGlow, -1);
         controls_index = controls;
-        if (controls >= 0) applyControls(static_cast<int>(kStartMapping[controls]));
+        applyStartControls(controls);
         showOnly(controlsGlow, controls_index);
     }
     checkSound(prefs().getInt(keys::Sound));
@@ -185,17 +185,20 @@ void GameSettingsManager::stepDifficulty(int by) {
 void GameSettingsManager::SetControls(int index) {
     showOnly(controlsGlow, -1);
     if (index >= 0 && index < kSchemeCount) {
-        applyControls(static_cast<int>(kButtonMapping[index]));
+        applyControls(kButtonMapping[index]);
         showOnly(controlsGlow, index);
     }
     prefs().setInt(keys::Controls, index);
     BtnClickSound();
 }
 
-void GameSettingsManager::applyControls(int mode) {
-    const auto controller = static_cast<MobileController>(mode);
-    CarInputMode::set(controller);
-    logDebug(std::string("controls: ") + CarInputMode::name(controller));
+void GameSettingsManager::applyStartControls(int stored) {
+    if (stored >= 0 && stored < kSchemeCount) applyControls(kStartMapping[stored]);
+}
+
+void GameSettingsManager::applyControls(MobileController mode) {
+    CarInputMode::set(mode);
+    logDebug(std::string("controls: ") + CarInputMode::name(mode));
 }
 
 void GameSettingsManager::SetSound(int index) {

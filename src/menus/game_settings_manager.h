@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/time/routine.h"
 
 namespace sky {
@@ -47,11 +48,14 @@ public:
 
     // "Low", "Medium" or "High" for 0, 1 or 2; nullptr otherwise.
     static const char* levelName(int value);
+    // The stored scheme number applied as a panel start applies it; a number outside 0 to 3
+    // leaves the scheme as it is.
+    static void applyStartControls(int stored);
 
 private:
     void stepGraphics(int by);
     void stepDifficulty(int by);
-    void applyControls(int mode);
+    static void applyControls(MobileController mode);
     void showOnly(const std::vector<ObjectRef>& glows, int index);
     void checkSound(int stored);
     void checkMusic(int stored);

@@ -7,7 +7,6 @@
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "menus/mode_selection.h"
-#include "menus/route_buttons.h"
 #include "menus/shine_animation.h"
 #include "menus/text_typer.h"
 #include "platform/scene/type_registry.h"
@@ -15,7 +14,6 @@
 namespace sky {
 
 void registerMenusTypes(TypeRegistry& types) {
-    types.add<RouteButtons>("RouteButtons");
     types.add<MainMenu>("MainMenu");
     types.add<ModeSelection>("ModeSelection");
     types.add<LevelSelection>("LevelSelection");

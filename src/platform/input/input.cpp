@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace sky {
 
@@ -110,7 +111,28 @@ float Input::getAxis(std::string_view name) const {
     if (sameText(name, "Mouse X")) return mouse_.x;
     if (sameText(name, "Mouse Y")) return mouse_.y;
     if (sameText(name, "Mouse ScrollWheel")) return scroll_;
-    return 0.0f;
+    const HeldAxis* axis = findAxis(name);
+    return axis ? axis->value : 0.0f;
+}
+
+const Input::HeldAxis* Input::findAxis(std::string_view name) const {
+    for (const HeldAxis& a : axes_)
+        if (sameName(a.name, name)) return &a;
+    return nullptr;
+}
+
+Input::HeldAxis* Input::findAxis(std::string_view name) {
+    return const_cast<HeldAxis*>(static_cast<const Input*>(this)->findAxis(name));
+}
+
+void Input::setHeldAxis(std::string_view name, float value) {
+    // A NaN from a broken layout would steer for ever; it reads as the centre.
+    const float v = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    if (HeldAxis* a = findAxis(name)) {
+        a->wanted = v;
+        return;
+    }
+    axes_.push_back({canonical(name), v, 0.0f});
 }
 
 void Input::addMouseMotion(float dx, float dy) {
@@ -150,6 +172,8 @@ void Input::beginFrame() {
             k.wanted = false;
         }
     }
+    for (HeldAxis& a : axes_)
+        a.value = a.wanted;
     if (!measured_) simulateTilt();
 }
 

@@ -15,8 +15,9 @@ namespace sky {
 // that into down and up edges. Escape and the phone's back button are both "escape".
 //
 // Beside keys: the axes "Mouse X", "Mouse Y" (mouse movement this frame) and
-// "Mouse ScrollWheel" (wheel steps this frame), the button "Fire1" (left mouse button or left
-// ctrl), the accelerometer in units of g, and the cursor lock.
+// "Mouse ScrollWheel" (wheel steps this frame), axes held by on-screen controls ("Horizontal":
+// a steering wheel or a thumb stick, -1 left to 1 right), the button "Fire1" (left mouse button
+// or left ctrl), the accelerometer in units of g, and the cursor lock.
 class Input : public EngineSystem {
 public:
     bool getKey(std::string_view name) const;
@@ -33,6 +34,9 @@ public:
 
     // Raw axis values of this frame; an unknown axis reads 0.
     float getAxis(std::string_view name) const;
+    // An on-screen control holds an axis at a value (clamped to -1..1) until it sets another;
+    // like a held key it takes effect at the next frame start, so a frame reads one value.
+    void setHeldAxis(std::string_view name, float value);
     // Movement and wheel reported since the last frame start (devices and tests).
     void addMouseMotion(float dx, float dy);
     void addScroll(float steps);
@@ -76,11 +80,19 @@ private:
     Key* find(std::string_view name);
     const Key* find(std::string_view name) const;
     Key& key(std::string_view name);
+    struct HeldAxis {
+        std::string name;
+        float wanted = 0.0f;
+        float value = 0.0f;
+    };
+    const HeldAxis* findAxis(std::string_view name) const;
+    HeldAxis* findAxis(std::string_view name);
     template <class State>
     bool anyKeyOfButton(std::string_view button, State state) const;
     void simulateTilt();
 
     std::vector<Key> keys_;
+    std::vector<HeldAxis> axes_;
     glm::vec2 mouse_{0.0f}, pendingMouse_{0.0f};
     float scroll_ = 0.0f, pendingScroll_ = 0.0f;
     glm::vec3 acceleration_{0.0f, -1.0f, -kNeutralPitch};

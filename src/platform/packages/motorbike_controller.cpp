@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/input/input.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/field_io.h"
@@ -84,6 +85,7 @@ void MotorbikeController::describe(Fields& f) {
     f("acceleration", acceleration)("nitroAcceleration", nitroAcceleration);
     f("brakeDeceleration", brakeDeceleration)("coastDeceleration", coastDeceleration);
     f("turnRate", turnRate)("highSpeedTurn", highSpeedTurn)("steerResponse", steerResponse);
+    f("tiltDeadZone", tiltDeadZone)("fullTilt", fullTilt);
     f("grip", grip)("leanAngle", leanAngle)("probeHeight", probeHeight);
     f("suspensionStiffness", suspensionStiffness)("suspensionDamping", suspensionDamping);
     f("alignRate", alignRate)("resetLift", resetLift);
@@ -144,14 +146,27 @@ void MotorbikeController::resetUpright() {
     if (leanModel) leanModel->transform().setLocalRotation(leanBase_);
 }
 
-MotorbikeController::Controls MotorbikeController::readControls() {
+MotorbikeController::Controls MotorbikeController::readControls() const {
     const Input& in = Engine::current().input();
     Controls c;
     c.race = held(in, "w", "up");
     c.brake = held(in, "s", "down");
     c.steer = float(held(in, "d", "right")) - float(held(in, "a", "left"));
+    // The flying twins keep their buttons: a phone held at a slant must not bank them.
+    if (mode_ == Mode::Ground) c.steer += in.getAxis("Horizontal") + tiltSteer(in);
+    c.steer = std::clamp(c.steer, -1.0f, 1.0f);
     c.nitro = held(in, "space", "left shift");
     return c;
+}
+
+// A phone tipped to the right reads +x: the bike steers right, in proportion past the dead zone.
+float MotorbikeController::tiltSteer(const Input& in) const {
+    if (CarInputMode::current() != MobileController::Gyro) return 0.0f;
+    const float x = in.acceleration().x;
+    const float past = std::abs(x) - tiltDeadZone;
+    if (!(past > 0.0f)) return 0.0f;
+    const float span = std::max(fullTilt - tiltDeadZone, 1e-3f);
+    return std::copysign(std::min(past / span, 1.0f), x);
 }
 
 MotorbikeController::Ground MotorbikeController::probeGround() const {

@@ -10,12 +10,16 @@
 
 namespace sky {
 
+class Input;
 class Rigidbody;
 
 // Rides a vehicle's Rigidbody from the ground controls, read as keys so that the keyboard and
 // the on-screen TouchButtons (which hold the same keys) both work:
 //   race "w" or "up", brake/reverse "s" or "down", steer "a"/"d" or "left"/"right",
 //   nitro "space" or "left shift", reset "r".
+// On the ground it also steers by the axis "Horizontal" (an on-screen wheel or thumb stick) and,
+// while the car input mode is tilt, by the accelerometer's sideways reading: past
+// `tiltDeadZone` g it steers, fully at `fullTilt` g.
 //
 // The bike hovers on a spring over a ray cast down from `probeHeight` above its origin, so its
 // origin is the point where its wheels meet the ground and its colliders must sit higher than
@@ -57,6 +61,8 @@ public:
     float highSpeedTurn = 0.5f;
     // How fast the steering follows the keys (full travel per second).
     float steerResponse = 5.0f;
+    float tiltDeadZone = 0.06f;
+    float fullTilt = 0.45f;
     // How fast sideways sliding dies away (per second); high values grip like rails.
     float grip = 14.0f;
     float leanAngle = 28.0f;
@@ -105,7 +111,8 @@ private:
         float compression = 0.0f;  // metres the spring is pressed in
     };
 
-    static Controls readControls();
+    Controls readControls() const;
+    float tiltSteer(const Input& in) const;
     Ground probeGround() const;
     void ride(const Controls& controls, const Ground& ground, float dt);
     void turn(const Ground& ground, float forwardSpeed, float dt);

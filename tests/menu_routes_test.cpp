@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_loader.h"
-#include "menus/route_buttons.h"
+#include "garage/vehicle_selection.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/case_names.h"
@@ -52,7 +52,7 @@ TEST(GaragePlay, FollowsTheModeAndTheTutorial) {
     for (Case c : {Case{1, 0, "Scifi Gameplay"}, Case{1, 1, "Scifi Gameplay"},
                    Case{0, 0, "Scifi Gameplay"}, Case{0, 1, "Level Selection"},
                    Case{2, 0, "Level Selection"}, Case{5, 0, "Level Selection"}})
-        EXPECT_EQ(RouteButtons::garagePlayScene(c.mode, c.tutorialDone), c.scene)
+        EXPECT_EQ(VehicleSelection::playScene(c.mode, c.tutorialDone), c.scene)
             << c.mode << " " << c.tutorialDone;
 }
 
