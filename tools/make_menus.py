@@ -190,6 +190,17 @@ def settings_template():
                        children=[glow_frame("Glow", (160, 64))])
                 for i, state in enumerate(["On", "Off"])]
 
+    def volume_slider(name, op, y):
+        """A 0-to-100 bar right of the row's switches: pressing or dragging along it sets it."""
+        return {"name": name, "components": [
+            rect(anchoredPosition=[365, y], sizeDelta=[140, 40]),
+            {"type": "Image", "color": BUTTON_BLUE},
+            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "wholeNumbers": True,
+             "fill": f"Panel/Box/{name}/Fill", "onValueChanged": [call("Controller", op)]}],
+            "children": [{"name": "Fill", "components": [
+                rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                {"type": "Image", "color": EDGE_CYAN, "raycastTarget": False}]}]}
+
     box = {"name": "Box", "components": [
         rect(sizeDelta=[900, 600]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
         "children": [
@@ -205,8 +216,10 @@ def settings_template():
             *scheme_buttons,
             row_label("SoundLabel", "Sound", -75),
             *on_off("Sound", "SetSound", -75),
+            volume_slider("SoundVolume", "SetEffectsVolume", -75),
             row_label("MusicLabel", "Music", -155),
             *on_off("Music", "SetMusic", -155),
+            volume_slider("MusicVolume", "SetMusicVolume", -155),
             button("Cancel", "Cancel", (-150, -240), [call("Controller", "CancelSettings")],
                    size=(240, 70)),
             button("Close", "Close", (150, -240), [call("Panel", "SetActive", 0)],
@@ -225,7 +238,9 @@ def settings_template():
              "soundAudioSource": "/" + CLICK, "musicAudioSource": "/" + MUSIC,
              "leftGfxButton": "Panel/Box/GfxLeft", "rightGfxButton": "Panel/Box/GfxRight",
              "leftDiffulityButton": "Panel/Box/DifficultyLeft",
-             "rightDifficulityButton": "Panel/Box/DifficultyRight"}]},
+             "rightDifficulityButton": "Panel/Box/DifficultyRight",
+             "effectsVolumeSlider": "Panel/Box/SoundVolume",
+             "musicVolumeSlider": "Panel/Box/MusicVolume"}]},
             full_screen("Panel", [0.01, 0.02, 0.07, 0.8], [box], active=False)]}
 
 

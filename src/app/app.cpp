@@ -13,6 +13,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "core/sound_volumes.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
@@ -262,6 +263,7 @@ int runApp(const std::vector<std::string>& args) {
     if (options.listTypes) return listTypes(engine);
 
     applyPreferences(engine.prefs(), options);
+    soundvolumes::applyStored(engine.prefs(), engine.audio());
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;

@@ -10,9 +10,11 @@ namespace sky {
 
 class AudioSource;
 class Button;
+class Slider;
 class Text;
 
-// The settings panel: graphics quality, difficulty, the control scheme, sound and music. Every
+// The settings panel: graphics quality, difficulty, the control scheme, sound and music, and the
+// effects and music volume sliders (0 to 100, beside the switches rather than instead). Every
 // choice takes effect and is stored at once; cancel writes back the values stored when the panel
 // was made (without applying them: the next panel start does that).
 class GameSettingsManager : public Component {
@@ -25,6 +27,7 @@ public:
     ComponentRef<AudioSource> soundAudioSource;
     ComponentRef<AudioSource> musicAudioSource;
     ComponentRef<Button> leftGfxButton, rightGfxButton, leftDiffulityButton, rightDifficulityButton;
+    ComponentRef<Slider> effectsVolumeSlider, musicVolumeSlider;
 
     static constexpr float kSoundOffDelay = 0.2f;
 
@@ -40,6 +43,9 @@ public:
     void SetControls(int index);
     void SetSound(int index);
     void SetMusic(int index);
+    // Store and apply the slider's value.
+    void SetEffectsVolume();
+    void SetMusicVolume();
     void CancelSettings();
     void BtnClickSound();
     void CheckSettings();
@@ -55,10 +61,12 @@ private:
     void showOnly(const std::vector<ObjectRef>& glows, int index);
     void checkSound(int stored);
     void checkMusic(int stored);
+    void checkVolumes();
 
     int difficulityValue = 0, gfxValue = 0, controlsValue = 0, soundsValue = 0, musicValue = 0;
     int tempValueofGraphics = 0, tempValueofDifficulity = 0;
     int controls_index = 0;
+    int effectsVolumeValue = 0, musicVolumeValue = 0;  // stored at creation, for cancel
     RoutineId soundOff_ = 0;
 };
 
