@@ -220,10 +220,13 @@ def settings_template():
             row_label("MusicLabel", "Music", -155),
             *on_off("Music", "SetMusic", -155),
             volume_slider("MusicVolume", "SetMusicVolume", -155),
-            button("Cancel", "Cancel", (-150, -240), [call("Controller", "CancelSettings")],
-                   size=(240, 70)),
-            button("Close", "Close", (150, -240), [call("Panel", "SetActive", 0)],
-                   size=(240, 70)),
+            button("Cancel", "Cancel", (-270, -240), [call("Controller", "CancelSettings")],
+                   size=(220, 70)),
+            button("Keys", "Keys", (0, -240), [call("Controller", "BtnClickSound"),
+                                               call("Panel/KeysPanel", "SetActive", 1)],
+                   size=(220, 70)),
+            button("Close", "Close", (270, -240), [call("Panel", "SetActive", 0)],
+                   size=(220, 70)),
         ]}
     return {
         "name": "SettingsPanel",
@@ -241,7 +244,50 @@ def settings_template():
              "rightDifficulityButton": "Panel/Box/DifficultyRight",
              "effectsVolumeSlider": "Panel/Box/SoundVolume",
              "musicVolumeSlider": "Panel/Box/MusicVolume"}]},
-            full_screen("Panel", [0.01, 0.02, 0.07, 0.8], [box], active=False)]}
+            full_screen("Panel", [0.01, 0.02, 0.07, 0.8], [box, keys_panel()], active=False)]}
+
+
+KEY_ROWS = 8  # the desktop controls a player may put on other keys, in the game's order
+
+
+def keys_panel():
+    """Over the settings box, inside the panel (so closing the settings closes it too): a row per desktop control (its name, its key's button, the gamepad
+    controls that hold it), a line saying what happened, Defaults and Close. The panel's
+    KeyBindingsPanel writes every text; the buttons click through the settings' Controller."""
+    click = call("Controller", "BtnClickSound")
+
+    def row(i):
+        y = 190 - 50 * i
+        return [text(f"Action{i}", "", [-290, y], [250, 46], 28, CYAN, alignment="middleLeft"),
+                button(f"Key{i}", "", (-20, y), [click, call("Panel/KeysPanel", "Listen", i)],
+                       size=(220, 44), font=26),
+                text(f"Pad{i}", "", [270, y], [320, 46], 24, WHITE, alignment="middleLeft")]
+
+    box = {"name": "Box", "components": [
+        rect(sizeDelta=[900, 640]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
+        "children": [
+            {"name": "Glow", "components": [
+                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
+                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
+            text("Title", "Keys", [0, 265], [600, 60], 42, CYAN),
+            text("KeyHeading", "keyboard", [-20, 228], [220, 36], 24, MAGENTA),
+            text("PadHeading", "gamepad", [270, 228], [320, 36], 24, MAGENTA,
+                 alignment="middleLeft"),
+            *[piece for i in range(KEY_ROWS) for piece in row(i)],
+            text("Message", "", [0, -212], [840, 40], 26, AMBER),
+            button("Defaults", "Defaults", (-150, -270),
+                   [click, call("Panel/KeysPanel", "Defaults")],
+                   size=(240, 64)),
+            button("Close", "Close", (150, -270),
+                   [click, call("Panel/KeysPanel", "SetActive", 0)],
+                   size=(240, 64)),
+        ]}
+    return full_screen("KeysPanel", [0.01, 0.02, 0.07, 0.85], [box], active=False, extra=[
+        {"type": "KeyBindingsPanel",
+         "actionTexts": [f"Panel/KeysPanel/Box/Action{i}" for i in range(KEY_ROWS)],
+         "keyTexts": [f"Panel/KeysPanel/Box/Key{i}/Label" for i in range(KEY_ROWS)],
+         "padTexts": [f"Panel/KeysPanel/Box/Pad{i}" for i in range(KEY_ROWS)],
+         "message": "Panel/KeysPanel/Box/Message"}])
 
 
 def settings_instance(close_calls):
