@@ -95,19 +95,24 @@ def full_screen(name, color, children, active=True, raycast=True, extra=None):
     return o
 
 
+def panel_box(size, children):
+    """The dark box of a dialogue or panel, a magenta line along its top."""
+    return {"name": "Box", "components": [
+        rect(sizeDelta=list(size)), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
+        "children": [
+            {"name": "Glow", "components": [
+                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
+                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]}] + children}
+
+
 def dialogue(name, title, message, buttons, size=(760, 440), active=False):
     """A dialogue over the screen: the screen dims and takes every press; its first child is the
     box (which a warning bounces)."""
     w, h = size
-    box = {"name": "Box", "components": [
-        rect(sizeDelta=[w, h]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
-        "children": [
-            {"name": "Glow", "components": [
-                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
-                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
-            text("Title", title, [0, h / 2 - 60], [w - 40, 70], 44, CYAN),
-            text("Message", message, [0, 30], [w - 80, 170], 30, WHITE),
-        ] + buttons}
+    box = panel_box([w, h], [
+        text("Title", title, [0, h / 2 - 60], [w - 40, 70], 44, CYAN),
+        text("Message", message, [0, 30], [w - 80, 170], 30, WHITE),
+    ] + buttons)
     return full_screen(name, [0.01, 0.02, 0.07, 0.8], [box], active=active)
 
 
@@ -201,12 +206,7 @@ def settings_template():
                 rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                 {"type": "Image", "color": EDGE_CYAN, "raycastTarget": False}]}]}
 
-    box = {"name": "Box", "components": [
-        rect(sizeDelta=[900, 600]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
-        "children": [
-            {"name": "Glow", "components": [
-                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
-                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
+    box = panel_box([900, 600], [
             text("Title", "Settings", [0, 245], [600, 70], 46, CYAN),
             row_label("GraphicsLabel", "Graphics", 165),
             *stepper("Gfx", 165, "SetGfxLeft", "SetGfxRight"),
@@ -227,7 +227,7 @@ def settings_template():
                    size=(220, 70)),
             button("Close", "Close", (270, -240), [call("Panel", "SetActive", 0)],
                    size=(220, 70)),
-        ]}
+        ])
     return {
         "name": "SettingsPanel",
         "components": [{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 1}],
@@ -263,12 +263,7 @@ def keys_panel():
                        size=(220, 44), font=26),
                 text(f"Pad{i}", "", [270, y], [320, 46], 24, WHITE, alignment="middleLeft")]
 
-    box = {"name": "Box", "components": [
-        rect(sizeDelta=[900, 640]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
-        "children": [
-            {"name": "Glow", "components": [
-                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
-                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
+    box = panel_box([900, 640], [
             text("Title", "Keys", [0, 265], [600, 60], 42, CYAN),
             text("KeyHeading", "keyboard", [-20, 228], [220, 36], 24, MAGENTA),
             text("PadHeading", "gamepad", [270, 228], [320, 36], 24, MAGENTA,
@@ -281,7 +276,7 @@ def keys_panel():
             button("Close", "Close", (150, -270),
                    [click, call("Panel/KeysPanel", "SetActive", 0)],
                    size=(240, 64)),
-        ]}
+        ])
     return full_screen("KeysPanel", [0.01, 0.02, 0.07, 0.85], [box], active=False, extra=[
         {"type": "KeyBindingsPanel",
          "actionTexts": [f"Panel/KeysPanel/Box/Action{i}" for i in range(KEY_ROWS)],
