@@ -156,6 +156,7 @@ TEST(KeyBindingsFile, ADamagedFileFallsBackToTheDefaultsWithOneMessage) {
     cases.push_back(R"({"w": "escape", )" + good + "}");          // the game's own key
     cases.push_back("{" + good + "}");                            // a control missing
     cases.push_back(R"({"w": "i", "jump": "j", )" + good + "}");  // a control unknown
+    cases.push_back(R"({"w": "i", )" + good + "}" + std::string(70 * 1024, ' '));  // far too big
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         TestGame game("", [&](const std::string& dir) { writeFile(bindingsFile(dir), text); });

@@ -1,5 +1,6 @@
 #include "platform/input/key_bindings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,10 +92,15 @@ void KeyBindings::load(std::string path) {
     path_ = std::move(path);
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in && parse(text.str())) return;
+    // A few dozen bytes when it is the game's own; anything far bigger is not.
+    constexpr std::uintmax_t kLargest = 64 * 1024;
+    const std::uintmax_t size = fs::file_size(path_, ec);
+    if (!ec && size <= kLargest) {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in && parse(text.str())) return;
+    }
     fs::rename(path_, path_ + ".damaged", ec);
     logError("the key bindings in " + path_ + " are damaged" +
              (ec ? std::string() : " (kept as " + path_ + ".damaged)") +
