@@ -277,7 +277,7 @@ TEST_F(SettingsPanel, AVolumeAtZeroIsNotTheSwitch) {
     EXPECT_EQ(pref("MusicVolume"), 0);
 }
 
-TEST_F(SettingsPanel, StoredVolumesHoldInEveryScreenAndTheNextRun) {
+TEST(SettingsVolumes, StoredVolumesHoldInEveryScreenAndTheNextRun) {
     struct Case {
         int stored;
         float slider;  // what the panel shows

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,23 +126,35 @@ TEST_F(KeyBindingsTest, AKeyBoundTwiceSwapsOrIsRefusedAndNothingIsLost) {
     }
 }
 
-TEST_F(KeyBindingsTest, BindingsAreSavedAndReadByTheNextRun) {
-    bindings().bind("w", "i");
-    bindings().bind("space", "w");
-    const std::string saved = readFile(bindingsFile(game.dataDir()));
-    EXPECT_FALSE(fs::exists(bindingsFile(game.dataDir()) + ".tmp"));
-    TestGame next("", [&](const std::string& dir) { writeFile(bindingsFile(dir), saved); });
-    KeyBindings& read = next.engine().input().bindings();
-    EXPECT_EQ(read.keyOf("w"), "i");
-    EXPECT_EQ(read.keyOf("space"), "w");
-    EXPECT_EQ(read.keyOf("s"), "s");
-    EXPECT_EQ(linesMentioning(next, "key bindings"), 0);
-    // Defaults are one call away, and saved too.
-    read.resetToDefaults();
-    TestGame third("", [&](const std::string& dir) {
-        writeFile(bindingsFile(dir), readFile(bindingsFile(next.dataDir())));
+// One run of the game on a data folder that starts with `bindings` as its bindings.json (no
+// file for nullopt): `play` does what the player does; returns what bindings.json holds after.
+std::string run(const std::optional<std::string>& bindings,
+                const std::function<void(TestGame&)>& play) {
+    TestGame game("", [&](const std::string& dir) {
+        if (bindings) writeFile(bindingsFile(dir), *bindings);
     });
-    EXPECT_EQ(third.engine().input().bindings().keyOf("w"), "w");
+    play(game);
+    return readFile(bindingsFile(game.dataDir()));
+}
+
+KeyBindings& bindingsOf(TestGame& game) {
+    return game.engine().input().bindings();
+}
+
+TEST(KeyBindingsFile, BindingsAreSavedAndReadByTheNextRun) {
+    const std::string saved = run(std::nullopt, [](TestGame& game) {
+        bindingsOf(game).bind("w", "i");
+        bindingsOf(game).bind("space", "w");
+        EXPECT_FALSE(fs::exists(bindingsFile(game.dataDir()) + ".tmp"));
+    });
+    const std::string reset = run(saved, [](TestGame& game) {
+        EXPECT_EQ(bindingsOf(game).keyOf("w"), "i");
+        EXPECT_EQ(bindingsOf(game).keyOf("space"), "w");
+        EXPECT_EQ(bindingsOf(game).keyOf("s"), "s");
+        EXPECT_EQ(linesMentioning(game, "key bindings"), 0);
+        bindingsOf(game).resetToDefaults();  // and saved too
+    });
+    run(reset, [](TestGame& game) { EXPECT_EQ(bindingsOf(game).keyOf("w"), "w"); });
 }
 
 TEST(KeyBindingsFile, ADamagedFileFallsBackToTheDefaultsWithOneMessage) {
@@ -159,26 +173,24 @@ TEST(KeyBindingsFile, ADamagedFileFallsBackToTheDefaultsWithOneMessage) {
     cases.push_back(R"({"w": "i", )" + good + "}" + std::string(70 * 1024, ' '));  // far too big
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
-        TestGame game("", [&](const std::string& dir) { writeFile(bindingsFile(dir), text); });
-        KeyBindings& bindings = game.engine().input().bindings();
-        for (std::string_view action : kRebindableKeys)
-            EXPECT_EQ(bindings.keyOf(action), action);
-        EXPECT_EQ(linesMentioning(game, "key bindings"), 1);
-        const std::string file = bindingsFile(game.dataDir());
-        EXPECT_EQ(readFile(file + ".damaged"), text) << "the player's file is kept aside";
-        // The next change writes a good file in its place.
-        bindings.bind("w", "i");
-        TestGame next(
-            "", [&](const std::string& dir) { writeFile(bindingsFile(dir), readFile(file)); });
-        EXPECT_EQ(next.engine().input().bindings().keyOf("w"), "i");
-        EXPECT_EQ(linesMentioning(next, "key bindings"), 0);
+        const std::string rewritten = run(text, [&](TestGame& game) {
+            for (std::string_view action : kRebindableKeys)
+                EXPECT_EQ(bindingsOf(game).keyOf(action), action);
+            EXPECT_EQ(linesMentioning(game, "key bindings"), 1);
+            EXPECT_EQ(readFile(bindingsFile(game.dataDir()) + ".damaged"), text)
+                << "the player's file is kept aside";
+            bindingsOf(game).bind("w", "i");  // the next change writes a good file
+        });
+        run(rewritten, [](TestGame& game) {
+            EXPECT_EQ(bindingsOf(game).keyOf("w"), "i");
+            EXPECT_EQ(linesMentioning(game, "key bindings"), 0);
+        });
     }
     // The good form itself reads back.
-    TestGame fine("", [&](const std::string& dir) {
-        writeFile(bindingsFile(dir), R"({"w": "i", )" + good + "}");
+    run(R"({"w": "i", )" + good + "}", [](TestGame& game) {
+        EXPECT_EQ(bindingsOf(game).keyOf("left ctrl"), "x");
+        EXPECT_EQ(linesMentioning(game, "key bindings"), 0);
     });
-    EXPECT_EQ(fine.engine().input().bindings().keyOf("left ctrl"), "x");
-    EXPECT_EQ(linesMentioning(fine, "key bindings"), 0);
 }
 
 struct Screen {
