@@ -255,6 +255,21 @@ TEST_F(SettingsPanel, EachVolumeSliderScalesItsOwnKindOfSoundAndIsStored) {
     EXPECT_EQ(pref("EffectsVolume"), 100);
 }
 
+TEST_F(SettingsPanel, DraggingAVolumeIsHeardAtOnceAndStoredWhenLetGo) {
+    setPref("MusicVolume", 80);
+    openPanel();
+    const ScreenRect r = *game.engine().ui().screenRectOf(game.find(in("MusicVolume")));
+    const float y = r.y + r.height * 0.5f;
+    game.pointerDown({r.x + r.width * 0.5f, y});
+    game.pointerMove({r.x + r.width * 0.3f, y});
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.3f, 1e-4);
+    EXPECT_EQ(pref("MusicVolume"), 80) << "nothing is written while the finger moves";
+    game.pointerMove({r.x + r.width * 0.2f, y});
+    game.pointerUp({r.x + r.width * 0.2f, y});
+    EXPECT_EQ(pref("MusicVolume"), 20);
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.2f, 1e-4);
+}
+
 TEST_F(SettingsPanel, AVolumeAtZeroIsNotTheSwitch) {
     openPanel();
     slide("MusicVolume", 0.0f);

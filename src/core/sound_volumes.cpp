@@ -17,19 +17,18 @@ int clamped(int percent) {
     return std::clamp(percent, 0, prefkeys::kFullVolume);
 }
 
-void apply(AudioSystem& audio, SoundKind kind, int percent) {
-    audio.setVolume(kind, float(percent) / float(prefkeys::kFullVolume));
-}
-
 }  // namespace
+
+void apply(AudioSystem& audio, SoundKind kind, int percent) {
+    audio.setVolume(kind, float(clamped(percent)) / float(prefkeys::kFullVolume));
+}
 
 int stored(PreferenceStore& prefs, SoundKind kind) {
     return clamped(prefs.getInt(keyOf(kind), prefkeys::kFullVolume));
 }
 
-void set(PreferenceStore& prefs, AudioSystem& audio, SoundKind kind, int percent) {
+void store(PreferenceStore& prefs, SoundKind kind, int percent) {
     prefs.setInt(keyOf(kind), clamped(percent));
-    apply(audio, kind, clamped(percent));
 }
 
 void applyStored(PreferenceStore& prefs, AudioSystem& audio) {

@@ -13,8 +13,9 @@ namespace soundvolumes {
 
 // The stored percent, 0 to 100 (missing: 100; anything outside the range is brought into it).
 int stored(PreferenceStore& prefs, SoundKind kind);
-// Stores a percent (brought into 0 to 100) and applies it at once.
-void set(PreferenceStore& prefs, AudioSystem& audio, SoundKind kind, int percent);
+// Applies a percent (brought into 0 to 100) to what plays, or stores it.
+void apply(AudioSystem& audio, SoundKind kind, int percent);
+void store(PreferenceStore& prefs, SoundKind kind, int percent);
 // Applies both stored volumes, as a run or a screen starts.
 void applyStored(PreferenceStore& prefs, AudioSystem& audio);
 

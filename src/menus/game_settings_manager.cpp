@@ -71,9 +71,13 @@ void showVolume(const ComponentRef<Slider>& slider, SoundKind kind) {
     if (Slider* s = slider.get()) s->setValue(float(soundvolumes::stored(prefs(), kind)));
 }
 
-void storeVolume(const ComponentRef<Slider>& slider, SoundKind kind) {
-    if (const Slider* s = slider.get())
-        soundvolumes::set(prefs(), Engine::current().audio(), kind, int(std::lround(s->value)));
+int percentOf(const Slider& slider) {
+    return int(std::lround(slider.value));
+}
+
+bool pressed(const ComponentRef<Slider>& slider) {
+    const Slider* s = slider.get();
+    return s && s->isPressed();
 }
 
 }  // namespace
@@ -121,6 +125,7 @@ void GameSettingsManager::onStart() {
 }
 
 void GameSettingsManager::onUpdate() {
+    if (!pressed(effectsVolumeSlider) && !pressed(musicVolumeSlider)) storeVolumes();
     followArrows(tempValueofGraphics, leftGfxButton, rightGfxButton);
     followArrows(tempValueofDifficulity, leftDiffulityButton, rightDifficulityButton);
 }
@@ -175,11 +180,26 @@ void GameSettingsManager::checkVolumes() {
 }
 
 void GameSettingsManager::SetEffectsVolume() {
-    storeVolume(effectsVolumeSlider, SoundKind::Effects);
+    if (const Slider* s = effectsVolumeSlider.get()) {
+        soundvolumes::apply(Engine::current().audio(), SoundKind::Effects, percentOf(*s));
+        volumesUnsaved_ = true;
+    }
 }
 
 void GameSettingsManager::SetMusicVolume() {
-    storeVolume(musicVolumeSlider, SoundKind::Music);
+    if (const Slider* s = musicVolumeSlider.get()) {
+        soundvolumes::apply(Engine::current().audio(), SoundKind::Music, percentOf(*s));
+        volumesUnsaved_ = true;
+    }
+}
+
+void GameSettingsManager::storeVolumes() {
+    if (!volumesUnsaved_ || !Engine::exists()) return;
+    volumesUnsaved_ = false;
+    if (const Slider* s = effectsVolumeSlider.get())
+        soundvolumes::store(prefs(), SoundKind::Effects, percentOf(*s));
+    if (const Slider* s = musicVolumeSlider.get())
+        soundvolumes::store(prefs(), SoundKind::Music, percentOf(*s));
 }
 
 void GameSettingsManager::SetGfxRight() {
@@ -270,6 +290,7 @@ void GameSettingsManager::SetMusic(int index) {
 
 void GameSettingsManager::CancelSettings() {
     BtnClickSound();
+    volumesUnsaved_ = false;
     prefs().setInt(keys::Difficulity, difficulityValue);
     prefs().setInt(keys::Graphics, gfxValue);
     prefs().setInt(keys::Controls, controlsValue);

@@ -35,6 +35,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onDestroy() override { storeVolumes(); }
 
     void SetGfxLeft();
     void SetGfxRight();
@@ -43,7 +44,7 @@ public:
     void SetControls(int index);
     void SetSound(int index);
     void SetMusic(int index);
-    // Store and apply the slider's value.
+    // Apply the slider's value at once; it is stored when the slider is let go.
     void SetEffectsVolume();
     void SetMusicVolume();
     void CancelSettings();
@@ -62,11 +63,13 @@ private:
     void checkSound(int stored);
     void checkMusic(int stored);
     void checkVolumes();
+    void storeVolumes();
 
     int difficulityValue = 0, gfxValue = 0, controlsValue = 0, soundsValue = 0, musicValue = 0;
     int tempValueofGraphics = 0, tempValueofDifficulity = 0;
     int controls_index = 0;
     int effectsVolumeValue = 0, musicVolumeValue = 0;  // stored at creation, for cancel
+    bool volumesUnsaved_ = false;  // one write when a slider is let go, not one per drag step
     RoutineId soundOff_ = 0;
 };
 
