@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "core/preference_keys.h"
+#include "core/sound_volumes.h"
 #include "menus/game_settings_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
@@ -267,6 +268,7 @@ int runApp(const std::vector<std::string>& args) {
     // A run that starts past the menus (--scene) rides with the stored control scheme, as the
     // main menu's settings panel would have set it.
     GameSettingsManager::applyStartControls(engine.prefs().getInt(prefkeys::Controls, 0));
+    soundvolumes::applyStored(engine.prefs(), engine.audio());
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;
