@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/device/device_services.h"
 #include "platform/net/data_files.h"
 #include "platform/net/http_client.h"
@@ -22,14 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Tests run in parallel processes: each keeps its own files.
+std::string uniqueTempPath(const std::string& name) {
+    static int count = 0;
+    return (fs::temp_directory_path() / ("skyshift-promo-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(++count) + "-" + name))
+        .string();
+}
+
 // A small PNG of one colour, as an icon server sends it.
 std::string pngBytes(int width, int height, std::uint8_t red) {
     Bitmap image{width, height, {}};
     for (int i = 0; i < width * height; ++i)
         image.rgba.insert(image.rgba.end(), {red, 40, 200, 255});
-    const std::string path = (fs::temp_directory_path() / "skyshift-promo-icon.png").string();
+    const std::string path = uniqueTempPath("icon.png");
     writePng(path, image);
-    return *readFileUpTo(path, 1 << 24);
+    std::string bytes = *readFileUpTo(path, 1 << 24);
+    fs::remove(path);
+    return bytes;
 }
 
 std::string fileText(const std::string& path) {
@@ -385,8 +397,7 @@ TEST(CrossPromotionEndToEnd, TheMainMenuCachesTheDescriptorAndIconsAndKeepsThemA
     PromoRun run;
     const std::string text = descriptor(run.server, R"("Version": 3, )", 2);
     run.server.serve("/promo.json", text);
-    const std::string dir = (fs::temp_directory_path() / "skyshift-promo-e2e").string();
-    fs::remove_all(dir);
+    const std::string dir = uniqueTempPath("e2e");
     const std::string args =
         "--scene \"Main Menu\" --seconds 3 --verbose --promo-url " + run.server.url("/promo.json");
     const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
@@ -415,6 +426,7 @@ TEST(CrossPromotionEndToEnd, TheMainMenuCachesTheDescriptorAndIconsAndKeepsThemA
     EXPECT_TRUE(centre[0] <= 3 || (centre[0] >= 57 && centre[0] <= 63)) << int(centre[0]);
     EXPECT_NEAR(centre[1], 40, 3);
     EXPECT_NEAR(centre[2], 200, 3);
+    fs::remove_all(dir);
 }
 
 }  // namespace
