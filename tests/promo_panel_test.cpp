@@ -59,16 +59,29 @@ std::string descriptor(const PromoServer& server, const std::string& version, in
     return "{" + version + R"("AppsList-Android": [)" + list + "]}";
 }
 
-std::string panelScene(const std::string& url) {
+std::string panelScene(const std::string& url,
+                       const std::string& type = "SelfCrossPromotionHandler") {
     return R"({ "objects": [
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Icon", "components": [ { "type": "RectTransform" },
             { "type": "Image", "sprite": "placeholder" } ] },
         { "name": "Get", "components": [ { "type": "RectTransform" }, { "type": "Image" },
             { "type": "Button" } ] } ] },
-      { "name": "Promo", "components": [ { "type": "SelfCrossPromotionHandler", "logOn": true,
+      { "name": "Promo", "components": [ { "type": ")" +
+           type + R"(", "logOn": true,
           "configFileUrl": ")" +
            url + R"(", "PromoImage": "Canvas/Icon", "PlayBtn": "Canvas/Get" } ] } ] })";
+}
+
+// Frames run until every routine has ended (the web requests are real, so real time passes).
+void settle(TestGame& game) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        game.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (game.engine().routines().runningCount() > 0 &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(game.engine().routines().runningCount(), 0u) << "the panel never settled";
 }
 
 struct PromoRun {
@@ -81,8 +94,7 @@ struct PromoRun {
                          pngBytes(8, 8, std::uint8_t(60 * i)));
     }
 
-    // A launch of the panel's scene with the data folder as `prepare` leaves it; frames run
-    // until every routine has ended (the web requests are real, so real time passes too).
+    // A launch of the panel's scene with the data folder as `prepare` leaves it.
     void launch(const std::string& path = "/promo.json",
                 const std::function<void(const std::string&)>& prepare = {}) {
         SelfCrossPromotionHandler::_updatesChecked = false;
@@ -91,15 +103,7 @@ struct PromoRun {
         game->loadJson(panelScene(server.url(path)));
         settle();
     }
-    void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            game->frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (game->engine().routines().runningCount() > 0 &&
-                 std::chrono::steady_clock::now() < deadline);
-        ASSERT_EQ(game->engine().routines().runningCount(), 0u) << "the panel never settled";
-    }
+    void settle() { test::settle(*game); }
     SelfCrossPromotionHandler& handler() {
         return game->component<SelfCrossPromotionHandler>("Promo");
     }
@@ -285,6 +289,25 @@ TEST(CrossPromotion, EachPanelDownloadsItsDescriptorOncePerRun) {
     EXPECT_EQ(run.server.hits("/promo.json"), 1);
     EXPECT_EQ(run.server.hits("/icon0.png"), 1);
     EXPECT_EQ(run.icon().sprite, "data:SelfCrossPromo_0");
+}
+
+TEST(NativeAds, KeepsItsOwnCacheLogPrefixAndDownloadOfTheRun) {
+    PromoRun run;
+    const std::string text = descriptor(run.server, R"("Version": 2, )", 2);
+    run.server.serve("/native.json", text);
+    SelfCrossPromotionHandler::_updatesChecked = true;
+    NativeAdsHandler::_updatesChecked = false;
+    TestGame game;
+    game.loadJson(panelScene(run.server.url("/native.json"), "NativeAdsHandler"));
+    settle(game);
+    EXPECT_TRUE(NativeAdsHandler::_updatesChecked);
+    EXPECT_TRUE(game.logged("NativeAds: First time file load"));
+    EXPECT_EQ(fileText(game.dataDir() + "/Morvane_NativeAds.json"), text);
+    EXPECT_EQ(fileText(game.dataDir() + "/NativeAds_1.png"), pngBytes(8, 8, 60));
+    EXPECT_FALSE(fs::exists(game.dataDir() + "/Morvane_SelfCrossPromo.json"));
+    EXPECT_EQ(game.component<Image>("Canvas/Icon").sprite,
+              "data:NativeAds_" +
+                  std::to_string(game.component<NativeAdsHandler>("Promo").randomNumberofApps));
 }
 
 TEST(CrossPromotionDescriptor, ReadsOnlyWellFormedDescriptors) {
