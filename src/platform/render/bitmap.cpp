@@ -7,9 +7,10 @@
 
 namespace sky {
 
-Bitmap loadBitmap(const std::string& path, std::string& error) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+namespace {
+
+// stb's RGBA pixels copied into a Bitmap (and freed), or the reason stb gave for none.
+Bitmap takePixels(stbi_uc* pixels, int width, int height, std::string& error) {
     if (!pixels) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
         return {};
@@ -18,6 +19,14 @@ Bitmap loadBitmap(const std::string& path, std::string& error) {
                  std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)};
     stbi_image_free(pixels);
     return image;
+}
+
+}  // namespace
+
+Bitmap loadBitmap(const std::string& path, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    return takePixels(pixels, width, height, error);
 }
 
 Bitmap decodeBitmap(std::string_view bytes, int maxSide, std::string& error) {
@@ -38,14 +47,7 @@ Bitmap decodeBitmap(std::string_view bytes, int maxSide, std::string& error) {
         return {};
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
-        return {};
-    }
-    Bitmap image{width, height,
-                 std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)};
-    stbi_image_free(pixels);
-    return image;
+    return takePixels(pixels, width, height, error);
 }
 
 bool writePng(const std::string& path, const Bitmap& image) {
