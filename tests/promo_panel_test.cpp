@@ -11,7 +11,9 @@
 #include "platform/net/data_files.h"
 #include "platform/net/http_client.h"
 #include "platform/render/bitmap.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/runtime_sprites.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
 #include "promo/cross_promo_descriptor.h"
 #include "promo/promo_panel_handler.h"
@@ -289,6 +291,29 @@ TEST(CrossPromotion, EachPanelDownloadsItsDescriptorOncePerRun) {
     EXPECT_EQ(run.server.hits("/promo.json"), 1);
     EXPECT_EQ(run.server.hits("/icon0.png"), 1);
     EXPECT_EQ(run.icon().sprite, "data:SelfCrossPromo_0");
+}
+
+TEST(CrossPromotion, TheShippedMainMenuShowsACachedAppAndItsButtonOpensThatAppsPage) {
+    PromoRun run;
+    const std::string cached = descriptor(run.server, R"("Version": 5, )", 3, "com.old.app");
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    SelfCrossPromotionHandler::configFileUrlOverride = run.server.url("/gone.json");
+    TestGame game("", CachedState{cached, pngBytes(4, 4, 250)});
+    game.engine().prefs().setInt("PrivacyPolicy", 1);
+    game.engine().scenes().loadNow("Main Menu");
+    settle(game);
+    game.seconds(1.3);  // past the opening fade
+    SelfCrossPromotionHandler::configFileUrlOverride.clear();
+    EXPECT_EQ(run.server.hits("/gone.json"), 1);
+    const auto& handler = game.component<SelfCrossPromotionHandler>("SelfCrossPromotion");
+    const std::string panel = "Canvas/MainMenuPanel/PromoPanel";
+    EXPECT_TRUE(game.find(panel + "/Icon").activeInHierarchy());
+    EXPECT_EQ(game.component<Image>(panel + "/Icon").sprite,
+              "data:SelfCrossPromo_" + std::to_string(handler.randomNumberofApps));
+    game.click(panel + "/Get");
+    EXPECT_TRUE(
+        game.logged("open link: https://play.google.com/store/apps/details?id=" + handler.id));
+    EXPECT_TRUE(handler.id.starts_with("com.old.app"));
 }
 
 TEST(NativeAds, KeepsItsOwnCacheLogPrefixAndDownloadOfTheRun) {

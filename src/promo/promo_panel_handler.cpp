@@ -71,6 +71,11 @@ void PromoPanelHandler::checkForUpdates() {
 }
 
 Routine PromoPanelHandler::DownloadJsonDescriptor() {
+    // A build made without the makers' address, and run without --promo-url, has nothing to ask.
+    if (configFileUrl.empty()) {
+        logInfo(cache_.logPrefix + std::string("no descriptor address is set"));
+        co_return;
+    }
     auto request = HttpClient::shared().get(configFileUrl, DescriptorLimits::kMaxDescriptorBytes);
     co_await waitUntil(*request);
     const HttpResponse& response = request->response();
