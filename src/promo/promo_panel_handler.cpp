@@ -13,7 +13,7 @@
 namespace sky {
 
 PromoPanelHandler::PromoPanelHandler(const PromoCache& cache, bool& updatesChecked,
-                                     std::string buildUrl, const std::string& urlOverride)
+                                     std::string buildUrl, const std::string* urlOverride)
     : cache_(cache),
       updatesChecked_(updatesChecked),
       buildUrl_(std::move(buildUrl)),
@@ -34,7 +34,7 @@ void PromoPanelHandler::logErrorLine(std::string_view line) const {
 }
 
 void PromoPanelHandler::onStart() {
-    if (!urlOverride_.empty()) configFileUrl = urlOverride_;
+    if (urlOverride_ && !urlOverride_->empty()) configFileUrl = *urlOverride_;
     if (configFileUrl.empty()) configFileUrl = buildUrl_;
     if (PlayBtn) {
         ComponentRef<PromoPanelHandler> self(this);
@@ -175,7 +175,7 @@ std::function<void()> PromoPanelHandler::getBtnAction(const std::string& appId) 
 
 SelfCrossPromotionHandler::SelfCrossPromotionHandler()
     : PromoPanelHandler(kSelfCrossPromoCache, _updatesChecked, SKYSHIFT_PROMO_URL,
-                        configFileUrlOverride) {}
+                        &configFileUrlOverride) {}
 
 Routine SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));
@@ -186,8 +186,7 @@ Routine SelfCrossPromotionHandler::acceptDownload(std::string responseJson) {
 }
 
 NativeAdsHandler::NativeAdsHandler()
-    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL,
-                        configFileUrlOverride) {}
+    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL, nullptr) {}
 
 Routine NativeAdsHandler::updateNativeAds(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));

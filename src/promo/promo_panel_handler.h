@@ -48,8 +48,9 @@ public:
     bool updatesChecked() const { return updatesChecked_; }
 
 protected:
+    // urlOverride: a run's own address over the scene's and the build's, when there is one.
     PromoPanelHandler(const PromoCache& cache, bool& updatesChecked, std::string buildUrl,
-                      const std::string& urlOverride);
+                      const std::string* urlOverride);
     // The accepting step of a downloaded descriptor, under each panel's own name.
     virtual Routine acceptDownload(std::string responseJson) = 0;
     Routine acceptDescriptor(std::string responseJson);
@@ -63,7 +64,7 @@ private:
     const PromoCache& cache_;
     bool& updatesChecked_;
     std::string buildUrl_;
-    const std::string& urlOverride_;
+    const std::string* urlOverride_;
     std::function<void()> playAction_;
     std::mt19937 random_{std::random_device{}()};
 };
@@ -103,7 +104,6 @@ protected:
 class NativeAdsHandler : public PromoPanelHandler {
 public:
     inline static bool _updatesChecked = false;
-    inline static std::string configFileUrlOverride;
 
     NativeAdsHandler();
     Routine updateNativeAds(std::string responseJson);
