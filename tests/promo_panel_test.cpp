@@ -10,8 +10,8 @@
 #include "platform/device/device_services.h"
 #include "platform/net/data_files.h"
 #include "platform/net/http_client.h"
-#include "platform/render/bitmap.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/bitmap.h"
 #include "platform/render/runtime_sprites.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
@@ -75,15 +75,19 @@ std::string panelScene(const std::string& url,
            url + R"(", "PromoImage": "Canvas/Icon", "PlayBtn": "Canvas/Get" } ] } ] })";
 }
 
-// Frames run until every routine has ended (the web requests are real, so real time passes).
-void settle(TestGame& game) {
+// Frames run until `done` holds (the web requests are real, so real time passes too).
+void runUntil(TestGame& game, const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     do {
         game.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (game.engine().routines().runningCount() > 0 &&
-             std::chrono::steady_clock::now() < deadline);
-    ASSERT_EQ(game.engine().routines().runningCount(), 0u) << "the panel never settled";
+    } while (!done() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(done()) << "the panel never settled";
+}
+
+// In a scene of the panel alone: until every routine has ended.
+void settle(TestGame& game) {
+    runUntil(game, [&game] { return game.engine().routines().runningCount() == 0; });
 }
 
 struct PromoRun {
@@ -301,7 +305,7 @@ TEST(CrossPromotion, TheShippedMainMenuShowsACachedAppAndItsButtonOpensThatAppsP
     TestGame game("", CachedState{cached, pngBytes(4, 4, 250)});
     game.engine().prefs().setInt("PrivacyPolicy", 1);
     game.engine().scenes().loadNow("Main Menu");
-    settle(game);
+    runUntil(game, [&game] { return game.logged("error: SelfCrossPromo: WWW error: HTTP 404"); });
     game.seconds(1.3);  // past the opening fade
     SelfCrossPromotionHandler::configFileUrlOverride.clear();
     EXPECT_EQ(run.server.hits("/gone.json"), 1);
