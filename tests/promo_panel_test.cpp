@@ -249,6 +249,7 @@ TEST(CrossPromotion, AFailedOrUnusableDownloadKeepsTheCacheAndShowsTheCachedApps
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(fileText(run.iconFile(i)), oldIcon);
         EXPECT_TRUE(run.handler().id.starts_with("com.old.app"));
+        EXPECT_EQ(run.server.hits("/icon0.png"), 0) << "every icon was cached";
         EXPECT_EQ(run.icon().sprite,
                   "data:SelfCrossPromo_" + std::to_string(run.handler().randomNumberofApps));
     }
@@ -263,6 +264,17 @@ TEST(CrossPromotion, ADescriptorListingThisVeryAppHidesTheIconAndTheButtonOpensI
     EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
     run.game->click("Canvas/Get");
     EXPECT_TRUE(run.game->logged("open link: market://details?id=" SKYSHIFT_TEST_APP_ID));
+}
+
+TEST(CrossPromotion, AnEmptyListHidesTheIconAndTheButtonOpensNothing) {
+    PromoRun run;
+    run.server.serve("/promo.json", R"({"Version": 1, "AppsList-Android": []})");
+    run.launch();
+    EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
+    run.game->clearLog();
+    run.game->click("Canvas/Get");
+    for (const std::string& line : run.game->log())
+        EXPECT_FALSE(line.starts_with("open link")) << line;
 }
 
 TEST(CrossPromotion, BadIconsAndAnUnreadableCacheGetSafeForms) {
