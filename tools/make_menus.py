@@ -306,7 +306,31 @@ def main_menu_panel():
                anchor=[0, 1]),
         button("Next", "PLAY", (0, 10), [call(mm, "Next")], size=(380, 110), font=52),
     ] + [button(label.replace(" ", ""), label, (-370 + 185 * i, -230), [call(mm, op)],
-                size=(170, 76), font=26) for i, (label, op) in enumerate(row)])
+                size=(170, 76), font=26) for i, (label, op) in enumerate(row)]
+        + [promo_panel()])
+
+
+PROMO_PANEL = "Canvas/MainMenuPanel/PromoPanel"
+
+
+def promo_panel():
+    """The makers' other apps beside PLAY: a downloaded icon over a GET button."""
+    return {"name": "PromoPanel", "components": [
+        rect(anchoredPosition=[375, 10], sizeDelta=[190, 250]),
+        {"type": "Image", "color": [0.05, 0.08, 0.2, 0.85], "raycastTarget": False}],
+        "children": [
+            text("Caption", "MORE GAMES", [0, 100], [180, 36], 24, CYAN),
+            # Until an icon arrives the slot shows the locked level's picture.
+            image("Icon", [0, 15], [120, 120], "#ffffff", sprite="level_locked"),
+            button("Get", "GET", (0, -88), [], size=(150, 56), font=26)]}
+
+
+def promo_handler():
+    """The promotional panel's handler, on an object of its own so that hiding the main menu
+    panel does not stop its downloads."""
+    return {"name": "SelfCrossPromotion", "components": [{
+        "type": "SelfCrossPromotionHandler", "PromoImage": PROMO_PANEL + "/Icon",
+        "PlayBtn": PROMO_PANEL + "/Get"}]}
 
 
 def mode_card(name, label, blurb, x, op, interactable=True, pulse=False):
@@ -398,6 +422,7 @@ def main_menu_scene():
             {"template": "loading_panel", "name": "Loading", "active": False}]),
         settings_instance([call("MainMenu", "closeSettingsPanel")]),
         {"template": "fade_screen", "name": "FadeScreen"},
+        promo_handler(),
     ]}
 
 

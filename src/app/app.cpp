@@ -30,6 +30,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_listing.h"
 #include "platform/ui/ui_system.h"
+#include "promo/promo_panel_handler.h"
 
 namespace sky {
 
@@ -256,6 +257,7 @@ int runApp(const std::vector<std::string>& args) {
     registerAllTypes(engine.types());
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
+    SelfCrossPromotionHandler::configFileUrlOverride = options.promoUrl;
     // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
     engine.ui().setScreenSize({float(options.width), float(options.height)});
     if (const auto& inset = options.safeArea)
