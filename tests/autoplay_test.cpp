@@ -65,6 +65,31 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     std::filesystem::remove_all(dataDir);
 }
 
+// The part asked for is fitted in the garage when the vehicle owns it: the rotor then takes off
+// from the helipad by its LIFT OFF button and the helicopter flies the course on its own keys;
+// a part the vehicle does not own leaves the wings on, and the jet takes off by FLY as always.
+TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
+    struct Case {
+        std::string args;
+        const char* takeOff;  // the zone's log line
+        bool throughZone;
+    };
+    const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
+    const Case cases[] = {
+        {heli, "Start hELICOPTER Cutscene", true},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
+        {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
+    };
+    for (const Case& c : cases) {
+        GameRun r = run("--verbose " + c.args + "--autoplay career:1");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << c.args << ":\n" << r.out;
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args;
+        EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << c.args;
+    }
+}
+
 // Through the menus a level past the next open one cannot be picked: the grid shows it locked.
 TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
     for (int level : {2, 15}) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "core/preference_keys.h"
+#include "flight/helicopter_controller.h"
+#include "flight/plane_movement.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -13,7 +15,9 @@
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -38,7 +42,7 @@ namespace keys = prefkeys;
 constexpr int kBotFinger = 9;
 // Headings within this many degrees count as on course.
 constexpr float kAimTolerance = 2.0f;
-constexpr const char* kSteerKeys[] = {"a", "d", "w", "s"};
+constexpr const char* kSteerKeys[] = {"a", "d", "w", "s", "up", "down", "left", "right"};
 constexpr float kStuckMetres = 8.0f;
 constexpr double kEscapeSeconds = 1.5;
 // The bot aims at the middle of the jet, which sits this far above its origin.
@@ -49,6 +53,35 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
 constexpr float kCarefulMetres = 60.0f;
+// The garage's button of each part kind, the lock it shows while the vehicle does not own the
+// part, and the family of its owned-part keys.
+constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
+                                        "Canvas/RotorButton"};
+constexpr const char* kPartLocks[] = {"WingsLock", "PropellerLock", "RotorLock"};
+constexpr std::string_view kPartFamilies[] = {keys::WingsFamily, keys::PropellerFamily,
+                                              keys::HeliFamily};
+// The ride to a take-off zone: headings within this many degrees go straight on, and the bike
+// is lined up this far before a runway's way in.
+constexpr float kRideTolerance = 3.0f;
+constexpr float kLineUpMetres = 30.0f;
+// The aircraft rolls its lift towards the turn, pulls once it points nearly there, pushes for a
+// ring right below, and climbs or dives at most so steeply.
+constexpr float kTurnBank = 60.0f, kBankPerPitch = 3.0f, kMinTurnBank = 30.0f,
+                kMaxTurnBank = 110.0f;
+constexpr float kBankPerDegree = 3.0f, kBankTolerance = 4.0f;
+constexpr float kBigTurnDegrees = 15.0f, kGentleBank = 30.0f;
+constexpr float kTurnDegrees = 3.0f, kBankedDegrees = 15.0f, kSteepBank = 70.0f,
+                kTurnNoseRoom = 8.0f;
+constexpr float kLowMetres = 12.0f, kLowClimb = 5.0f;
+constexpr float kPathCatchUp = 0.5f;
+// On the runway it waits for the speed at which the wings carry it.
+constexpr float kFlyingSpeed = 27.0f, kRunwayHeight = 3.0f;
+constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f;
+// The helicopter turns towards the ring before it flies on, and holds its height by the engine.
+constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
+constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
+constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
+constexpr double kGarageSettleSeconds = 0.5;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
 
@@ -77,17 +110,23 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     return plan;
 }
 
+// The part asked for is the one stored when the bot starts (--set-pref PartAttached=N).
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
-    : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {}
+    : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {
+    const int part = engine_.prefs().getInt(keys::PartAttached);
+    wantedPart_ = part >= kPartWings && part <= kPartRotor ? part : kPartWings;
+}
 
 // The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
-// it with the wings fitted, and the level selection starts the level.
+// it with the part asked for fitted when the vehicle owns that part, with the wings otherwise,
+// and the level selection starts the level.
 void AutoplayBot::prepare() {
     PreferenceStore& prefs = engine_.prefs();
     prefs.setInt(keys::SelectedMode, 2);
     prefs.setInt(keys::familyKey(keys::VehicleFamily, 0), 1);
     prefs.setInt(keys::familyKey(keys::WingsFamily, 0), 1);
-    prefs.setInt(keys::PartAttached, 0);
+    const bool owned = prefs.getInt(keys::familyKey(kPartFamilies[wantedPart_], 0)) == 1;
+    prefs.setInt(keys::PartAttached, owned ? wantedPart_ : kPartWings);
     prefs.setInt(keys::SelectedVehicleIndex, 0);
     prefs.setInt(keys::Vehicle, 0);
     prefs.setInt(keys::SelectedLevelNumber, plan_.careerLevel);
@@ -122,10 +161,15 @@ bool AutoplayBot::tap(const char* path) {
 }
 
 void AutoplayBot::holdOnly(const char* a, const char* b) {
+    hold({a, b});
+}
+
+void AutoplayBot::hold(std::initializer_list<const char*> held) {
     Input& input = engine_.input();
     for (const char* key : kSteerKeys) {
         const std::string_view k = key;
-        input.setHeld(key, (a && k == a) || (b && k == b));
+        input.setHeld(
+            key, std::any_of(held.begin(), held.end(), [k](const char* h) { return h && k == h; }));
     }
 }
 
@@ -167,6 +211,151 @@ bool AutoplayBot::stuck(const GameObject& jet) {
         ++escapes_;
     }
     return held;
+}
+
+int AutoplayBot::fittedPart() const {
+    return engine_.prefs().getInt(keys::PartAttached);
+}
+
+// The bike rides to the zone of its part: lined up behind the runway's way in and on through
+// it for the propeller, onto the helipad and to a stop there for the rotor, whose LIFT OFF
+// button then starts the take-off. The keys go once the cut-scene has the bike.
+void AutoplayBot::rideToZone(int part) {
+    GameObject* bike = engine_.find("Bikes/Bike0");
+    if (shown("TakeOffFade/Black") || !bike || !bike->activeInHierarchy()) return hold({});
+    if (part == kPartRotor) {
+        if (tapButton("CarCanvas/Controls/HelicopterTakeOff")) return hold({});
+        if (const GameObject* pad = engine_.find("TakeOffPads/Helipad"))
+            steerBikeTo(*bike, pad->transform().position(), true);
+        return;
+    }
+    const GameObject* runway = engine_.find("TakeOffPads/Plaza");
+    const auto* box = runway ? runway->getComponent<BoxCollider>() : nullptr;
+    if (!box) return hold({});
+    const Transform& zone = runway->transform();
+    const glm::vec3 wayIn = zone.transformPoint(box->center() - glm::vec3(0, 0, box->size().z / 2));
+    const glm::vec3 along = zone.forward();
+    const glm::vec3 from = bike->transform().position() - wayIn;
+    const glm::vec3 side = from - along * glm::dot(from, along);
+    const bool linedUp = glm::length(glm::vec2(side.x, side.z)) < box->size().x / 4;
+    steerBikeTo(*bike, linedUp ? zone.position() : wayIn - along * kLineUpMetres, false);
+}
+
+// Steers at the point with the race key held; to stop there it eases off and brakes in time.
+void AutoplayBot::steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere) {
+    const Transform& at = bike.transform();
+    const glm::vec3 way = to - at.position();
+    const float turn = degreesBetween({at.forward().x, at.forward().z}, {way.x, way.z});
+    const char* steer = turn > kRideTolerance ? "d" : turn < -kRideTolerance ? "a" : nullptr;
+    const char* pedal = "w";
+    if (stopThere) {
+        const auto* body = bike.getComponent<Rigidbody>();
+        const float speed = body ? glm::length(body->velocity()) : 0.0f;
+        const float metres = glm::length(glm::vec2(way.x, way.z));
+        const float allowed = std::min(0.5f * metres, 40.0f);
+        pedal = speed > allowed + 1.0f && speed > 1.0f ? "s" : speed < allowed ? "w" : nullptr;
+        if (metres < 2.0f) steer = nullptr;
+    }
+    hold({steer, pedal});
+}
+
+// The aircraft or helicopter the take-off made, found once the bike has gone.
+GameObject* AutoplayBot::flyingForm() {
+    if (GameObject* form = form_.get(); form && form->activeInHierarchy()) return form;
+    const GameObject* bike = engine_.find("Bikes/Bike0");
+    if (bike && bike->activeInHierarchy()) return nullptr;
+    for (GameObject* o : engine_.findAllWithTag("Player"))
+        if (o->activeInHierarchy() &&
+            (o->getComponent<PlaneMovement>() || o->getComponent<HelicopterController>())) {
+            form_ = ObjectRef(o);
+            return o;
+        }
+    return nullptr;
+}
+
+// The guidance arrow rides on the jet alone; the other forms fly at the ring that shows: the
+// level's rings go one by one as they are passed.
+const GameObject* AutoplayBot::dueRing() const {
+    const GameObject* level =
+        engine_.find("Career/Levels/Level" + std::to_string(plan_.careerLevel));
+    for (std::size_t k = 0; level && k < level->childCount(); ++k)
+        if (level->child(k)->activeSelf()) return level->child(k);
+    return nullptr;
+}
+
+// The throttle wide open, the aircraft rolls down the runway with its wings level until it
+// flies; in the air it banks into the turn towards the ring (at most kMaxBank) and pitches so
+// that its path climbs or dives towards the ring's height: in a bank that pull also turns it.
+void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
+    const auto* body = plane.getComponent<Rigidbody>();
+    if (!body) return hold({});
+    const Transform& at = plane.transform();
+    const glm::vec3 aim = goal - at.position();
+    const glm::vec3 nose = at.forward();
+    const glm::vec3 velocity = body->velocity();
+    const float speed = glm::length(velocity);
+    const float bank = glm::degrees(std::atan2(-at.right().y, at.up().y));
+    const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const bool rolling = speed < kFlyingSpeed && at.position().y < kRunwayHeight;
+    const float far = std::max(glm::length(glm::vec2(aim.x, aim.z)), 1.0f);
+    float wantPath = glm::clamp(glm::degrees(std::atan2(aim.y, far)), -kMaxDive, kMaxClimb);
+    // Low over the ground it climbs whatever the ring.
+    if (at.position().y < kLowMetres) wantPath = std::max(wantPath, kLowClimb);
+    const float path =
+        glm::degrees(std::asin(glm::clamp(velocity.y / std::max(speed, 1.0f), -1.0f, 1.0f)));
+    const float pitch = glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
+    const float wantPitch =
+        glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxClimb);
+    // A plane without a rudder turns by pulling in a bank: the steeper the bank, the less the pull
+    // lifts the nose (past 90 degrees it lowers it), so the bank also keeps the nose where it
+    // should be.
+    const bool turning = !rolling && std::abs(turn) > kTurnDegrees;
+    const float sinking = wantPath - path, noseHigh = pitch - wantPath;
+    // A small correction is a gentle bank, the nose held by the elevator.
+    const bool bigTurn = std::abs(turn) > kBigTurnDegrees;
+    const float bankSize = bigTurn   ? glm::clamp(kTurnBank + kBankPerPitch * (noseHigh - sinking),
+                                                  kMinTurnBank, kMaxTurnBank)
+                           : turning ? std::min(std::abs(turn) * kBankPerDegree, kGentleBank)
+                                     : 0.0f;
+    const float wantBank = std::copysign(bankSize, turn);
+    const char* aileron = bank < wantBank - kBankTolerance   ? "d"
+                          : bank > wantBank + kBankTolerance ? "a"
+                                                             : nullptr;
+    if (rolling) return hold({"up", aileron});
+    const bool banked = std::abs(bank - wantBank) < kBankedDegrees;
+    const bool pullTurns = std::abs(bank) > kSteepBank || noseHigh < kTurnNoseRoom;
+    const char* elevator = bigTurn                    ? (banked && pullTurns ? "w" : nullptr)
+                           : pitch < wantPitch - 1.0f ? "w"
+                           : pitch > wantPitch + kAimTolerance ? "s"
+                                                               : nullptr;
+    hold({"up", aileron, elevator});
+}
+
+// Opens the engine while the helicopter climbs slower than it should towards the ring's height
+// and closes it when it climbs too fast; turns to face the ring and flies forward at it once
+// level with it or still far off. Close to the ring it flies on through.
+void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
+    const auto* controller = heli.getComponent<HelicopterController>();
+    const auto* body = heli.getComponent<Rigidbody>();
+    if (!controller || !body) return hold({});
+    if (controller->IsOnGround) return hold({"up"});
+    const Transform& at = heli.transform();
+    const glm::vec3 aim = goal - at.position();
+    const float climb = glm::clamp(kHeliClimbPerMetre * aim.y, -kHeliClimb, kHeliClimb);
+    const float rising = body->velocity().y;
+    const char* engine = rising < climb - kHeliClimbSlack       ? "up"
+                         : rising > climb + kHeliClimbSlack * 5 ? "down"
+                                                                : nullptr;
+    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    const glm::vec3 nose = at.forward();
+    const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const char* yaw = turn > kHeliHeadingTolerance    ? "right"
+                      : turn < -kHeliHeadingTolerance ? "left"
+                                                      : nullptr;
+    const bool level =
+        std::abs(aim.y) < kHeliLevelMetres || glm::length(glm::vec2(aim.x, aim.z)) > kHeliFarMetres;
+    const bool onCourse = std::abs(turn) < kHeliForwardDegrees && level;
+    hold({engine, yaw, onCourse ? "w" : nullptr});
 }
 
 // Banks towards the checkpoint the guidance arrow is aimed at and climbs or dives to its height.
@@ -244,10 +433,13 @@ void AutoplayBot::countContacts() {
         if (GameObject* vehicle = engine_.find(path))
             *counter = &vehicle->addComponent<ContactCounter>();
     }
+    if (GameObject* form = form_.get(); form && !formContacts_)
+        formContacts_ = &form->addComponent<ContactCounter>();
 }
 
 int AutoplayBot::hits() const {
-    return (bikeContacts_ ? bikeContacts_->hits : 0) + (jetContacts_ ? jetContacts_->hits : 0);
+    return (bikeContacts_ ? bikeContacts_->hits : 0) + (jetContacts_ ? jetContacts_->hits : 0) +
+           (formContacts_ ? formContacts_->hits : 0);
 }
 
 void AutoplayBot::endFrame() {
@@ -280,8 +472,16 @@ void AutoplayBot::endFrame() {
     if (shown("Panels/Failed")) return giveUp("the level failed");
     if (tap("Panels/Instructions/Ok")) return;
 
-    GameObject* jet = engine_.find("Jets/Jet0");
     GameObject* arrow = engine_.findWithTag("arrow");
+    if (const int part = fittedPart(); part != kPartWings) {
+        GameObject* form = flyingForm();
+        if (!form) return rideToZone(part);
+        const GameObject* ring = dueRing();
+        if (!ring) return hold({});
+        const glm::vec3 goal = ring->transform().position() - form->transform().up() * kJetMiddle;
+        return part == kPartPropeller ? flyAircraft(*form, goal) : flyHelicopter(*form, goal);
+    }
+    GameObject* jet = engine_.find("Jets/Jet0");
     if (jet && jet->activeInHierarchy()) {
         if (arrow) fly(*jet, *arrow);
         return;
@@ -297,10 +497,21 @@ void AutoplayBot::walkMenus(const std::string& scene) {
         if (tapButton("Canvas/ModePanel/Career")) return;
         tapButton("Canvas/MainMenuPanel/Next");
     } else if (scene == "ScifiGarage") {
+        if (!partPicked_) return pickPart();
         tapButton("Canvas/Play");
     } else if (scene == "Level Selection") {
         pickLevel();
     }
+}
+
+// The garage fits the wings as it opens; another part is fitted by its button, which fits it
+// only when the vehicle owns it.
+void AutoplayBot::pickPart() {
+    // The locks show their true state once the garage has shown its vehicle.
+    if (engine_.time().time() - sceneSince_ < kGarageSettleSeconds) return;
+    const std::string button = kPartButtons[wantedPart_];
+    const bool locked = shown((button + "/" + kPartLocks[wantedPart_]).c_str());
+    if (wantedPart_ == kPartWings || locked || tapButton(button)) partPicked_ = true;
 }
 
 void AutoplayBot::pickLevel() {
