@@ -64,19 +64,17 @@ constexpr std::string_view kPartFamilies[] = {keys::WingsFamily, keys::Propeller
 // is lined up this far before a runway's way in.
 constexpr float kRideTolerance = 3.0f;
 constexpr float kLineUpMetres = 30.0f;
-// The aircraft rolls its lift towards the turn, pulls once it points nearly there, pushes for a
-// ring right below, and climbs or dives at most so steeply.
-constexpr float kTurnBank = 60.0f, kBankPerPitch = 3.0f, kMinTurnBank = 30.0f,
-                kMaxTurnBank = 110.0f;
-constexpr float kBankPerDegree = 3.0f, kBankTolerance = 4.0f;
-constexpr float kBigTurnDegrees = 15.0f, kGentleBank = 30.0f;
-constexpr float kTurnDegrees = 3.0f, kBankedDegrees = 15.0f, kSteepBank = 70.0f,
-                kTurnNoseRoom = 8.0f;
-constexpr float kLowMetres = 12.0f, kLowClimb = 5.0f;
-constexpr float kPathCatchUp = 0.5f;
+// The aircraft: it rolls until its wings' lift points where the nose must go and pulls, banks
+// at most kMaxBank, pushes for a ring a little below, and climbs or dives at most so steeply
+// (the nose leading the path by up to kMaxNose). Low down, or with a ring close by and well off
+// the nose, it flies straight on first.
+constexpr float kBankTolerance = 4.0f, kMaxBank = 55.0f;
+constexpr float kPullDegrees = 25.0f, kPushDegrees = 25.0f, kPushOffDegrees = 40.0f;
+constexpr float kUprightForPush = 0.3f;
+constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f, kMaxNose = 25.0f, kPathCatchUp = 0.5f;
+constexpr float kLowMetres = 15.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 160.0f;
 // On the runway it waits for the speed at which the wings carry it.
 constexpr float kFlyingSpeed = 27.0f, kRunwayHeight = 3.0f;
-constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f;
 // The helicopter turns towards the ring before it flies on, and holds its height by the engine.
 constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
 constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
@@ -284,50 +282,55 @@ const GameObject* AutoplayBot::dueRing() const {
 }
 
 // The throttle wide open, the aircraft rolls down the runway with its wings level until it
-// flies; in the air it banks into the turn towards the ring (at most kMaxBank) and pitches so
-// that its path climbs or dives towards the ring's height: in a bank that pull also turns it.
+// flies. A plane without a rudder turns as a pilot turns it: roll the lift towards where the
+// nose must go, then pull; the nose aims above the path wanted while the plane sinks below it.
 void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const auto* body = plane.getComponent<Rigidbody>();
     if (!body) return hold({});
     const Transform& at = plane.transform();
     const glm::vec3 aim = goal - at.position();
-    const glm::vec3 nose = at.forward();
+    const glm::vec3 nose = at.forward(), up = at.up(), right = at.right();
     const glm::vec3 velocity = body->velocity();
     const float speed = glm::length(velocity);
-    const float bank = glm::degrees(std::atan2(-at.right().y, at.up().y));
-    const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const bool rolling = speed < kFlyingSpeed && at.position().y < kRunwayHeight;
+    const float bank = glm::degrees(std::atan2(-right.y, up.y));
+    const char* level = bank > kBankTolerance ? "a" : bank < -kBankTolerance ? "d" : nullptr;
+    if (rolling) return hold({"up", level});
     const float far = std::max(glm::length(glm::vec2(aim.x, aim.z)), 1.0f);
     float wantPath = glm::clamp(glm::degrees(std::atan2(aim.y, far)), -kMaxDive, kMaxClimb);
-    // Low over the ground it climbs whatever the ring.
     if (at.position().y < kLowMetres) wantPath = std::max(wantPath, kLowClimb);
+
     const float path =
         glm::degrees(std::asin(glm::clamp(velocity.y / std::max(speed, 1.0f), -1.0f, 1.0f)));
-    const float pitch = glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
-    const float wantPitch =
-        glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxClimb);
-    // A plane without a rudder turns by pulling in a bank: the steeper the bank, the less the pull
-    // lifts the nose (past 90 degrees it lowers it), so the bank also keeps the nose where it
-    // should be.
-    const bool turning = !rolling && std::abs(turn) > kTurnDegrees;
-    const float sinking = wantPath - path, noseHigh = pitch - wantPath;
-    // A small correction is a gentle bank, the nose held by the elevator.
-    const bool bigTurn = std::abs(turn) > kBigTurnDegrees;
-    const float bankSize = bigTurn   ? glm::clamp(kTurnBank + kBankPerPitch * (noseHigh - sinking),
-                                                  kMinTurnBank, kMaxTurnBank)
-                           : turning ? std::min(std::abs(turn) * kBankPerDegree, kGentleBank)
-                                     : 0.0f;
-    const float wantBank = std::copysign(bankSize, turn);
-    const char* aileron = bank < wantBank - kBankTolerance   ? "d"
-                          : bank > wantBank + kBankTolerance ? "a"
-                                                             : nullptr;
-    if (rolling) return hold({"up", aileron});
-    const bool banked = std::abs(bank - wantBank) < kBankedDegrees;
-    const bool pullTurns = std::abs(bank) > kSteepBank || noseHigh < kTurnNoseRoom;
-    const char* elevator = bigTurn                    ? (banked && pullTurns ? "w" : nullptr)
-                           : pitch < wantPitch - 1.0f ? "w"
-                           : pitch > wantPitch + kAimTolerance ? "s"
-                                                               : nullptr;
+    // The nose goes above the path wanted while the plane sinks below it, and below while it rises.
+    const float lead =
+        glm::radians(glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxNose));
+    // Low down it climbs straight ahead first: a turn costs height. A ring close by and well off
+    // the nose lies inside the turning circle: it flies on and comes round from further off.
+    const float ringTurn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const bool low = at.position().y < kLowMetres ||
+                     (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
+    const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
+    const glm::vec2 heading =
+        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
+    const glm::vec3 way(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
+    const float off = glm::degrees(std::acos(glm::clamp(glm::dot(way, nose), -1.0f, 1.0f)));
+    const glm::vec3 across = way - nose * glm::dot(way, nose);
+    if (off < kAimTolerance || glm::length(across) <= 0.0f) return hold({"up", level});
+    // How far to roll for the wings' lift to point where the nose must go.
+    const float roll = glm::degrees(std::atan2(glm::dot(across, right), glm::dot(across, up)));
+    const char* aileron = roll > kBankTolerance ? "d" : roll < -kBankTolerance ? "a" : nullptr;
+    // Past the steepest bank the wings would no longer carry it: it pulls from there.
+    const bool steepest = (bank > kMaxBank && roll > 0) || (bank < -kMaxBank && roll < 0);
+    if (steepest) aileron = std::abs(roll) < 90.0f ? nullptr : level;
+    const char* elevator = nullptr;
+    if (std::abs(roll) < kPullDegrees || (steepest && std::abs(roll) < 90.0f)) {
+        elevator = "w";
+    } else if (std::abs(roll) > 180.0f - kPushDegrees && up.y > kUprightForPush &&
+               off < kPushOffDegrees) {
+        aileron = nullptr;
+        elevator = "s";
+    }
     hold({"up", aileron, elevator});
 }
 
