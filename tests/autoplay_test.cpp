@@ -65,17 +65,22 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     std::filesystem::remove_all(dataDir);
 }
 
-// The part asked for is fitted in the garage when the vehicle owns it: the rotor then takes off
-// from the helipad by its LIFT OFF button and the helicopter flies the course on its own keys;
-// a part the vehicle does not own leaves the wings on, and the jet takes off by FLY as always.
+// The part asked for is fitted in the garage when the vehicle owns it: the propeller then takes
+// off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
+// rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
+// keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
 TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
     struct Case {
         std::string args;
         const char* takeOff;  // the zone's log line
         bool throughZone;
     };
+    const std::string aircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
     const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
     const Case cases[] = {
+        {aircraft, "Aircraft Button On", true},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true},
+        {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
         {heli, "Start hELICOPTER Cutscene", true},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},

@@ -70,7 +70,7 @@ constexpr float kLineUpMetres = 30.0f;
 // the nose, it flies straight on first.
 constexpr float kBankTolerance = 4.0f, kMaxBank = 55.0f;
 constexpr float kPullDegrees = 25.0f, kPushDegrees = 25.0f, kPushOffDegrees = 40.0f;
-constexpr float kUprightForPush = 0.3f;
+constexpr float kUprightForPush = 0.3f, kSlipLead = 1.0f;
 constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f, kMaxNose = 25.0f, kPathCatchUp = 0.5f;
 constexpr float kLowMetres = 15.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 160.0f;
 // On the runway it waits for the speed at which the wings carry it.
@@ -313,7 +313,10 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
     const glm::vec2 heading =
         low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
-    const glm::vec3 way(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
+    const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
+    // The plane slips: its path lags its nose, so the nose leads the course by the slip.
+    const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
+    const glm::vec3 way = glm::normalize(course + kSlipLead * (course - going));
     const float off = glm::degrees(std::acos(glm::clamp(glm::dot(way, nose), -1.0f, 1.0f)));
     const glm::vec3 across = way - nose * glm::dot(way, nose);
     if (off < kAimTolerance || glm::length(across) <= 0.0f) return hold({"up", level});
