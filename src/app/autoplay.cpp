@@ -92,6 +92,32 @@ float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     return glm::degrees(a);
 }
 
+// Where the aircraft's nose should point to fly at `aim` (from the plane to the ring).
+glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::vec3& aim) {
+    const glm::vec3 nose = at.forward();
+    const float speed = glm::length(velocity);
+    const float far = std::max(glm::length(glm::vec2(aim.x, aim.z)), 1.0f);
+    float wantPath = glm::clamp(glm::degrees(std::atan2(aim.y, far)), -kMaxDive, kMaxClimb);
+    if (at.position().y < kLowMetres) wantPath = std::max(wantPath, kLowClimb);
+    const float path =
+        glm::degrees(std::asin(glm::clamp(velocity.y / std::max(speed, 1.0f), -1.0f, 1.0f)));
+    // The nose goes above the path wanted while the plane sinks below it, and below while it rises.
+    const float lead =
+        glm::radians(glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxNose));
+    // Low down it climbs straight ahead first: a turn costs height. A ring close by and well off
+    // the nose lies inside the turning circle: it flies on and comes round from further off.
+    const float ringTurn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const bool low = at.position().y < kLowMetres ||
+                     (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
+    const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
+    const glm::vec2 heading =
+        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
+    const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
+    // The plane slips: its path lags its nose, so the nose leads the course by the slip.
+    const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
+    return glm::normalize(course + kSlipLead * (course - going));
+}
+
 }  // namespace
 
 std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
@@ -296,27 +322,7 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const float bank = glm::degrees(std::atan2(-right.y, up.y));
     const char* level = bank > kBankTolerance ? "a" : bank < -kBankTolerance ? "d" : nullptr;
     if (rolling) return hold({"up", level});
-    const float far = std::max(glm::length(glm::vec2(aim.x, aim.z)), 1.0f);
-    float wantPath = glm::clamp(glm::degrees(std::atan2(aim.y, far)), -kMaxDive, kMaxClimb);
-    if (at.position().y < kLowMetres) wantPath = std::max(wantPath, kLowClimb);
-
-    const float path =
-        glm::degrees(std::asin(glm::clamp(velocity.y / std::max(speed, 1.0f), -1.0f, 1.0f)));
-    // The nose goes above the path wanted while the plane sinks below it, and below while it rises.
-    const float lead =
-        glm::radians(glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxNose));
-    // Low down it climbs straight ahead first: a turn costs height. A ring close by and well off
-    // the nose lies inside the turning circle: it flies on and comes round from further off.
-    const float ringTurn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
-    const bool low = at.position().y < kLowMetres ||
-                     (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
-    const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
-    const glm::vec2 heading =
-        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
-    const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
-    // The plane slips: its path lags its nose, so the nose leads the course by the slip.
-    const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
-    const glm::vec3 way = glm::normalize(course + kSlipLead * (course - going));
+    const glm::vec3 way = noseWanted(at, velocity, aim);
     const float off = glm::degrees(std::acos(glm::clamp(glm::dot(way, nose), -1.0f, 1.0f)));
     const glm::vec3 across = way - nose * glm::dot(way, nose);
     if (off < kAimTolerance || glm::length(across) <= 0.0f) return hold({"up", level});
