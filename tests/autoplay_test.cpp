@@ -74,6 +74,7 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         std::string args;
         const char* takeOff;  // the zone's log line
         bool throughZone;
+        int level = 1;
     };
     const std::string aircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
     const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
@@ -83,14 +84,20 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
         {heli, "Start hELICOPTER Cutscene", true},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
+        // The helicopter flies the next two Skyway courses clean as well.
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
     };
     for (const Case& c : cases) {
-        GameRun r = run("--verbose " + c.args + "--autoplay career:1");
+        GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << c.args << ":\n" << r.out;
+        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
+            << c.args << "level " << c.level << ":\n"
+            << r.out;
         EXPECT_EQ(r.status, 0) << c.args;
-        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args;
+        EXPECT_EQ(std::stoi(m[1]), c.level) << c.args;
+        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args << "level " << c.level;
         EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << c.args;
     }
 }
