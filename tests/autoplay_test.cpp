@@ -65,6 +65,43 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
     std::filesystem::remove_all(dataDir);
 }
 
+// The part asked for is fitted in the garage when the vehicle owns it: the propeller then takes
+// off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
+// rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
+// keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
+TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
+    struct Case {
+        std::string args;
+        const char* takeOff;  // the zone's log line
+        bool throughZone;
+        int level = 1;
+    };
+    const std::string aircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
+    const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
+    const Case cases[] = {
+        {aircraft, "Aircraft Button On", true},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true},
+        {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
+        {heli, "Start hELICOPTER Cutscene", true},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
+        // The helicopter flies the next two Skyway courses clean as well.
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
+        {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
+    };
+    for (const Case& c : cases) {
+        GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
+            << c.args << "level " << c.level << ":\n"
+            << r.out;
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(std::stoi(m[1]), c.level) << c.args;
+        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args << "level " << c.level;
+        EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << c.args;
+    }
+}
+
 // Through the menus a level past the next open one cannot be picked: the grid shows it locked.
 TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
     for (int level : {2, 15}) {

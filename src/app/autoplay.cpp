@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "core/preference_keys.h"
+#include "flight/helicopter_controller.h"
+#include "flight/plane_movement.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -13,7 +15,9 @@
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -38,7 +42,7 @@ namespace keys = prefkeys;
 constexpr int kBotFinger = 9;
 // Headings within this many degrees count as on course.
 constexpr float kAimTolerance = 2.0f;
-constexpr const char* kSteerKeys[] = {"a", "d", "w", "s"};
+constexpr const char* kSteerKeys[] = {"a", "d", "w", "s", "up", "down", "left", "right"};
 constexpr float kStuckMetres = 8.0f;
 constexpr double kEscapeSeconds = 1.5;
 // The bot aims at the middle of the jet, which sits this far above its origin.
@@ -49,6 +53,33 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
 constexpr float kCarefulMetres = 60.0f;
+// The garage's button of each part kind, the lock it shows while the vehicle does not own the
+// part, and the family of its owned-part keys.
+constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
+                                        "Canvas/RotorButton"};
+constexpr const char* kPartLocks[] = {"WingsLock", "PropellerLock", "RotorLock"};
+constexpr std::string_view kPartFamilies[] = {keys::WingsFamily, keys::PropellerFamily,
+                                              keys::HeliFamily};
+// The ride to a take-off zone: headings within this many degrees go straight on, and the bike
+// is lined up this far before a runway's way in.
+constexpr float kRideTolerance = 3.0f;
+constexpr float kLineUpMetres = 30.0f;
+// The aircraft: it rolls until its wings' lift points where the nose must go and pulls, banks
+// at most kMaxBank, pushes for a ring a little below, and climbs or dives at most so steeply
+// (the nose leading the path by up to kMaxNose). Low down, or with a ring close by and well off
+// the nose, it flies straight on first.
+constexpr float kBankTolerance = 4.0f, kMaxBank = 55.0f;
+constexpr float kPullDegrees = 25.0f, kPushDegrees = 25.0f, kPushOffDegrees = 40.0f;
+constexpr float kUprightForPush = 0.3f, kSlipLead = 1.0f;
+constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f, kMaxNose = 25.0f, kPathCatchUp = 0.5f;
+constexpr float kLowMetres = 15.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 160.0f;
+// On the runway it waits for the speed at which the wings carry it.
+constexpr float kFlyingSpeed = 27.0f, kRunwayHeight = 3.0f;
+// The helicopter turns towards the ring before it flies on, and holds its height by the engine.
+constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
+constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
+constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
+constexpr double kGarageSettleSeconds = 0.5;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
 
@@ -59,6 +90,32 @@ float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     while (a < -glm::pi<float>())
         a += 2 * glm::pi<float>();
     return glm::degrees(a);
+}
+
+// Where the aircraft's nose should point to fly at `aim` (from the plane to the ring).
+glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::vec3& aim) {
+    const glm::vec3 nose = at.forward();
+    const float speed = glm::length(velocity);
+    const float far = std::max(glm::length(glm::vec2(aim.x, aim.z)), 1.0f);
+    float wantPath = glm::clamp(glm::degrees(std::atan2(aim.y, far)), -kMaxDive, kMaxClimb);
+    if (at.position().y < kLowMetres) wantPath = std::max(wantPath, kLowClimb);
+    const float path =
+        glm::degrees(std::asin(glm::clamp(velocity.y / std::max(speed, 1.0f), -1.0f, 1.0f)));
+    // The nose goes above the path wanted while the plane sinks below it, and below while it rises.
+    const float lead =
+        glm::radians(glm::clamp(wantPath + kPathCatchUp * (wantPath - path), -kMaxDive, kMaxNose));
+    // Low down it climbs straight ahead first: a turn costs height. A ring close by and well off
+    // the nose lies inside the turning circle: it flies on and comes round from further off.
+    const float ringTurn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const bool low = at.position().y < kLowMetres ||
+                     (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
+    const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
+    const glm::vec2 heading =
+        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
+    const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
+    // The plane slips: its path lags its nose, so the nose leads the course by the slip.
+    const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
+    return glm::normalize(course + kSlipLead * (course - going));
 }
 
 }  // namespace
@@ -77,17 +134,23 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     return plan;
 }
 
+// The part asked for is the one stored when the bot starts (--set-pref PartAttached=N).
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
-    : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {}
+    : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {
+    const int part = engine_.prefs().getInt(keys::PartAttached);
+    wantedPart_ = part >= kPartWings && part <= kPartRotor ? part : kPartWings;
+}
 
 // The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
-// it with the wings fitted, and the level selection starts the level.
+// it with the part asked for fitted when the vehicle owns that part, with the wings otherwise,
+// and the level selection starts the level.
 void AutoplayBot::prepare() {
     PreferenceStore& prefs = engine_.prefs();
     prefs.setInt(keys::SelectedMode, 2);
     prefs.setInt(keys::familyKey(keys::VehicleFamily, 0), 1);
     prefs.setInt(keys::familyKey(keys::WingsFamily, 0), 1);
-    prefs.setInt(keys::PartAttached, 0);
+    const bool owned = prefs.getInt(keys::familyKey(kPartFamilies[wantedPart_], 0)) == 1;
+    prefs.setInt(keys::PartAttached, owned ? wantedPart_ : kPartWings);
     prefs.setInt(keys::SelectedVehicleIndex, 0);
     prefs.setInt(keys::Vehicle, 0);
     prefs.setInt(keys::SelectedLevelNumber, plan_.careerLevel);
@@ -122,10 +185,15 @@ bool AutoplayBot::tap(const char* path) {
 }
 
 void AutoplayBot::holdOnly(const char* a, const char* b) {
+    hold({a, b});
+}
+
+void AutoplayBot::hold(std::initializer_list<const char*> held) {
     Input& input = engine_.input();
     for (const char* key : kSteerKeys) {
         const std::string_view k = key;
-        input.setHeld(key, (a && k == a) || (b && k == b));
+        input.setHeld(
+            key, std::any_of(held.begin(), held.end(), [k](const char* h) { return h && k == h; }));
     }
 }
 
@@ -167,6 +235,139 @@ bool AutoplayBot::stuck(const GameObject& jet) {
         ++escapes_;
     }
     return held;
+}
+
+int AutoplayBot::fittedPart() const {
+    return engine_.prefs().getInt(keys::PartAttached);
+}
+
+// The bike rides to the zone of its part: lined up behind the runway's way in and on through
+// it for the propeller, onto the helipad and to a stop there for the rotor, whose LIFT OFF
+// button then starts the take-off. The keys go once the cut-scene has the bike.
+void AutoplayBot::rideToZone(int part) {
+    GameObject* bike = engine_.find("Bikes/Bike0");
+    if (shown("TakeOffFade/Black") || !bike || !bike->activeInHierarchy()) return hold({});
+    if (part == kPartRotor) {
+        if (tapButton("CarCanvas/Controls/HelicopterTakeOff")) return hold({});
+        if (const GameObject* pad = engine_.find("TakeOffPads/Helipad"))
+            steerBikeTo(*bike, pad->transform().position(), true);
+        return;
+    }
+    const GameObject* runway = engine_.find("TakeOffPads/Plaza");
+    const auto* box = runway ? runway->getComponent<BoxCollider>() : nullptr;
+    if (!box) return hold({});
+    const Transform& zone = runway->transform();
+    const glm::vec3 wayIn = zone.transformPoint(box->center() - glm::vec3(0, 0, box->size().z / 2));
+    const glm::vec3 along = zone.forward();
+    const glm::vec3 from = bike->transform().position() - wayIn;
+    const glm::vec3 side = from - along * glm::dot(from, along);
+    const bool linedUp = glm::length(glm::vec2(side.x, side.z)) < box->size().x / 4;
+    steerBikeTo(*bike, linedUp ? zone.position() : wayIn - along * kLineUpMetres, false);
+}
+
+// Steers at the point with the race key held; to stop there it eases off and brakes in time.
+void AutoplayBot::steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere) {
+    const Transform& at = bike.transform();
+    const glm::vec3 way = to - at.position();
+    const float turn = degreesBetween({at.forward().x, at.forward().z}, {way.x, way.z});
+    const char* steer = turn > kRideTolerance ? "d" : turn < -kRideTolerance ? "a" : nullptr;
+    const char* pedal = "w";
+    if (stopThere) {
+        const auto* body = bike.getComponent<Rigidbody>();
+        const float speed = body ? glm::length(body->velocity()) : 0.0f;
+        const float metres = glm::length(glm::vec2(way.x, way.z));
+        const float allowed = std::min(0.5f * metres, 40.0f);
+        pedal = speed > allowed + 1.0f && speed > 1.0f ? "s" : speed < allowed ? "w" : nullptr;
+        if (metres < 2.0f) steer = nullptr;
+    }
+    hold({steer, pedal});
+}
+
+// The aircraft or helicopter the take-off made, found once the bike has gone.
+GameObject* AutoplayBot::flyingForm() {
+    if (GameObject* form = form_.get(); form && form->activeInHierarchy()) return form;
+    const GameObject* bike = engine_.find("Bikes/Bike0");
+    if (bike && bike->activeInHierarchy()) return nullptr;
+    for (GameObject* o : engine_.findAllWithTag("Player"))
+        if (o->activeInHierarchy() &&
+            (o->getComponent<PlaneMovement>() || o->getComponent<HelicopterController>())) {
+            form_ = ObjectRef(o);
+            return o;
+        }
+    return nullptr;
+}
+
+// The guidance arrow rides on the jet alone; the other forms fly at the ring that shows: the
+// level's rings go one by one as they are passed.
+const GameObject* AutoplayBot::dueRing() const {
+    const GameObject* level =
+        engine_.find("Career/Levels/Level" + std::to_string(plan_.careerLevel));
+    for (std::size_t k = 0; level && k < level->childCount(); ++k)
+        if (level->child(k)->activeSelf()) return level->child(k);
+    return nullptr;
+}
+
+// The throttle wide open, the aircraft rolls down the runway with its wings level until it
+// flies. A plane without a rudder turns as a pilot turns it: roll the lift towards where the
+// nose must go, then pull; the nose aims above the path wanted while the plane sinks below it.
+void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
+    const auto* body = plane.getComponent<Rigidbody>();
+    if (!body) return hold({});
+    const Transform& at = plane.transform();
+    const glm::vec3 aim = goal - at.position();
+    const glm::vec3 nose = at.forward(), up = at.up(), right = at.right();
+    const glm::vec3 velocity = body->velocity();
+    const float speed = glm::length(velocity);
+    const bool rolling = speed < kFlyingSpeed && at.position().y < kRunwayHeight;
+    const float bank = glm::degrees(std::atan2(-right.y, up.y));
+    const char* level = bank > kBankTolerance ? "a" : bank < -kBankTolerance ? "d" : nullptr;
+    if (rolling) return hold({"up", level});
+    const glm::vec3 way = noseWanted(at, velocity, aim);
+    const float off = glm::degrees(std::acos(glm::clamp(glm::dot(way, nose), -1.0f, 1.0f)));
+    const glm::vec3 across = way - nose * glm::dot(way, nose);
+    if (off < kAimTolerance || glm::length(across) <= 0.0f) return hold({"up", level});
+    // How far to roll for the wings' lift to point where the nose must go.
+    const float roll = glm::degrees(std::atan2(glm::dot(across, right), glm::dot(across, up)));
+    const char* aileron = roll > kBankTolerance ? "d" : roll < -kBankTolerance ? "a" : nullptr;
+    // Past the steepest bank the wings would no longer carry it: it pulls from there.
+    const bool steepest = (bank > kMaxBank && roll > 0) || (bank < -kMaxBank && roll < 0);
+    if (steepest) aileron = std::abs(roll) < 90.0f ? nullptr : level;
+    const char* elevator = nullptr;
+    if (std::abs(roll) < kPullDegrees || (steepest && std::abs(roll) < 90.0f)) {
+        elevator = "w";
+    } else if (std::abs(roll) > 180.0f - kPushDegrees && up.y > kUprightForPush &&
+               off < kPushOffDegrees) {
+        aileron = nullptr;
+        elevator = "s";
+    }
+    hold({"up", aileron, elevator});
+}
+
+// Opens the engine while the helicopter climbs slower than it should towards the ring's height
+// and closes it when it climbs too fast; turns to face the ring and flies forward at it once
+// level with it or still far off. Close to the ring it flies on through.
+void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
+    const auto* controller = heli.getComponent<HelicopterController>();
+    const auto* body = heli.getComponent<Rigidbody>();
+    if (!controller || !body) return hold({});
+    if (controller->IsOnGround) return hold({"up"});
+    const Transform& at = heli.transform();
+    const glm::vec3 aim = goal - at.position();
+    const float climb = glm::clamp(kHeliClimbPerMetre * aim.y, -kHeliClimb, kHeliClimb);
+    const float rising = body->velocity().y;
+    const char* engine = rising < climb - kHeliClimbSlack       ? "up"
+                         : rising > climb + kHeliClimbSlack * 5 ? "down"
+                                                                : nullptr;
+    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    const glm::vec3 nose = at.forward();
+    const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
+    const char* yaw = turn > kHeliHeadingTolerance    ? "right"
+                      : turn < -kHeliHeadingTolerance ? "left"
+                                                      : nullptr;
+    const bool level =
+        std::abs(aim.y) < kHeliLevelMetres || glm::length(glm::vec2(aim.x, aim.z)) > kHeliFarMetres;
+    const bool onCourse = std::abs(turn) < kHeliForwardDegrees && level;
+    hold({engine, yaw, onCourse ? "w" : nullptr});
 }
 
 // Banks towards the checkpoint the guidance arrow is aimed at and climbs or dives to its height.
@@ -244,10 +445,13 @@ void AutoplayBot::countContacts() {
         if (GameObject* vehicle = engine_.find(path))
             *counter = &vehicle->addComponent<ContactCounter>();
     }
+    if (GameObject* form = form_.get(); form && !formContacts_)
+        formContacts_ = &form->addComponent<ContactCounter>();
 }
 
 int AutoplayBot::hits() const {
-    return (bikeContacts_ ? bikeContacts_->hits : 0) + (jetContacts_ ? jetContacts_->hits : 0);
+    return (bikeContacts_ ? bikeContacts_->hits : 0) + (jetContacts_ ? jetContacts_->hits : 0) +
+           (formContacts_ ? formContacts_->hits : 0);
 }
 
 void AutoplayBot::endFrame() {
@@ -280,8 +484,16 @@ void AutoplayBot::endFrame() {
     if (shown("Panels/Failed")) return giveUp("the level failed");
     if (tap("Panels/Instructions/Ok")) return;
 
-    GameObject* jet = engine_.find("Jets/Jet0");
     GameObject* arrow = engine_.findWithTag("arrow");
+    if (const int part = fittedPart(); part != kPartWings) {
+        GameObject* form = flyingForm();
+        if (!form) return rideToZone(part);
+        const GameObject* ring = dueRing();
+        if (!ring) return hold({});
+        const glm::vec3 goal = ring->transform().position() - form->transform().up() * kJetMiddle;
+        return part == kPartPropeller ? flyAircraft(*form, goal) : flyHelicopter(*form, goal);
+    }
+    GameObject* jet = engine_.find("Jets/Jet0");
     if (jet && jet->activeInHierarchy()) {
         if (arrow) fly(*jet, *arrow);
         return;
@@ -297,10 +509,21 @@ void AutoplayBot::walkMenus(const std::string& scene) {
         if (tapButton("Canvas/ModePanel/Career")) return;
         tapButton("Canvas/MainMenuPanel/Next");
     } else if (scene == "ScifiGarage") {
+        if (!partPicked_) return pickPart();
         tapButton("Canvas/Play");
     } else if (scene == "Level Selection") {
         pickLevel();
     }
+}
+
+// The garage fits the wings as it opens; another part is fitted by its button, which fits it
+// only when the vehicle owns it.
+void AutoplayBot::pickPart() {
+    // The locks show their true state once the garage has shown its vehicle.
+    if (engine_.time().time() - sceneSince_ < kGarageSettleSeconds) return;
+    const std::string button = kPartButtons[wantedPart_];
+    const bool locked = shown((button + "/" + kPartLocks[wantedPart_]).c_str());
+    if (wantedPart_ == kPartWings || locked || tapButton(button)) partPicked_ = true;
 }
 
 void AutoplayBot::pickLevel() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -81,6 +82,17 @@ private:
     Stick reactLate(Stick now);
     bool stuck(const GameObject& jet);
     void holdOnly(const char* a, const char* b);
+    void hold(std::initializer_list<const char*> keys);
+    // The part the player asked for (wings, propeller or rotor) and the one the run has fitted.
+    int fittedPart() const;
+    void pickPart();
+    // The ride to the take-off zone of the fitted part, and the flight of the form it makes.
+    void rideToZone(int part);
+    void steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere);
+    GameObject* flyingForm();
+    void flyAircraft(GameObject& plane, const glm::vec3& goal);
+    void flyHelicopter(GameObject& heli, const glm::vec3& goal);
+    const GameObject* dueRing() const;
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -92,6 +104,11 @@ private:
     // On the bike and the jet once they are in the scene.
     ComponentRef<ContactCounter> bikeContacts_;
     ComponentRef<ContactCounter> jetContacts_;
+    ComponentRef<ContactCounter> formContacts_;
+    // The aircraft or helicopter a take-off made, once it is there.
+    ObjectRef form_;
+    int wantedPart_ = 0;
+    bool partPicked_ = false;
     // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.
     glm::vec3 lastPlace_{0.0f};
     double lastPlaceTime_ = -1.0;
