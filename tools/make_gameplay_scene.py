@@ -441,20 +441,29 @@ def flown(n, late=False):
     return _flights[n, late]
 
 
+def course_problems(name, rings, flights, boxes):
+    """What is wrong with one course: rings too near a building, and for each of its two flights
+    (on time, late) the rings missed and the closest pass of a building."""
+    problems = []
+    for k, ring in enumerate(rings):
+        if clearance(ring, boxes) < RING_CLEARANCE:
+            problems.append(f"{name} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
+    for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
+        flight = flights(late)
+        who = name + (f", reacting {LATE_REACTION} s late:" if late else ":")
+        problems += [f"{who} {p}" for p in flight.problems]
+        near, where, what = flight.closest
+        if near < room:
+            problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
+    return problems
+
+
 def check_courses():
     boxes = buildings()
     problems = []
     for n, (_, rings) in enumerate(COURSES, 1):
-        for k, ring in enumerate(rings):
-            if clearance(ring, boxes) < RING_CLEARANCE:
-                problems.append(f"level {n} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
-        for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
-            flight = flown(n, late)
-            who = f"level {n}" + (f", reacting {LATE_REACTION} s late:" if late else ":")
-            problems += [f"{who} {p}" for p in flight.problems]
-            near, where, what = flight.closest
-            if near < room:
-                problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
+        problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
+    problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
     if problems:
         raise SystemExit("\n".join(problems))
 
@@ -527,7 +536,8 @@ def offscreen_marker():
     of view."""
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS],
+        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
+         + ["Modes/FreeMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
             rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
@@ -869,9 +879,49 @@ def confetti(name, x):
 
 
 def takeoff_arrow():
-    """Free ride's guidance arrow, aimed at the take-off zone; shown by free ride."""
-    return {"name": "TakeoffArrow", "tag": "takeoffarrow", "active": False,
+    """Free ride's guidance arrow: found by its tag while free ride runs, then carried by the
+    flying vehicles' rig (the object tagged "jetCam") ahead of the vehicle, so it shows in flight
+    only."""
+    return {"name": "TakeoffArrow", "tag": "takeoffarrow", "position": FREE_ARROW_MOUNT,
             "components": [{"type": "myLookAt"}], "children": chevron()}
+
+
+# --- free ride -------------------------------------------------------------------------------
+# Five start points on roads across the map (x, z, heading), each a ride from a take-off pad.
+FREE_STARTS = [(-300, SKY, 90), (-630, -100, 0), (-700, HARB, 90), (500, -140, 0), (180, -100, 90)]
+# The air circuit round the city and the harbour (x, height, z), flown from the plaza's pad:
+# east off the pad, north up the city's east side, west along its north edge and over the
+# harbour, south over Tutorial Row and back east along the Skyway.
+FREE_TAKE_OFF = (350, -360, 90)
+FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
+                (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
+FREE_ARROW_MOUNT = [0, 2.2, 9]  # on the flight rig: above and ahead of the vehicle it follows
+_free_flights = {}
+
+
+def free_flight(late=False):
+    if late not in _free_flights:
+        nearby = Nearby(buildings(), FLY_CLEARANCE)
+        _free_flights[late] = (fly(FREE_TAKE_OFF, FREE_CIRCUIT, nearby, LATE_REACTION, LATE_PASS_RADIUS)
+                               if late else fly(FREE_TAKE_OFF, FREE_CIRCUIT, nearby))
+    return _free_flights[late]
+
+
+def free_ride():
+    """The free-ride controller with its arrow, its start points and its circuit, every ring
+    hidden until a take-off."""
+    facings = free_flight().facings
+    rings = [dict(ring_at(k, FREE_CIRCUIT, facings[k]), active=False) for k in range(len(FREE_CIRCUIT))]
+    starts = [{"name": f"Start{i + 1}", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}
+              for i, (x, z, yaw) in enumerate(FREE_STARTS)]
+    mode = {"type": "FreeMode", "earning": "Controls/Earning", "controls": "Controls/MskControls",
+            "vehicles": BIKES, "randomPlayerSpawnPositions": [f"FreeRide/Starts/{s['name']}" for s in starts],
+            "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
+            "arrowRig": "JetCam"}
+    return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
+             "children": [takeoff_arrow()]},
+            {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
+                                              {"name": "Circuit", "children": rings}]})
 
 
 def scene():
@@ -901,16 +951,16 @@ def scene():
                 {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.45}]},
             {"name": "Modes", "children": [
                 {"name": "TutorialMode", "tag": "tutorialMode", "active": False},
-                {"name": "FreeMode", "tag": "freeMode", "active": False},
+                free_ride()[0],
                 {"name": "CareerMode", "tag": "careerMode", "active": False,
                  "components": [career_mode()]}]},
             {"template": "scifi_world"},
             # The stunt rings over the roads gather here; career shows them.
             {"name": "GroundStunts", "active": False},
             career_levels(),
+            free_ride()[1],
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
             vehicles("Jet", JETS, guidance()),
-            takeoff_arrow(),
         ] + cameras() + [
             controls(),
             panels(),

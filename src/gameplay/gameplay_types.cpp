@@ -7,6 +7,7 @@
 #include "gameplay/checkpoint.h"
 #include "gameplay/checkpoint_controller.h"
 #include "gameplay/convert_button_look.h"
+#include "gameplay/free_mode.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/ignore.h"
@@ -29,6 +30,7 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<CheckpointController>("CheckpointController");
     types.add<LookAtTargetController>("LookAtTargetController");
     types.add<CareerMode>("CareerMode");
+    types.add<FreeMode>("FreeMode");
     types.add<CameraMount>("CameraMount");
     types.add<BalanceDisplay>("BalanceDisplay");
     types.add<SpeedReadout>("SpeedReadout");
