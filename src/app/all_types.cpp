@@ -7,6 +7,7 @@
 #include "garage/garage_types.h"
 #include "menus/menus_types.h"
 #include "platform/platform_types.h"
+#include "tutorial/tutorial_types.h"
 
 namespace sky {
 
@@ -18,6 +19,7 @@ void registerAllTypes(TypeRegistry& types) {
     registerFlightTypes(types);
     registerGarageTypes(types);
     registerMenusTypes(types);
+    registerTutorialTypes(types);
 }
 
 }  // namespace sky

@@ -16,6 +16,7 @@
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/tutorial_mode.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -31,6 +32,7 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<LookAtTargetController>("LookAtTargetController");
     types.add<CareerMode>("CareerMode");
     types.add<FreeMode>("FreeMode");
+    types.add<TutorialMode>("TutorialMode");
     types.add<CameraMount>("CameraMount");
     types.add<BalanceDisplay>("BalanceDisplay");
     types.add<SpeedReadout>("SpeedReadout");
