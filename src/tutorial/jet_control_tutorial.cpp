@@ -41,7 +41,7 @@ void JetControlTutorial::describe(Fields& f) {
     f("_landJet", _landJet)("_landJetIndicator", _landJetIndicator);
     f("_pauseBtn", _pauseBtn)("_pauseBtnIndicator", _pauseBtnIndicator);
     f("_mskBtn", _mskBtn)("_mskBtnIndicator", _mskBtnIndicator);
-    f("resetButton", resetButton)("_audioSource", _audioSource);
+    f("resetButton", resetButton)("_audioSource", _audioSource)("blackScreen", blackScreen);
     f.method("Hide", &JetControlTutorial::Hide).method("UnHide", &JetControlTutorial::UnHide);
     f.method("skipTutorial", &JetControlTutorial::skipTutorial);
     f.method("soundBtn", &JetControlTutorial::soundBtn);
@@ -68,7 +68,15 @@ void JetControlTutorial::onStart() {
     showOverlay(gameObject(), true);
     guide::followVehicle(false);
     Hide();
-    next("ShowJetLift", &JetControlTutorial::ShowJetLift);
+    next("startWhenClear", &JetControlTutorial::startWhenClear);
+}
+
+void JetControlTutorial::startWhenClear() {
+    if (blackScreen && blackScreen->activeInHierarchy()) {
+        next("startWhenClear", &JetControlTutorial::startWhenClear);
+    } else {
+        ShowJetLift();
+    }
 }
 
 void JetControlTutorial::Hide() {

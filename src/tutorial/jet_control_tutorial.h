@@ -27,6 +27,9 @@ public:
     ObjectRef _mskBtn, _mskBtnIndicator;
     ObjectRef resetButton;
     ComponentRef<AudioSource> _audioSource;
+    // The take-off's black screen: the first step waits until it has faded away, since stopping
+    // time under it would leave the screen black and every tap blocked.
+    ObjectRef blackScreen;
 
     void describe(Fields& f) override;
     void onStart() override;
@@ -59,6 +62,7 @@ private:
     // Every step of this guide follows on the next frame.
     void next(const char* name, void (JetControlTutorial::*step)()) { invoke(name, step, 0); }
     void setBackToGroundPressable(bool pressable);
+    void startWhenClear();
 };
 
 }  // namespace sky
