@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flight/car_size_animation.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/tutorial_mode.h"
 #include "platform/audio/audio_system.h"
@@ -14,7 +15,9 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 #include "tutorial/jet_control_tutorial.h"
 #include "tutorial/tutorial.h"
@@ -279,6 +282,167 @@ TEST_F(TutorialRide, SkippingStoresTheTutorialDoneAndGoesToTheMainMenu) {
         game.frames(1);
     EXPECT_EQ(game.engine().activeScene().name(), "Main Menu");
 }
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+constexpr const char* kGroundIndicators[] = {"Race",    "Brake", "Left",  "Right", "Nitro",
+                                             "Earning", "Pause", "Reset", "Fly"};
+constexpr const char* kJetIndicators[] = {"Lift",  "Dive",    "TiltLeft", "TiltRight",
+                                          "Count", "Earning", "Pause",    "Ride"};
+
+// The tutorial in the shipped scene, from its briefing to the completion panel.
+class ShippedTutorial : public ::testing::Test {
+protected:
+    void start(glm::vec2 screen = {1280, 720}) {
+        game.engine().ui().setScreenSize(screen);
+        PreferenceStore& p = game.engine().prefs();
+        p.setInt("SelectedMode", 0);
+        p.setInt("SelectedVehicleIndex", 2);
+        p.setInt("PartAttached", 0);
+        p.setInt("TotalEarning", 250);
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.frames(2);
+    }
+    GameObject& bike() { return game.find("Bikes/Bike2"); }
+    bool shown(std::string_view path) { return game.find(path).activeInHierarchy(); }
+    float timeScale() { return game.engine().time().timeScale; }
+    std::string ground(const char* c) { return std::string("TutorialGuide/") + c + "Indicator"; }
+    std::string jet(const char* c) {
+        return std::string("Controls/JetControls/Guide/Overlay/") + c + "Indicator";
+    }
+    ScreenRect rectOf(const std::string& path) {
+        game.engine().ui().layout();
+        return *game.engine().ui().screenRectOf(game.find(path));
+    }
+    // The indicator lies over its control and its caption on screen beside it.
+    void expectOverItsControl(const std::string& indicator, const std::string& control) {
+        const ScreenRect i = rectOf(indicator), c = rectOf(control);
+        const glm::vec2 screen = game.engine().ui().screenSize();
+        EXPECT_TRUE(i.x <= c.x && i.y <= c.y && i.x + i.width >= c.x + c.width &&
+                    i.y + i.height >= c.y + c.height)
+            << indicator << " covers " << control;
+        const ScreenRect t = rectOf(indicator + "/Caption");
+        EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x + t.width <= screen.x && t.y + t.height <= screen.y)
+            << indicator << "'s caption is on screen";
+        EXPECT_FALSE(t.x < c.x + c.width && c.x < t.x + t.width && t.y < c.y + c.height &&
+                     c.y < t.y + t.height)
+            << indicator << "'s caption leaves its control in sight";
+    }
+    void takeOffOnTutorialRow() {
+        bike().transform().setPosition({-630, 0.6f, 40});
+        bike().transform().setEulerAngles({0, 0, 0});
+        game.holdKey("w");
+        for (int i = 0; i < 60 * 30 && bike().activeSelf(); ++i)
+            game.frames(1);
+        game.releaseKey("w");
+        ASSERT_FALSE(bike().activeSelf()) << "the take-off never swapped the bike";
+    }
+    // Along the ring's axis; long enough at each place for a physics step at the slowed time
+    // of the completion panel too.
+    void flyThrough(GameObject& plane, const GameObject& ring) {
+        const Transform& r = ring.transform();
+        for (float along : {-12.0f, -4.0f, 0.0f, 4.0f, 12.0f}) {
+            plane.transform().setPosition(r.position() + along * r.forward());
+            game.frames(6);
+        }
+    }
+
+    TestGame game;
+};
+
+TEST_F(ShippedTutorial, TheWholeTutorialIsTappedThroughFlownAndPaidOnce) {
+    start();
+    EXPECT_TRUE(bike().activeSelf()) << "the tutorial shows the chosen bike";
+    EXPECT_LT(glm::distance(bike().transform().position(),
+                            game.find("Modes/TutorialMode/Start").transform().position()),
+              0.5f);
+    EXPECT_TRUE(shown("Panels/TutorialBriefing"));
+    EXPECT_TRUE(shown("TutorialGuide/Dim"));
+    game.click("Panels/TutorialBriefing/Ok");
+    game.seconds(0.8);
+    for (const char* control : kGroundIndicators) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(shown(ground(control)));
+        game.click(ground(control));
+        EXPECT_FALSE(shown(ground(control)));
+        game.seconds(0.25);
+    }
+    ASSERT_TRUE(shown("TutorialGuide/Message"));
+    EXPECT_TRUE(bike().getComponent<Rigidbody>()->isKinematic());
+    game.click("TutorialGuide/Message/Ok");
+    EXPECT_FALSE(shown("TutorialGuide/Dim"));
+    EXPECT_FALSE(bike().getComponent<Rigidbody>()->isKinematic());
+
+    takeOffOnTutorialRow();
+    EXPECT_TRUE(shown("Controls/TutorialCount"));
+    for (int i = 0; i < 120 && !shown(jet("Lift")); ++i)
+        game.frames(1);
+    for (const char* control : kJetIndicators) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(shown(jet(control)));
+        EXPECT_EQ(timeScale(), 0);
+        game.click(jet(control));
+        game.frames(1);
+    }
+    game.click("Controls/JetControls/Guide/Overlay/Message/Ok");
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_TRUE(shown("Controls/JetControls/Guide/Overlay/Skip"));
+
+    GameObject& plane = *bike().getComponent<CarSizeAnimation>()->planeVeicle;
+    plane.getComponent<Rigidbody>()->setKinematic(true);
+    GameObject& ring = game.find("Modes/TutorialMode/Checkpoint");
+    flyThrough(plane, ring);
+    EXPECT_EQ(game.component<Text>("Controls/TutorialCount/Text").text, "CheckPoint 1 / 1");
+    EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), 500);
+    EXPECT_EQ(game.engine().prefs().getInt("Tutorial"), 1);
+    EXPECT_TRUE(shown("Panels/TutorialComplete"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.45f);
+    flyThrough(plane, ring);
+    EXPECT_EQ(game.component<Text>("Controls/TutorialCount/Text").text, "CheckPoint 2 / 1");
+    EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), 500);
+}
+
+class ShippedGuideLayout : public ShippedTutorial,
+                           public ::testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(ShippedGuideLayout, EachIndicatorLiesOverItsControlWithItsCaptionBeside) {
+    start(GetParam());
+    const Tutorial& guide = game.component<Tutorial>("Modes/TutorialMode");
+    const std::pair<const char*, const ObjectRef*> groundControls[] = {
+        {"Race", &guide._race},      {"Brake", &guide._brake},    {"Left", &guide._left},
+        {"Right", &guide._right},    {"Nitro", &guide._nitro},    {"Earning", &guide._earning},
+        {"Pause", &guide._pauseBtn}, {"Reset", &guide._resetBtn}, {"Fly", &guide._JetBtn}};
+    for (auto [name, control] : groundControls) {
+        (*control)->setActive(true);
+        game.find(ground(name)).setActive(true);
+        expectOverItsControl(ground(name), (*control)->path());
+    }
+    game.find("Controls/JetControls").setActive(true);
+    game.frames(1);
+    const JetControlTutorial& jetGuide =
+        game.component<JetControlTutorial>("Controls/JetControls/Guide");
+    const std::pair<const char*, const ObjectRef*> jetControls[] = {
+        {"Lift", &jetGuide._takeOffJet},
+        {"Dive", &jetGuide._landJet},
+        {"TiltLeft", &jetGuide._leftTilt},
+        {"TiltRight", &jetGuide._rightTilt},
+        {"Count", &jetGuide._checkpointsCountUI},
+        {"Pause", &jetGuide._pauseBtn},
+        {"Ride", &jetGuide._mskBtn}};
+    for (auto [name, control] : jetControls) {
+        (*control)->setActive(true);
+        game.find(jet(name)).setActive(true);
+        expectOverItsControl(jet(name), (*control)->path());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedGuideLayout,
+                         ::testing::Values(glm::vec2(2340, 1080), glm::vec2(2048, 1536),
+                                           glm::vec2(1280, 720)));
 
 }  // namespace
 }  // namespace sky::test

@@ -950,18 +950,18 @@ def tutorial_flight(late=False):
 GROUND_BUTTONS = "Controls/MskControls/TouchButtons"
 TAUGHT = {
     "Race": ([1, 0], [-110, 130], [170, 170], "left"),
-    "Brake": ([1, 0], [-300, 100], [130, 130], "up"),
-    "Left": ([0, 0], [110, 110], [150, 150], "up"),
+    "Brake": ([1, 0], [-300, 100], [130, 130], "up-left"),
+    "Left": ([0, 0], [110, 110], [150, 150], "up-right"),
     "Right": ([0, 0], [290, 110], [150, 150], "right"),
     "Nitro": ([1, 0], [-110, 300], [110, 110], "left"),
-    "Earning": ([0, 1], [130, -48], [220, 64], "down"),
-    "Pause": ([1, 1], [-75, -48], [110, 64], "down"),
+    "Earning": ([0, 1], [130, -48], [220, 64], "down-right"),
+    "Pause": ([1, 1], [-75, -48], [110, 64], "down-left"),
     "Reset": ([0, 0], [110, 290], [110, 110], "right"),
     "Fly": ([1, 0], [-110, FLY_Y], [170, 90], "left"),
     "Count": ([0.5, 1], [0, -48], [300, 64], "down"),
     "Lift": ([1, 0], [-110, 260], [150, 150], "left"),
     "Dive": ([1, 0], [-110, 90], [130, 130], "left"),
-    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up"),
+    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up-right"),
     "TiltRight": ([0, 0], [290, 110], [150, 150], "right"),
     "Ride": ([1, 1], [-110, -RIDE_TOP - 45], [170, 90], "left"),
 }
@@ -970,10 +970,15 @@ CAPTION_GAP = 24
 
 
 def caption_at(side, size):
+    """Beside the control ("left", "right"), or above or below it ("up", "down") with the
+    caption reaching from the control's edge towards the middle ("-left": leftwards)."""
     w, h = size
     cw, ch = CAPTION_SIZE
+    along = {"left": -(cw - w) / 2, "right": (cw - w) / 2, "": 0}
+    way, _, reach = side.partition("-")
     return {"left": [-(w + cw) / 2 - CAPTION_GAP, 0], "right": [(w + cw) / 2 + CAPTION_GAP, 0],
-            "up": [(cw - w) / 2, (h + ch) / 2 + CAPTION_GAP], "down": [0, -(h + ch) / 2 - CAPTION_GAP]}[side]
+            "up": [along[reach], (h + ch) / 2 + CAPTION_GAP],
+            "down": [along[reach], -(h + ch) / 2 - CAPTION_GAP]}[way]
 
 
 def indicator(control, caption, calls):
