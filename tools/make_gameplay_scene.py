@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Scifi Gameplay.json: the gameplay scene's services, vehicles, cameras and
-panels around the world template, and the career levels with their checkpoint rings
-(assets/templates/checkpoint_ring.json). Run after a change and commit the result.
+panels around the world template, the career levels with their checkpoint rings
+(assets/templates/checkpoint_ring.json), free ride's start points and circuit, and the tutorial
+with its guides' indicators and messages. Run after a change and commit the result.
 
-Rings must stay clear of the buildings of tools/make_world.py: the script flies every course as
+Rings must stay clear of the buildings of tools/make_world.py: the script flies every course
+(the career's, the free-ride circuit and the tutorial's ring) as
 the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
 building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
 a building."""
@@ -898,15 +900,21 @@ FREE_TAKE_OFF = (350, -360, 90)
 FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
                 (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
 FREE_ARROW_MOUNT = [0, 2.2, 9]  # on the flight rig: above and ahead of the vehicle it follows
-_free_flights = {}
+_course_flights = {}
+
+
+def course_flight(start, rings, late=False):
+    """The flight of a course that is not a career level, laid out once."""
+    key = (start, tuple(rings), late)
+    if key not in _course_flights:
+        nearby = Nearby(buildings(), FLY_CLEARANCE)
+        _course_flights[key] = (fly(start, rings, nearby, LATE_REACTION, LATE_PASS_RADIUS) if late
+                                else fly(start, rings, nearby))
+    return _course_flights[key]
 
 
 def free_flight(late=False):
-    if late not in _free_flights:
-        nearby = Nearby(buildings(), FLY_CLEARANCE)
-        _free_flights[late] = (fly(FREE_TAKE_OFF, FREE_CIRCUIT, nearby, LATE_REACTION, LATE_PASS_RADIUS)
-                               if late else fly(FREE_TAKE_OFF, FREE_CIRCUIT, nearby))
-    return _free_flights[late]
+    return course_flight(FREE_TAKE_OFF, FREE_CIRCUIT, late)
 
 
 def free_ride():
@@ -934,15 +942,10 @@ TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
 TUTORIAL_RING = (-630, 22, 245)
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
-_tutorial_flights = {}
 
 
 def tutorial_flight(late=False):
-    if late not in _tutorial_flights:
-        nearby = Nearby(buildings(), FLY_CLEARANCE)
-        _tutorial_flights[late] = (fly(TUTORIAL_TAKE_OFF, [TUTORIAL_RING], nearby, LATE_REACTION, LATE_PASS_RADIUS)
-                                   if late else fly(TUTORIAL_TAKE_OFF, [TUTORIAL_RING], nearby))
-    return _tutorial_flights[late]
+    return course_flight(TUTORIAL_TAKE_OFF, [TUTORIAL_RING], late)
 
 
 # Where each taught control sits (anchor, centre, size) in the safe area of the HUD, and which
