@@ -1095,7 +1095,7 @@ def jet_guide():
         "children": [label("SKIP TUTORIAL", fontSize=28)]}
     overlay = {"name": "Overlay", "active": False, "components": [full_rect()], "children": [dimmer("Dim")] + [
         indicator(control, caption, [call(handler, JET_GUIDE)]) for control, _, _, _, caption, handler in JET_STEPS] + [
-        guide_message("Message", "YOU'RE FLYING", "Follow the green arrow through the orange ring ahead\n"
+        guide_message("Message", "YOU'RE FLYING", "Fly straight on through the orange ring ahead\n"
                       "to finish the tutorial.", "FLY ON", [call("hideTutorialGuideAfterJet", JET_GUIDE)]), skip]}
     return {"name": "Guide", "components": [full_rect(), fields,
                                             {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
