@@ -406,6 +406,19 @@ TEST_F(ShippedTutorial, TheWholeTutorialIsTappedThroughFlownAndPaidOnce) {
     EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), 500);
 }
 
+TEST_F(ShippedTutorial, OutsideTheTutorialItsRingGuideAndCounterStayHidden) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        game.engine().prefs().setInt("SelectedMode", mode);
+        game.engine().prefs().setInt("selectedLevelNumber", 1);
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.frames(2);
+        for (const char* hidden : {"Modes/TutorialMode/Checkpoint", "TutorialGuide/Dim",
+                                   "Controls/TutorialCount", "Panels/TutorialBriefing"})
+            EXPECT_FALSE(shown(hidden)) << hidden;
+    }
+}
+
 class ShippedGuideLayout : public ShippedTutorial,
                            public ::testing::WithParamInterface<glm::vec2> {};
 
