@@ -38,4 +38,5 @@ fuzz scene_reader -max_len=262144 assets/scenes assets/templates
 fuzz remote_settings fuzz/seeds/remote_settings
 fuzz pref_value fuzz/seeds/pref_value
 fuzz command_line fuzz/seeds/command_line
+fuzz promo_descriptor -max_len=300000 fuzz/seeds/promo_descriptor
 exit "$failed"

@@ -342,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--safe-area 88,0,88", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
         BadArgs{"--safe-area 88,0,88,42,1", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
         BadArgs{"--safe-area 88,-1,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
-        BadArgs{"--safe-area 88,,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"}),
+        BadArgs{"--safe-area 88,,88,42", "--safe-area expects LEFT,TOP,RIGHT,BOTTOM"},
+        BadArgs{"--promo-url http://promo.example.com/a.json", "--promo-url expects an https"},
+        BadArgs{"--promo-url file:///etc/passwd", "--promo-url expects an https"},
+        BadArgs{"--promo-url nowhere", "--promo-url expects an https"}),
     NamedByPrintTo());
 
 TEST(CommandLine, ParsesValuesGivenEitherWay) {
@@ -374,6 +377,8 @@ TEST(CommandLine, ParsesValuesGivenEitherWay) {
     EXPECT_TRUE(tools.options.verbose);
     EXPECT_EQ(tools.options.script, "steps.txt");
     EXPECT_EQ(tools.options.autoplay, "career:3");
+    for (const char* url : {"https://promo.example.com/a.json", "http://127.0.0.1:8080/p.json"})
+        EXPECT_EQ(parseCommandLine({"--promo-url", url}).options.promoUrl, url);
 }
 
 }  // namespace

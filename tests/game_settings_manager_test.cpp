@@ -5,6 +5,8 @@
 #include "menus/game_settings_manager.h"
 #include "platform/packages/car_input_mode.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
 #include "support/menu_screen.h"
 
 namespace sky::test {
@@ -28,6 +30,20 @@ protected:
         ASSERT_TRUE(shown("SettingsPanel/Panel"));
     }
     int quality() { return game.engine().renderer().qualityLevel(); }
+    // Presses a volume slider at `fraction` of its width, as a finger would.
+    void slide(const std::string& slider, float fraction) {
+        const ScreenRect r = *game.engine().ui().screenRectOf(game.find(in(slider)));
+        const glm::vec2 at{r.x + r.width * fraction, r.y + r.height * 0.5f};
+        game.pointerDown(at);
+        game.pointerUp(at);
+    }
+    float loudness(const char* clip) { return game.sounds().loudnessOf(clip); }
+    float lastClickVolume() {
+        const auto& played = game.sounds().played();
+        for (auto p = played.rbegin(); p != played.rend(); ++p)
+            if (p->clip == "click") return p->volume;
+        return -1.0f;
+    }
     void expectGlows(const char* row, int count, int lit) {
         for (int k = 0; k < count; ++k) {
             const std::string name = std::string(row) + std::to_string(k);
@@ -206,6 +222,109 @@ TEST(ControlSchemeViews, ShowTheControlsOfTheChosenMode) {
             EXPECT_EQ(game.find(views[k]).activeSelf(), k == mode) << views[k];
     }
     CarInputMode::set(MobileController::TouchScreen);
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The music players of the shipped screens play at half volume (the gameplay's at 0.45).
+constexpr float kMenuMusic = 0.5f;
+
+TEST_F(SettingsPanel, EachVolumeSliderScalesItsOwnKindOfSoundAndIsStored) {
+    openPanel();
+    const float click = lastClickVolume();
+    ASSERT_GT(click, 0.0f);
+    ASSERT_FLOAT_EQ(loudness("music"), kMenuMusic);
+
+    slide("MusicVolume", 0.25f);
+    EXPECT_EQ(pref("MusicVolume"), 25);
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.25f, 1e-4) << "the playing music follows";
+    game.click(in("GfxRight"));
+    EXPECT_FLOAT_EQ(lastClickVolume(), click) << "effects keep their volume";
+
+    slide("SoundVolume", 0.6f);
+    EXPECT_EQ(pref("EffectsVolume"), 60);
+    game.click(in("GfxLeft"));
+    EXPECT_NEAR(lastClickVolume(), click * 0.6f, 1e-4);
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.25f, 1e-4) << "music keeps its volume";
+
+    slide("SoundVolume", 1.0f);
+    EXPECT_EQ(pref("EffectsVolume"), 100);
+}
+
+TEST_F(SettingsPanel, DraggingAVolumeIsHeardAtOnceAndStoredWhenLetGo) {
+    setPref("MusicVolume", 80);
+    openPanel();
+    const ScreenRect r = *game.engine().ui().screenRectOf(game.find(in("MusicVolume")));
+    const float y = r.y + r.height * 0.5f;
+    game.pointerDown({r.x + r.width * 0.5f, y});
+    game.pointerMove({r.x + r.width * 0.3f, y});
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.3f, 1e-4);
+    EXPECT_EQ(pref("MusicVolume"), 80) << "nothing is written while the finger moves";
+    game.pointerMove({r.x + r.width * 0.2f, y});
+    game.pointerUp({r.x + r.width * 0.2f, y});
+    EXPECT_EQ(pref("MusicVolume"), 20);
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.2f, 1e-4);
+}
+
+TEST_F(SettingsPanel, AVolumeAtZeroIsNotTheSwitch) {
+    openPanel();
+    slide("MusicVolume", 0.0f);
+    slide("SoundVolume", 0.0f);
+    EXPECT_EQ(loudness("music"), 0.0f);
+    EXPECT_TRUE(shown("Audio/Music")) << "the player is quiet, not hidden";
+    EXPECT_TRUE(shown("Audio/Click"));
+    EXPECT_EQ(pref("Music"), 0);
+    EXPECT_EQ(pref("Sound"), 0);
+    EXPECT_TRUE(shown(in("MusicOn/Glow")));
+    // The switches still hide the players, and switching back on keeps the quiet volume.
+    game.click(in("MusicOff"));
+    game.click(in("SoundOff"));
+    game.seconds(0.3);
+    EXPECT_FALSE(shown("Audio/Music"));
+    EXPECT_FALSE(shown("Audio/Click"));
+    game.click(in("MusicOn"));
+    EXPECT_TRUE(shown("Audio/Music"));
+    EXPECT_EQ(loudness("music"), 0.0f);
+    EXPECT_EQ(pref("MusicVolume"), 0);
+}
+
+TEST(SettingsVolumes, StoredVolumesHoldInEveryScreenAndTheNextRun) {
+    struct Case {
+        int stored;
+        float slider;  // what the panel shows
+    };
+    // Out-of-range values (a hand-edited store) come back into 0 to 100.
+    for (const Case c : {Case{30, 30}, Case{0, 0}, Case{250, 100}, Case{-5, 0}}) {
+        SCOPED_TRACE(c.stored);
+        // A new run: a fresh engine finds the stored value.
+        MenuScreen run;
+        run.setPref("PrivacyPolicy", 1);
+        run.setPref("MusicVolume", c.stored);
+        run.open("Main Menu");
+        EXPECT_EQ(run.game.component<Slider>(in("MusicVolume")).value, c.slider);
+        EXPECT_NEAR(run.game.sounds().loudnessOf("music"), kMenuMusic * c.slider / 100, 1e-4);
+        EXPECT_EQ(run.game.component<Slider>(in("SoundVolume")).value, 100);
+        run.open("ScifiGarage");
+        EXPECT_NEAR(run.game.sounds().loudnessOf("music"), kMenuMusic * c.slider / 100, 1e-4);
+        run.open("Scifi Gameplay");  // no settings panel: the volume holds from the last screen
+        EXPECT_NEAR(run.game.sounds().loudnessOf("music"), 0.45f * c.slider / 100, 1e-4);
+    }
+}
+
+TEST_F(SettingsPanel, CancelWritesBackTheStoredVolumes) {
+    setPref("MusicVolume", 70);
+    openPanel();
+    slide("MusicVolume", 0.1f);
+    slide("SoundVolume", 0.2f);
+    game.click(in("Cancel"));
+    EXPECT_EQ(pref("MusicVolume"), 70);
+    EXPECT_EQ(pref("EffectsVolume"), 100);
+    open("Main Menu");
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.7f, 1e-4);
 }
 
 }  // namespace

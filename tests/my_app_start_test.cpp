@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_loader.h"
+#include "platform/ads/ad_network.h"
 #include "platform/scene/scene_manager.h"
 #include "support/test_game.h"
 
@@ -8,6 +9,16 @@ namespace sky::test {
 namespace {
 
 using Calls = std::vector<std::string>;
+
+StandInAdNetwork& networkC() {
+    return AdsLoader::instance->network(AdNetworkId::C);
+}
+
+// The application key is a secret of the maker's account.
+void expectNeverLogged(const TestGame& game, const std::string& secret) {
+    for (const std::string& line : game.log())
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
 
 constexpr const char* kStartUp = R"({ "objects": [
   { "name": "AdsLoader", "components": [ { "type": "AdsLoader" } ] },
@@ -17,12 +28,13 @@ constexpr const char* kStartUp = R"({ "objects": [
 TEST(MyAppStart, StartsNetworkCOnItsFirstFrameWithTheKeyOfTheIdentifiers) {
     TestGame game;
     game.loadJson(kStartUp);
-    EXPECT_TRUE(AdsLoader::instance->networkC().calls().empty());
+    EXPECT_TRUE(networkC().calls().empty());
     game.frames(1);
     EXPECT_TRUE(game.logged("MyAppStart: the game starts"));
-    EXPECT_EQ(AdsLoader::instance->networkC().calls(),
-              (Calls{"client side callbacks true", "advertiser id requested",
-                     "user id uniqueUserId", "init key-c"}));
+    EXPECT_EQ(networkC().calls(), (Calls{"client side callbacks true", "advertiser id requested",
+                                         "user id uniqueUserId", "init"}));
+    EXPECT_EQ(networkC().appKey(), "key-c");
+    expectNeverLogged(game, "key-c");
 }
 
 TEST(MyAppStart, PassesPauseAndResumeToNetworkC) {
@@ -33,7 +45,7 @@ TEST(MyAppStart, PassesPauseAndResumeToNetworkC) {
     game.engine().notifyAppPause(false);
     EXPECT_TRUE(game.logged("MyAppStart: application paused: true"));
     EXPECT_TRUE(game.logged("MyAppStart: application paused: false"));
-    const Calls& calls = AdsLoader::instance->networkC().calls();
+    const Calls& calls = networkC().calls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"pause true", "pause false"}));
 }
@@ -48,13 +60,14 @@ TEST(MyAppStart, WithoutTheAdvertisingServiceItSaysSoAndCarriesOn) {
         game.logged("warning: no advertising service is running; network C is not started"));
 }
 
-TEST(MyAppStart, TheSplashStartsNetworkCWithItsKey) {
+TEST(MyAppStart, TheSplashStartsNetworkCWithTheKeyOfTheBuild) {
     TestGame game;
     game.engine().scenes().loadNow("Splash");
     game.frames(1);
-    const Calls& calls = AdsLoader::instance->networkC().calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "init skyshift-network-c");
+    ASSERT_FALSE(networkC().calls().empty());
+    EXPECT_EQ(networkC().calls().back(), "init");
+    EXPECT_EQ(networkC().appKey(), SKYSHIFT_TEST_AD_NETWORK_C_APP_KEY);
+    expectNeverLogged(game, SKYSHIFT_TEST_AD_NETWORK_C_APP_KEY);
 }
 
 }  // namespace

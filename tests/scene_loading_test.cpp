@@ -498,8 +498,8 @@ TEST(TypeListing, NamesEachFieldWithItsTypeRangeAndDefaultAndCountsTheObjectsUsi
     const std::string listing = listComponentTypes(game.types(), game.engine().scenes());
     const std::string everything = listingOf(listing, "Everything");
     // Two turrets of the fixture arena, each from the template: the template is counted where
-    // it is used.
-    EXPECT_TRUE(everything.starts_with("Everything used=2\n")) << everything;
+    // it is used, and once more among the templates, with the other fixture template using it.
+    EXPECT_TRUE(everything.starts_with("Everything used=2 templates=2\n")) << everything;
     for (const char* line :
          {"  count integer default=0\n", "  speed number default=0.0\n",
           "  turn rotation default=[0.0,0.0,0.0,1.0]\n", "  recorder HookRecorder default=null\n",
@@ -507,8 +507,8 @@ TEST(TypeListing, NamesEachFieldWithItsTypeRangeAndDefaultAndCountsTheObjectsUsi
           "  required integer required\n", "  level integer range=0..10 default=0\n",
           "  mood text choices=calm|wild default=\"calm\"\n"})
         EXPECT_NE(everything.find(line), std::string::npos) << line << everything;
-    EXPECT_TRUE(listingOf(listing, "HookRecorder").starts_with("HookRecorder used=2\n"));
-    EXPECT_EQ(listingOf(listing, "Caller"), "Caller used=0\n  onStartCalls calls default=[]\n");
+    EXPECT_TRUE(listingOf(listing, "HookRecorder").starts_with("HookRecorder used=2 templates=1\n"));
+    EXPECT_EQ(listingOf(listing, "Caller"), "Caller used=0 templates=0\n  onStartCalls calls default=[]\n");
 }
 
 TEST(TypeListing, TheShippedScenesUseTheirEngineTypes) {
@@ -524,6 +524,10 @@ TEST(TypeListing, TheShippedScenesUseTheirEngineTypes) {
               std::string::npos);
     EXPECT_NE(listingOf(listing, "Camera").find("  fieldOfView number range=1..179 default=60.0"),
               std::string::npos);
+    // The flying vehicles are made from templates at take-off: their parts count there.
+    const std::string plane = listingOf(listing, "PlaneMovement");
+    EXPECT_TRUE(plane.starts_with("PlaneMovement used=0 templates=")) << plane;
+    EXPECT_EQ(plane.find(" templates=0\n"), std::string::npos) << plane;
 }
 
 }  // namespace

@@ -120,6 +120,35 @@ TEST_F(WindowInput, KeysAndGamepadControlsReachTheGameByName) {
     EXPECT_EQ(input.acceleration().x, 0.0f) << "an unplugged pad tilts nothing";
 }
 
+// The window's keyboard goes through the player's key bindings; a pad's controls do not move.
+TEST_F(WindowInput, AMovedKeyFromTheKeyboardHoldsItsControl) {
+    if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
+    Input& input = game.engine().input();
+    ASSERT_EQ(input.bindings().bind("space", "i"), KeyBindings::Outcome::Bound);
+    const auto key = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    };
+    key(SDL_KEYDOWN, SDLK_i);
+    frame();
+    EXPECT_TRUE(input.getKeyDown("space"));
+    EXPECT_FALSE(input.getKey("i"));
+    key(SDL_KEYUP, SDLK_i);
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    frame();
+    EXPECT_FALSE(input.getKey("space")) << "nitro's old key holds nothing now";
+    key(SDL_KEYUP, SDLK_SPACE);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 3;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_TRUE(input.getKey("space")) << "the pad's A is still nitro";
+}
+
 // Frames that take `drawn` to draw and `swap` to show, one after the other, at 60 Hz: how long
 // the pacer has each wait after its swap.
 std::vector<long> waits(const std::vector<std::pair<long, long>>& frames) {

@@ -95,19 +95,24 @@ def full_screen(name, color, children, active=True, raycast=True, extra=None):
     return o
 
 
+def panel_box(size, children):
+    """The dark box of a dialogue or panel, a magenta line along its top."""
+    return {"name": "Box", "components": [
+        rect(sizeDelta=list(size)), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
+        "children": [
+            {"name": "Glow", "components": [
+                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
+                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]}] + children}
+
+
 def dialogue(name, title, message, buttons, size=(760, 440), active=False):
     """A dialogue over the screen: the screen dims and takes every press; its first child is the
     box (which a warning bounces)."""
     w, h = size
-    box = {"name": "Box", "components": [
-        rect(sizeDelta=[w, h]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
-        "children": [
-            {"name": "Glow", "components": [
-                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
-                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
-            text("Title", title, [0, h / 2 - 60], [w - 40, 70], 44, CYAN),
-            text("Message", message, [0, 30], [w - 80, 170], 30, WHITE),
-        ] + buttons}
+    box = panel_box([w, h], [
+        text("Title", title, [0, h / 2 - 60], [w - 40, 70], 44, CYAN),
+        text("Message", message, [0, 30], [w - 80, 170], 30, WHITE),
+    ] + buttons)
     return full_screen(name, [0.01, 0.02, 0.07, 0.8], [box], active=active)
 
 
@@ -190,12 +195,18 @@ def settings_template():
                        children=[glow_frame("Glow", (160, 64))])
                 for i, state in enumerate(["On", "Off"])]
 
-    box = {"name": "Box", "components": [
-        rect(sizeDelta=[900, 600]), {"type": "Image", "color": BOX_BLUE, "raycastTarget": False}],
-        "children": [
-            {"name": "Glow", "components": [
-                rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
-                {"type": "Image", "color": MAGENTA, "raycastTarget": False}]},
+    def volume_slider(name, op, y):
+        """A 0-to-100 bar right of the row's switches: pressing or dragging along it sets it."""
+        return {"name": name, "components": [
+            rect(anchoredPosition=[365, y], sizeDelta=[140, 40]),
+            {"type": "Image", "color": BUTTON_BLUE},
+            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "wholeNumbers": True,
+             "fill": f"Panel/Box/{name}/Fill", "onValueChanged": [call("Controller", op)]}],
+            "children": [{"name": "Fill", "components": [
+                rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                {"type": "Image", "color": EDGE_CYAN, "raycastTarget": False}]}]}
+
+    box = panel_box([900, 600], [
             text("Title", "Settings", [0, 245], [600, 70], 46, CYAN),
             row_label("GraphicsLabel", "Graphics", 165),
             *stepper("Gfx", 165, "SetGfxLeft", "SetGfxRight"),
@@ -205,13 +216,18 @@ def settings_template():
             *scheme_buttons,
             row_label("SoundLabel", "Sound", -75),
             *on_off("Sound", "SetSound", -75),
+            volume_slider("SoundVolume", "SetEffectsVolume", -75),
             row_label("MusicLabel", "Music", -155),
             *on_off("Music", "SetMusic", -155),
-            button("Cancel", "Cancel", (-150, -240), [call("Controller", "CancelSettings")],
-                   size=(240, 70)),
-            button("Close", "Close", (150, -240), [call("Panel", "SetActive", 0)],
-                   size=(240, 70)),
-        ]}
+            volume_slider("MusicVolume", "SetMusicVolume", -155),
+            button("Cancel", "Cancel", (-270, -240), [call("Controller", "CancelSettings")],
+                   size=(220, 70)),
+            button("Keys", "Keys", (0, -240), [call("Controller", "BtnClickSound"),
+                                               call("Panel/KeysPanel", "SetActive", 1)],
+                   size=(220, 70)),
+            button("Close", "Close", (270, -240), [call("Panel", "SetActive", 0)],
+                   size=(220, 70)),
+        ])
     return {
         "name": "SettingsPanel",
         "components": [{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 1}],
@@ -225,8 +241,48 @@ def settings_template():
              "soundAudioSource": "/" + CLICK, "musicAudioSource": "/" + MUSIC,
              "leftGfxButton": "Panel/Box/GfxLeft", "rightGfxButton": "Panel/Box/GfxRight",
              "leftDiffulityButton": "Panel/Box/DifficultyLeft",
-             "rightDifficulityButton": "Panel/Box/DifficultyRight"}]},
-            full_screen("Panel", [0.01, 0.02, 0.07, 0.8], [box], active=False)]}
+             "rightDifficulityButton": "Panel/Box/DifficultyRight",
+             "effectsVolumeSlider": "Panel/Box/SoundVolume",
+             "musicVolumeSlider": "Panel/Box/MusicVolume"}]},
+            full_screen("Panel", [0.01, 0.02, 0.07, 0.8], [box, keys_panel()], active=False)]}
+
+
+KEY_ROWS = 8  # the desktop controls a player may put on other keys, in the game's order
+
+
+def keys_panel():
+    """Over the settings box, inside the panel (so closing the settings closes it too): a row per desktop control (its name, its key's button, the gamepad
+    controls that hold it), a line saying what happened, Defaults and Close. The panel's
+    KeyBindingsPanel writes every text; the buttons click through the settings' Controller."""
+    click = call("Controller", "BtnClickSound")
+
+    def row(i):
+        y = 190 - 50 * i
+        return [text(f"Action{i}", "", [-290, y], [250, 46], 28, CYAN, alignment="middleLeft"),
+                button(f"Key{i}", "", (-20, y), [click, call("Panel/KeysPanel", "Listen", i)],
+                       size=(220, 44), font=26),
+                text(f"Pad{i}", "", [270, y], [320, 46], 24, WHITE, alignment="middleLeft")]
+
+    box = panel_box([900, 640], [
+            text("Title", "Keys", [0, 265], [600, 60], 42, CYAN),
+            text("KeyHeading", "keyboard", [-20, 228], [220, 36], 24, MAGENTA),
+            text("PadHeading", "gamepad", [270, 228], [320, 36], 24, MAGENTA,
+                 alignment="middleLeft"),
+            *[piece for i in range(KEY_ROWS) for piece in row(i)],
+            text("Message", "", [0, -212], [840, 40], 26, AMBER),
+            button("Defaults", "Defaults", (-150, -270),
+                   [click, call("Panel/KeysPanel", "Defaults")],
+                   size=(240, 64)),
+            button("Close", "Close", (150, -270),
+                   [click, call("Panel/KeysPanel", "SetActive", 0)],
+                   size=(240, 64)),
+        ])
+    return full_screen("KeysPanel", [0.01, 0.02, 0.07, 0.85], [box], active=False, extra=[
+        {"type": "KeyBindingsPanel",
+         "actionTexts": [f"Panel/KeysPanel/Box/Action{i}" for i in range(KEY_ROWS)],
+         "keyTexts": [f"Panel/KeysPanel/Box/Key{i}/Label" for i in range(KEY_ROWS)],
+         "padTexts": [f"Panel/KeysPanel/Box/Pad{i}" for i in range(KEY_ROWS)],
+         "message": "Panel/KeysPanel/Box/Message"}])
 
 
 def settings_instance(close_calls):
@@ -250,7 +306,31 @@ def main_menu_panel():
                anchor=[0, 1]),
         button("Next", "PLAY", (0, 10), [call(mm, "Next")], size=(380, 110), font=52),
     ] + [button(label.replace(" ", ""), label, (-370 + 185 * i, -230), [call(mm, op)],
-                size=(170, 76), font=26) for i, (label, op) in enumerate(row)])
+                size=(170, 76), font=26) for i, (label, op) in enumerate(row)]
+        + [promo_panel()])
+
+
+PROMO_PANEL = "Canvas/MainMenuPanel/PromoPanel"
+
+
+def promo_panel():
+    """The makers' other apps beside PLAY: a downloaded icon over a GET button."""
+    return {"name": "PromoPanel", "components": [
+        rect(anchoredPosition=[375, 10], sizeDelta=[190, 250]),
+        {"type": "Image", "color": [0.05, 0.08, 0.2, 0.85], "raycastTarget": False}],
+        "children": [
+            text("Caption", "MORE GAMES", [0, 100], [180, 36], 24, CYAN),
+            # Until an icon arrives the slot shows the locked level's picture.
+            image("Icon", [0, 15], [120, 120], "#ffffff", sprite="level_locked"),
+            button("Get", "GET", (0, -88), [], size=(150, 56), font=26)]}
+
+
+def promo_handler():
+    """The promotional panel's handler, on an object of its own so that hiding the main menu
+    panel does not stop its downloads."""
+    return {"name": "SelfCrossPromotion", "components": [{
+        "type": "SelfCrossPromotionHandler", "PromoImage": PROMO_PANEL + "/Icon",
+        "PlayBtn": PROMO_PANEL + "/Get"}]}
 
 
 def mode_card(name, label, blurb, x, op, interactable=True, pulse=False):
@@ -342,6 +422,7 @@ def main_menu_scene():
             {"template": "loading_panel", "name": "Loading", "active": False}]),
         settings_instance([call("MainMenu", "closeSettingsPanel")]),
         {"template": "fade_screen", "name": "FadeScreen"},
+        promo_handler(),
     ]}
 
 

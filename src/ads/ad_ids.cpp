@@ -5,6 +5,14 @@
 
 namespace sky {
 
+namespace {
+
+void orBuildSetting(std::string& id, const char* setting) {
+    if (id.empty()) id = setting;
+}
+
+}  // namespace
+
 void AdIds::describe(Fields& f) {
     f("networkAAppId", networkAAppId)("networkABannerId", networkABannerId);
     f("networkAInterstitialId", networkAInterstitialId)("networkARewardedId", networkARewardedId);
@@ -17,6 +25,12 @@ void AdIds::onCreate() {
         return;
     }
     _instance = this;
+    orBuildSetting(networkAAppId, SKYSHIFT_AD_NETWORK_A_APP_ID);
+    orBuildSetting(networkABannerId, SKYSHIFT_AD_NETWORK_A_BANNER_ID);
+    orBuildSetting(networkAInterstitialId, SKYSHIFT_AD_NETWORK_A_INTERSTITIAL_ID);
+    orBuildSetting(networkARewardedId, SKYSHIFT_AD_NETWORK_A_REWARDED_ID);
+    orBuildSetting(networkDGameId, SKYSHIFT_AD_NETWORK_D_GAME_ID);
+    orBuildSetting(networkCAppKey, SKYSHIFT_AD_NETWORK_C_APP_KEY);
 }
 
 void AdIds::onDestroy() {

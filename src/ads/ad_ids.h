@@ -6,8 +6,10 @@
 
 namespace sky {
 
-// The identifiers the advertising networks are configured with, set in the scene. A second
-// copy destroys its own object; it does not outlive its scene.
+// The identifiers the advertising networks are configured with. They are build settings
+// (SKYSHIFT_AD_* in CMake), so no account's keys sit in the scenes; a scene may still set one
+// for a test. Identifiers are never written to the log. A second copy destroys its own object;
+// it does not outlive its scene.
 class AdIds : public Component {
 public:
     inline static AdIds* _instance = nullptr;

@@ -7,6 +7,7 @@
 #include "garage/garage_types.h"
 #include "menus/menus_types.h"
 #include "platform/platform_types.h"
+#include "promo/promo_types.h"
 #include "tutorial/tutorial_types.h"
 
 namespace sky {
@@ -19,6 +20,7 @@ void registerAllTypes(TypeRegistry& types) {
     registerFlightTypes(types);
     registerGarageTypes(types);
     registerMenusTypes(types);
+    registerPromoTypes(types);
     registerTutorialTypes(types);
 }
 

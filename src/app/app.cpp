@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "core/preference_keys.h"
+#include "core/sound_volumes.h"
 #include "menus/game_settings_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
@@ -29,6 +30,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_listing.h"
 #include "platform/ui/ui_system.h"
+#include "promo/promo_panel_handler.h"
 
 namespace sky {
 
@@ -255,6 +257,7 @@ int runApp(const std::vector<std::string>& args) {
     registerAllTypes(engine.types());
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
+    SelfCrossPromotionHandler::configFileUrlOverride = options.promoUrl;
     // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
     engine.ui().setScreenSize({float(options.width), float(options.height)});
     if (const auto& inset = options.safeArea)
@@ -267,6 +270,7 @@ int runApp(const std::vector<std::string>& args) {
     // A run that starts past the menus (--scene) rides with the stored control scheme, as the
     // main menu's settings panel would have set it.
     GameSettingsManager::applyStartControls(engine.prefs().getInt(prefkeys::Controls, 0));
+    soundvolumes::applyStored(engine.prefs(), engine.audio());
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;

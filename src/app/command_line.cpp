@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/pref_value.h"
 
 #include <charconv>
@@ -116,6 +117,14 @@ std::string screenshotPath(const std::string& path, CommandLine& out) {
     return "";
 }
 
+// The client's own rule: https, or http on the device's loopback address.
+std::string promoUrl(const std::string& url, CommandLine& c) {
+    if (std::string refusal = HttpClient::refusalOf(url); !refusal.empty())
+        return "expects an https address, or http on 127.0.0.1 or localhost: " + refusal;
+    c.promoUrl = url;
+    return "";
+}
+
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr,
@@ -164,6 +173,7 @@ const std::vector<Option>& options() {
              c.verbose = true;
              return "";
          }},
+        {"--promo-url", "URL", [](CommandLine& c, auto& v) { return promoUrl(v, c); }},
         {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
         {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
         {"--help", nullptr,
@@ -204,6 +214,7 @@ std::string usage() {
         "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
         "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area "
         "L,T,R,B]\n"
+        "                [--promo-url URL]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())

@@ -9,15 +9,15 @@
 namespace sky {
 
 // Network C lives with the advertising service; a scene without one has nothing to start.
-static AdNetworkC* networkC() {
-    if (AdsLoader::instance) return &AdsLoader::instance->networkC();
+static AdNetwork* networkC() {
+    if (AdsLoader::instance) return &AdsLoader::instance->network(AdNetworkId::C);
     logWarning("no advertising service is running; network C is not started");
     return nullptr;
 }
 
 void MyAppStart::onStart() {
     logDebug("MyAppStart: the game starts");
-    AdNetworkC* network = networkC();
+    AdNetwork* network = networkC();
     if (!network) return;
     network->setClientSideCallbacks(true);
     network->requestAdvertiserId();
@@ -27,7 +27,7 @@ void MyAppStart::onStart() {
 
 void MyAppStart::onAppPause(bool paused) {
     logDebug(std::string("MyAppStart: application paused: ") + (paused ? "true" : "false"));
-    if (AdNetworkC* network = networkC()) network->onApplicationPause(paused);
+    if (AdNetwork* network = networkC()) network->onApplicationPause(paused);
 }
 
 }  // namespace sky

@@ -23,6 +23,10 @@ inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view Graphics = "Graphics";
 inline constexpr std::string_view Difficulity = "Difficulity";
 inline constexpr std::string_view Controls = "Controls";
+// The player's effects and music volume in percent, 0 to 100; missing reads as 100.
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr int kFullVolume = 100;
 inline constexpr std::string_view FreeCash = "FreeCash";
 inline constexpr std::string_view IsFreeCash = "IsFreeCash";  // text
 inline constexpr std::string_view Cash = "Cash";              // read by GameValues only

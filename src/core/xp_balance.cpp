@@ -37,6 +37,10 @@ int addToBalance(PreferenceStore& store, int amount) {
     return store.update([amount](Transaction& t) { return add(t, amount); });
 }
 
+int addToBalance(Transaction& change, int amount) {
+    return add(change, amount);
+}
+
 bool deductFromBalance(PreferenceStore& store, int amount) {
     return store.update([amount](Transaction& t) {
         const int balance = storedBalance(t);

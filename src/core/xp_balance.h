@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace sky {
+#include "platform/prefs/preference_store.h"
 
-class PreferenceStore;
+namespace sky {
 
 // The XP balance "TotalEarning". Every change is one read-modify-write of the stored value, so
 // another copy of the game on the same data folder never loses a change. It never goes below
@@ -12,6 +12,8 @@ class PreferenceStore;
 int readBalance(const PreferenceStore& store);
 // Adds `amount` (a negative amount subtracts, stopping at 0); returns the new balance.
 int addToBalance(PreferenceStore& store, int amount);
+// The same inside a change that writes other keys along with the balance.
+int addToBalance(PreferenceStore::Transaction& change, int amount);
 // Takes `amount` away. When the balance cannot cover it, it becomes 0 and the result is false
 // (the caller fails the level).
 bool deductFromBalance(PreferenceStore& store, int amount);

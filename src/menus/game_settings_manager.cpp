@@ -1,8 +1,10 @@
 #include "menus/game_settings_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/preference_keys.h"
+#include "core/sound_volumes.h"
 #include "menus/screen_actions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -14,6 +16,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace sky {
@@ -64,6 +67,19 @@ void followArrows(int value, const ComponentRef<Button>& left, const ComponentRe
     }
 }
 
+void showVolume(const ComponentRef<Slider>& slider, SoundKind kind) {
+    if (Slider* s = slider.get()) s->setValue(float(soundvolumes::stored(prefs(), kind)));
+}
+
+int percentOf(const Slider& slider) {
+    return int(std::lround(slider.value));
+}
+
+bool pressed(const ComponentRef<Slider>& slider) {
+    const Slider* s = slider.get();
+    return s && s->isPressed();
+}
+
 }  // namespace
 
 const char* GameSettingsManager::levelName(int value) {
@@ -77,6 +93,7 @@ void GameSettingsManager::describe(Fields& f) {
     f("soundAudioSource", soundAudioSource)("musicAudioSource", musicAudioSource);
     f("leftGfxButton", leftGfxButton)("rightGfxButton", rightGfxButton);
     f("leftDiffulityButton", leftDiffulityButton)("rightDifficulityButton", rightDifficulityButton);
+    f("effectsVolumeSlider", effectsVolumeSlider)("musicVolumeSlider", musicVolumeSlider);
     f.method("SetGfxLeft", &GameSettingsManager::SetGfxLeft);
     f.method("SetGfxRight", &GameSettingsManager::SetGfxRight);
     f.method("SetDifficulityLeft", &GameSettingsManager::SetDifficulityLeft);
@@ -84,6 +101,8 @@ void GameSettingsManager::describe(Fields& f) {
     f.method("SetControls", &GameSettingsManager::SetControls);
     f.method("SetSound", &GameSettingsManager::SetSound);
     f.method("SetMusic", &GameSettingsManager::SetMusic);
+    f.method("SetEffectsVolume", &GameSettingsManager::SetEffectsVolume);
+    f.method("SetMusicVolume", &GameSettingsManager::SetMusicVolume);
     f.method("CancelSettings", &GameSettingsManager::CancelSettings);
     f.method("BtnClickSound", &GameSettingsManager::BtnClickSound);
     f.method("CheckSettings", &GameSettingsManager::CheckSettings);
@@ -97,6 +116,8 @@ void GameSettingsManager::onCreate() {
     musicValue = prefs().getInt(keys::Music);
     tempValueofGraphics = gfxValue;
     tempValueofDifficulity = difficulityValue;
+    effectsVolumeValue = soundvolumes::stored(prefs(), SoundKind::Effects);
+    musicVolumeValue = soundvolumes::stored(prefs(), SoundKind::Music);
 }
 
 void GameSettingsManager::onStart() {
@@ -104,6 +125,7 @@ void GameSettingsManager::onStart() {
 }
 
 void GameSettingsManager::onUpdate() {
+    if (!pressed(effectsVolumeSlider) && !pressed(musicVolumeSlider)) storeVolumes();
     followArrows(tempValueofGraphics, leftGfxButton, rightGfxButton);
     followArrows(tempValueofDifficulity, leftDiffulityButton, rightDifficulityButton);
 }
@@ -118,6 +140,7 @@ void GameSettingsManager::CheckSettings() {
     }
     checkSound(prefs().getInt(keys::Sound));
     checkMusic(prefs().getInt(keys::Music));
+    checkVolumes();
     setCaption(gfxText, gfxValue);
     Engine::current().device().setQualityLevel(gfxValue);
     setCaption(difficulityText, difficulityValue);
@@ -148,6 +171,35 @@ void GameSettingsManager::checkMusic(int stored) {
         showPlayer(musicAudioSource, false);
         logDebug("BG MUSIC oFF");
     }
+}
+
+void GameSettingsManager::checkVolumes() {
+    soundvolumes::applyStored(prefs(), Engine::current().audio());
+    showVolume(effectsVolumeSlider, SoundKind::Effects);
+    showVolume(musicVolumeSlider, SoundKind::Music);
+}
+
+void GameSettingsManager::SetEffectsVolume() {
+    if (const Slider* s = effectsVolumeSlider.get()) {
+        soundvolumes::apply(Engine::current().audio(), SoundKind::Effects, percentOf(*s));
+        volumesUnsaved_ = true;
+    }
+}
+
+void GameSettingsManager::SetMusicVolume() {
+    if (const Slider* s = musicVolumeSlider.get()) {
+        soundvolumes::apply(Engine::current().audio(), SoundKind::Music, percentOf(*s));
+        volumesUnsaved_ = true;
+    }
+}
+
+void GameSettingsManager::storeVolumes() {
+    if (!volumesUnsaved_ || !Engine::exists()) return;
+    volumesUnsaved_ = false;
+    if (const Slider* s = effectsVolumeSlider.get())
+        soundvolumes::store(prefs(), SoundKind::Effects, percentOf(*s));
+    if (const Slider* s = musicVolumeSlider.get())
+        soundvolumes::store(prefs(), SoundKind::Music, percentOf(*s));
 }
 
 void GameSettingsManager::SetGfxRight() {
@@ -241,11 +293,14 @@ void GameSettingsManager::SetMusic(int index) {
 
 void GameSettingsManager::CancelSettings() {
     BtnClickSound();
+    volumesUnsaved_ = false;
     prefs().setInt(keys::Difficulity, difficulityValue);
     prefs().setInt(keys::Graphics, gfxValue);
     prefs().setInt(keys::Controls, controlsValue);
     prefs().setInt(keys::Sound, soundsValue);
     prefs().setInt(keys::Music, musicValue);
+    prefs().setInt(keys::EffectsVolume, effectsVolumeValue);
+    prefs().setInt(keys::MusicVolume, musicVolumeValue);
 }
 
 void GameSettingsManager::BtnClickSound() {

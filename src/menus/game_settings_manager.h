@@ -11,9 +11,11 @@ namespace sky {
 
 class AudioSource;
 class Button;
+class Slider;
 class Text;
 
-// The settings panel: graphics quality, difficulty, the control scheme, sound and music. Every
+// The settings panel: graphics quality, difficulty, the control scheme, sound and music, and the
+// effects and music volume sliders (0 to 100, beside the switches rather than instead). Every
 // choice takes effect and is stored at once; cancel writes back the values stored when the panel
 // was made (without applying them: the next panel start does that).
 class GameSettingsManager : public Component {
@@ -26,6 +28,7 @@ public:
     ComponentRef<AudioSource> soundAudioSource;
     ComponentRef<AudioSource> musicAudioSource;
     ComponentRef<Button> leftGfxButton, rightGfxButton, leftDiffulityButton, rightDifficulityButton;
+    ComponentRef<Slider> effectsVolumeSlider, musicVolumeSlider;
 
     static constexpr float kSoundOffDelay = 0.2f;
 
@@ -33,6 +36,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onDestroy() override { storeVolumes(); }
 
     void SetGfxLeft();
     void SetGfxRight();
@@ -41,6 +45,9 @@ public:
     void SetControls(int index);
     void SetSound(int index);
     void SetMusic(int index);
+    // Apply the slider's value at once; it is stored when the slider is let go.
+    void SetEffectsVolume();
+    void SetMusicVolume();
     void CancelSettings();
     void BtnClickSound();
     void CheckSettings();
@@ -59,10 +66,14 @@ private:
     void showOnly(const std::vector<ObjectRef>& glows, int index);
     void checkSound(int stored);
     void checkMusic(int stored);
+    void checkVolumes();
+    void storeVolumes();
 
     int difficulityValue = 0, gfxValue = 0, controlsValue = 0, soundsValue = 0, musicValue = 0;
     int tempValueofGraphics = 0, tempValueofDifficulity = 0;
     int controls_index = 0;
+    int effectsVolumeValue = 0, musicVolumeValue = 0;  // stored at creation, for cancel
+    bool volumesUnsaved_ = false;  // one write when a slider is let go, not one per drag step
     RoutineId soundOff_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "menus/button_state.h"
 #include "menus/game_settings_manager.h"
 #include "menus/image_fade.h"
+#include "menus/key_bindings_panel.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "menus/mode_selection.h"
@@ -23,6 +24,7 @@ void registerMenusTypes(TypeRegistry& types) {
     types.add<ShineAnimation>("ShineAnimation");
     types.add<TextTyper>("TextTyper");
     types.add<ImageFade>("ImageFade");
+    types.add<KeyBindingsPanel>("KeyBindingsPanel");
 }
 
 }  // namespace sky

@@ -18,6 +18,10 @@ void AudioSource::describe(Fields& f) {
     f.method("Play", &AudioSource::play).method("Stop", &AudioSource::stop);
 }
 
+VoiceSettings AudioSource::settings() const {
+    return {volume * audio().volume(AudioSystem::kindOf(clip)), pitch, loop};
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
@@ -27,6 +31,7 @@ void AudioSource::play() {
     stop();
     if (clip.empty()) return;
     if (const AudioClip* c = audio().clip(clip)) voice_ = audio().backend().play(*c, settings());
+    if (voice_ != 0) audio().track(*this);
 }
 
 void AudioSource::playDelayed(float seconds) {
@@ -38,7 +43,9 @@ void AudioSource::playDelayed(float seconds) {
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     if (!isActiveAndEnabled()) return;
     if (const AudioClip* c = audio().clip(clipName))
-        audio().backend().play(*c, {volume * volumeScale, pitch, false});
+        audio().backend().play(
+            *c,
+            {volume * volumeScale * audio().volume(AudioSystem::kindOf(clipName)), pitch, false});
 }
 
 void AudioSource::stop() {
@@ -46,6 +53,7 @@ void AudioSource::stop() {
     audio().cancelLater(*this);
     if (voice_ == 0) return;
     audio().backend().stop(voice_);
+    audio().untrack(*this);
     voice_ = 0;
 }
 
@@ -55,12 +63,16 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
     volume = v;
+    refresh();
+}
+
+void AudioSource::refresh() {
     if (voice_ != 0) audio().backend().update(voice_, settings());
 }
 
 void AudioSource::setPitch(float p) {
     pitch = p;
-    if (voice_ != 0) audio().backend().update(voice_, settings());
+    refresh();
 }
 
 }  // namespace sky

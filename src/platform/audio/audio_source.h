@@ -13,6 +13,8 @@ struct AudioClip;
 // Plays a clip on its object. With playOnAwake it starts whenever it becomes enabled and
 // active; it stops when its object is hidden or it is disabled, and cannot play meanwhile.
 // The fields are read when it starts; setVolume and setPitch also change a sound that plays.
+// What it plays sounds at its volume times the player's volume of the clip's kind (music or
+// effects).
 class AudioSource : public Component {
 public:
     std::string clip;  // a clip name, see AudioSystem
@@ -32,6 +34,8 @@ public:
     void setClip(std::string_view name) { clip = std::string(name); }
     void setVolume(float v);
     void setPitch(float p);
+    // Hands a playing voice the volume of its kind of sound again.
+    void refresh();
 
     void describe(Fields& f) override;
     void onEnable() override;
@@ -39,7 +43,7 @@ public:
     void onDestroy() override { stop(); }
 
 private:
-    VoiceSettings settings() const { return {volume, pitch, loop}; }
+    VoiceSettings settings() const;
     VoiceId voice_ = 0;
 };
 

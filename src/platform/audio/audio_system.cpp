@@ -31,6 +31,25 @@ void AudioSystem::setMasterVolume(float volume) {
     backend_->setMasterVolume(master_);
 }
 
+SoundKind AudioSystem::kindOf(std::string_view clip) {
+    return clip == "music" || clip.starts_with("music/") ? SoundKind::Music : SoundKind::Effects;
+}
+
+void AudioSystem::setVolume(SoundKind kind, float volume) {
+    kindVolume_[int(kind)] = std::clamp(volume, 0.0f, 1.0f);
+    for (const auto& ref : playing_)
+        if (AudioSource* source = ref.get()) source->refresh();
+}
+
+void AudioSystem::track(AudioSource& source) {
+    untrack(source);
+    playing_.push_back(&source);
+}
+
+void AudioSystem::untrack(const AudioSource& source) {
+    std::erase_if(playing_, [&](const auto& ref) { return !ref || ref.get() == &source; });
+}
+
 const AudioClip* AudioSystem::clip(std::string_view name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) it = clips_.emplace(std::string(name), load(name)).first;

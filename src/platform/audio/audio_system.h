@@ -15,6 +15,10 @@ namespace sky {
 class AudioSource;
 class Time;
 
+// What a sound is, for its own volume: the clip "music" and clips under "music/" are music,
+// every other clip an effect.
+enum class SoundKind { Effects, Music };
+
 // Clips by name, the master volume and the backend. A name is one of the generated sounds
 // ("click" …) or a file under assets/audio/ without its extension ("music/skyline" reads
 // audio/music/skyline.wav or .ogg). Delayed plays count scaled game time.
@@ -28,6 +32,15 @@ public:
     AudioBackend& backend() { return *backend_; }
     float masterVolume() const { return master_; }
     void setMasterVolume(float volume);
+
+    // The player's volume of a kind of sound, 0 to 1, beneath the master volume (which the game
+    // uses to silence a paused scene); a change reaches the sounds that play.
+    static SoundKind kindOf(std::string_view clip);
+    float volume(SoundKind kind) const { return kindVolume_[int(kind)]; }
+    void setVolume(SoundKind kind, float volume);
+    // The sources whose voices a volume change updates; a source tracks itself while it plays.
+    void track(AudioSource& source);
+    void untrack(const AudioSource& source);
 
     // The clip of a name, made or read on first use; nullptr (logged once) when there is none.
     const AudioClip* clip(std::string_view name);
@@ -53,7 +66,9 @@ private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;  // null: none
     std::vector<Later> later_;
     std::vector<Later> dueNow_;
+    std::vector<ComponentRef<AudioSource>> playing_;
     float master_ = 1.0f;
+    float kindVolume_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace sky

@@ -7,7 +7,7 @@ namespace sky {
 VoiceId NullAudioBackend::play(const AudioClip& clip, const VoiceSettings& settings) {
     played_.push_back({clip.name, settings.volume, settings.pitch, settings.loop, master_, clock_});
     const VoiceId id = next_++;
-    voices_.push_back({id, clip.length(), 0.0f, settings});
+    voices_.push_back({id, &clip, clip.length(), 0.0f, settings});
     return id;
 }
 
@@ -33,6 +33,13 @@ bool NullAudioBackend::isPlaying(VoiceId voice) const {
 float NullAudioBackend::loudness(VoiceId voice) const {
     const Voice* v = find(voice);
     return v ? v->settings.volume * master_ : 0.0f;
+}
+
+float NullAudioBackend::loudnessOf(std::string_view clip) const {
+    float loudest = 0.0f;
+    for (const Voice& v : voices_)
+        if (v.clip->name == clip) loudest = std::max(loudest, loudness(v.id));
+    return loudest;
 }
 
 void NullAudioBackend::advance(float seconds) {

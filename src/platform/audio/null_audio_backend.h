@@ -35,11 +35,14 @@ public:
     int heardCount(std::string_view clip) const;
     // The loudness a playing voice has now (its volume times the master volume); 0 if stopped.
     float loudness(VoiceId voice) const;
+    // The loudness of the loudest voice playing a clip now; 0 if none plays it.
+    float loudnessOf(std::string_view clip) const;
     void clear() { played_.clear(); }
 
 private:
     struct Voice {
         VoiceId id;
+        const AudioClip* clip;
         float length;
         float position;
         VoiceSettings settings;

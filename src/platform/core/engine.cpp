@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/anim/tween_system.h"
 #include "platform/audio/audio_system.h"
@@ -42,6 +43,9 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     current_ = this;
     types_ = std::make_unique<TypeRegistry>();
     input_ = std::make_unique<Input>();
+    if (!settings_.dataDir.empty())
+        input_->bindings().load(
+            (std::filesystem::path(settings_.dataDir) / "bindings.json").string());
     physics_ = std::make_unique<PhysicsWorld>();
     prefs_ = std::make_unique<PreferenceStore>(settings_.dataDir);
     remoteSettings_ = std::make_unique<RemoteSettings>(settings_.dataDir);

@@ -11,6 +11,37 @@ namespace sky {
 
 namespace {
 
+std::string_view controlName(const GamepadBinding& b) {
+    using Source = GamepadBinding::Source;
+    constexpr std::string_view kButtons[] = {
+        "A", "B", "X", "Y", "Start", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+    switch (b.source) {
+        case Source::Button:
+            return kButtons[b.control];
+        case Source::TriggerPulled:
+            return b.control == int(GamepadAxis::RightTrigger) ? "right trigger" : "left trigger";
+        case Source::StickLeft:
+            return "left stick left";
+        case Source::StickRight:
+            return "left stick right";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string gamepadControlsOf(std::string_view key) {
+    std::string names;
+    for (const GamepadBinding& b : kGamepadBindings) {
+        if (b.key != key) continue;
+        if (!names.empty()) names += " / ";
+        names += controlName(b);
+    }
+    return names;
+}
+
+namespace {
+
 constexpr float kAxisRange = 32767.0f;
 
 struct ButtonName {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,10 @@ inline constexpr GamepadBinding kGamepadBindings[] = {
     {GamepadBinding::Source::Button, int(GamepadButton::DpadLeft), "left"},
     {GamepadBinding::Source::Button, int(GamepadButton::DpadRight), "right"},
 };
+
+// The pad's controls that hold `key`, as a player names them ("right trigger", "A", "D-pad up"),
+// joined by " / "; "" when no control holds it.
+std::string gamepadControlsOf(std::string_view key);
 
 // The connected game controllers, turned into held keys by kGamepadBindings, and their left
 // sticks into the desktop's simulated tilt. A key is held while any pad holds it, through the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace sky {
 
@@ -53,6 +54,25 @@ bool Input::getKeyUp(std::string_view name) const {
 
 void Input::setHeld(std::string_view name, bool held) {
     key(name).wanted = held;
+}
+
+void Input::setKeyboardKey(std::string_view key, bool down) {
+    const std::string name = canonical(key);
+    auto held = std::find_if(keyboardHolds_.begin(), keyboardHolds_.end(),
+                             [&](const auto& h) { return h.first == name; });
+    if (held != keyboardHolds_.end()) {
+        if (!held->second.empty()) setHeld(held->second, false);
+        keyboardHolds_.erase(held);
+    }
+    if (!down) return;
+    pressedKey_ = name;
+    const std::string action(bindings_.actionOf(name));
+    keyboardHolds_.emplace_back(name, action);
+    if (!action.empty()) setHeld(action, true);
+}
+
+std::string Input::takePressedKey() {
+    return std::exchange(pressedKey_, std::string());
 }
 
 void Input::tap(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_system.h"
+#include "platform/input/key_bindings.h"
 
 namespace sky {
 
@@ -26,6 +27,12 @@ public:
 
     // What the devices say is held now; takes effect at the next frame start.
     void setHeld(std::string_view name, bool held);
+    // A keyboard key as the player pressed it: it holds the game key it is bound to (see
+    // KeyBindings) until it is released, even if the bindings change meanwhile.
+    void setKeyboardKey(std::string_view key, bool down);
+    // The last keyboard key pressed since this was last asked, once; "" when none.
+    std::string takePressedKey();
+    KeyBindings& bindings() { return bindings_; }
     // Held for exactly one frame: down next frame, up the frame after.
     void tap(std::string_view name);
     // The touch-input rig: an on-screen button held down answers the key queries of its key,
@@ -93,6 +100,9 @@ private:
 
     std::vector<Key> keys_;
     std::vector<HeldAxis> axes_;
+    KeyBindings bindings_;
+    std::vector<std::pair<std::string, std::string>> keyboardHolds_;  // keyboard key, game key
+    std::string pressedKey_;
     glm::vec2 mouse_{0.0f}, pendingMouse_{0.0f};
     float scroll_ = 0.0f, pendingScroll_ = 0.0f;
     glm::vec3 acceleration_{0.0f, -1.0f, -kNeutralPitch};

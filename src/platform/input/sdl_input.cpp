@@ -33,7 +33,7 @@ bool feedSdlEvent(Input& input, const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) return true;
-            input.setHeld(sdlKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+            input.setKeyboardKey(sdlKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sky {
@@ -21,6 +22,9 @@ struct Bitmap {
 // A PNG, JPEG … file decoded to RGBA; an empty image (with the reason in `error`) when it cannot
 // be read.
 Bitmap loadBitmap(const std::string& path, std::string& error);
+// PNG or JPEG … bytes decoded to RGBA, refused (empty, with the reason) when a side is larger
+// than maxSide: the size is read from the header before any pixel is decoded.
+Bitmap decodeBitmap(std::string_view bytes, int maxSide, std::string& error);
 // False when the file cannot be written.
 bool writePng(const std::string& path, const Bitmap& image);
 

@@ -15,6 +15,7 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/runtime_sprites.h"
 #include "platform/render/shaders.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -90,6 +91,8 @@ UiPass::UiPass(Renderer& renderer, GlFlavour flavour) : renderer_(renderer), fon
 UiPass::~UiPass() {
     for (const auto& [name, texture] : sprites_)
         if (texture) glDeleteTextures(1, &texture);
+    for (const auto& [name, runtime] : runtimeTextures_)
+        glDeleteTextures(1, &runtime.texture);
     glDeleteTextures(1, &atlas_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -102,10 +105,22 @@ bool UiPass::ready(std::string& error) const {
     return error_.empty();
 }
 
-// Sprites load on first use from assets/textures/NAME.png; without one the image is a plain
+// Sprites the game made while running come first; the others load on first use from
+// assets/textures/NAME.png, and without one the image is a plain
 // rectangle in its colour.
 unsigned UiPass::sprite(const std::string& name) {
     if (name.empty()) return 0;
+    unsigned version = 0;
+    if (const Bitmap* image = runtimeSprite(name, version)) {
+        RuntimeTexture& slot = runtimeTextures_[name];
+        if (slot.version != version) {
+            if (slot.texture) glDeleteTextures(1, &slot.texture);
+            slot = {
+                makeTexture(image->width, image->height, image->rgba.data(), TextureKind::Sprite),
+                version};
+        }
+        return slot.texture;
+    }
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     const std::string path = Engine::current().settings().assetsDir + "/textures/" + name + ".png";
     unsigned texture = 0;

@@ -52,6 +52,11 @@ private:
     unsigned vao_ = 0, buffer_ = 0, atlas_ = 0;
     std::size_t capacity_ = 0;
     std::map<std::string, unsigned, std::less<>> sprites_;  // 0: no such sprite, drawn plain
+    struct RuntimeTexture {
+        unsigned texture = 0;
+        unsigned version = 0;
+    };
+    std::map<std::string, RuntimeTexture, std::less<>> runtimeTextures_;
 };
 
 }  // namespace sky

@@ -84,6 +84,16 @@ std::string TemplateLibrary::fileOf(std::string_view name) const {
     return dir_ + "/" + std::string(name) + ".json";
 }
 
+std::vector<std::string> TemplateLibrary::names() const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && exists(it->path().stem().string()))
+            found.push_back(it->path().stem().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 bool TemplateLibrary::exists(std::string_view name) const {
     const bool plain = !name.empty() && name.size() <= kMaxNameLength &&
                        name.find("..") == std::string_view::npos &&

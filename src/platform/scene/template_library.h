@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,8 @@ public:
     nlohmann::json get(std::string_view name);
     bool exists(std::string_view name) const;
     std::string fileOf(std::string_view name) const;
+    // Every template file's name, sorted; none when the folder cannot be read.
+    std::vector<std::string> names() const;
 
     // Longer names are no template's: a file system would refuse them anyway.
     static constexpr std::size_t kMaxNameLength = 200;

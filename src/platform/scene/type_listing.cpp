@@ -7,7 +7,9 @@
 
 #include "platform/scene/field_io.h"
 #include "platform/scene/scene_document.h"
+#include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/template_library.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -78,36 +80,62 @@ private:
     std::string& out_;
 };
 
+using TypeCounts = std::map<std::string, int, std::less<>>;
+
+void countCarriers(const SceneDocument& doc, TypeCounts& uses) {
+    for (const BuildNode& node : doc.nodes) {
+        std::set<std::string> carried;
+        for (const json& c : node.object.value("components", json::array()))
+            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                carried.insert(c["type"].get<std::string>());
+        for (const std::string& type : carried)
+            ++uses[type];
+    }
+}
+
 // How many objects of the shipped scenes carry each component type.
-std::map<std::string, int, std::less<>> objectsCarrying(SceneManager& scenes) {
-    std::map<std::string, int, std::less<>> uses;
-    for (const std::string& name : scenes.sceneNames()) {
-        SceneDocument doc = readSceneDocument(scenes.sceneFile(name), name, scenes.templates());
-        for (const BuildNode& node : doc.nodes) {
-            std::set<std::string> carried;
-            for (const json& c : node.object.value("components", json::array()))
-                if (c.is_object() && c.contains("type") && c["type"].is_string())
-                    carried.insert(c["type"].get<std::string>());
-            for (const std::string& type : carried)
-                ++uses[type];
+TypeCounts objectsCarrying(SceneManager& scenes) {
+    TypeCounts uses;
+    for (const std::string& name : scenes.sceneNames())
+        countCarriers(readSceneDocument(scenes.sceneFile(name), name, scenes.templates()), uses);
+    return uses;
+}
+
+// The same over the shipped templates, each expanded as one instance: what the game creates
+// from templates while it runs (a flying vehicle at take-off) is counted here.
+TypeCounts templateObjectsCarrying(TemplateLibrary& templates) {
+    TypeCounts uses;
+    for (const std::string& name : templates.names()) {
+        json instance = {{"objects", json::array({{{"template", name}}})}};
+        try {
+            countCarriers(
+                sceneDocumentFrom(std::move(instance), templates.fileOf(name), name, templates),
+                uses);
+        } catch (const SceneError&) {
+            // A broken template counts for nothing here; loading a scene that uses it says why.
         }
     }
     return uses;
 }
 
+int countOf(const TypeCounts& counts, std::string_view type) {
+    auto it = counts.find(type);
+    return it == counts.end() ? 0 : it->second;
+}
+
 }  // namespace
 
 std::string listComponentTypes(const TypeRegistry& types, SceneManager& scenes) {
-    const auto uses = objectsCarrying(scenes);
+    const TypeCounts uses = objectsCarrying(scenes);
+    const TypeCounts inTemplates = templateObjectsCarrying(scenes.templates());
     std::string out;
     for (std::string_view name : types.names()) {
         std::unique_ptr<Component> fresh = types.make(name);
         json defaults = json::object();
         FieldWriter writer(defaults, FieldWriter::Refs::Paths);
         fresh->describe(writer);
-        auto used = uses.find(name);
-        out += std::string(name) +
-               " used=" + std::to_string(used == uses.end() ? 0 : used->second) + "\n";
+        out += std::string(name) + " used=" + std::to_string(countOf(uses, name)) +
+               " templates=" + std::to_string(countOf(inTemplates, name)) + "\n";
         FieldLister lister(types, defaults, out);
         fresh->describe(lister);
     }

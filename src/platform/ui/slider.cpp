@@ -11,7 +11,7 @@ namespace sky {
 void Slider::describe(Fields& f) {
     Selectable::describe(f);
     f("minValue", minValue)("maxValue", maxValue)("value", value)("wholeNumbers", wholeNumbers);
-    f("fill", fill);
+    f("fill", fill)("onValueChanged", onValueChanged);
 }
 
 void Slider::setValue(float v) {
@@ -27,7 +27,11 @@ float Slider::normalizedValue() const {
 void Slider::follow(const PointerEvent& e) {
     if (!interactable || e.rect.width <= 0) return;
     const float t = std::clamp((e.position.x - e.rect.x) / e.rect.width, 0.0f, 1.0f);
+    const float before = value;
     setValue(minValue + (maxValue - minValue) * t);
+    if (value == before) return;
+    for (const Binding& b : onValueChanged)
+        invokeBinding(b);
 }
 
 }  // namespace sky

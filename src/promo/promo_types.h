@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sky {
+
+class TypeRegistry;
+
+void registerPromoTypes(TypeRegistry& types);
+
+}  // namespace sky
