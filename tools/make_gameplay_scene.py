@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Scifi Gameplay.json: the gameplay scene's services, vehicles, cameras and
-panels around the world template, and the career levels with their checkpoint rings
-(assets/templates/checkpoint_ring.json). Run after a change and commit the result.
+panels around the world template, the career levels with their checkpoint rings
+(assets/templates/checkpoint_ring.json), free ride's start points and circuit, and the tutorial
+with its guides' indicators and messages. Run after a change and commit the result.
 
-Rings must stay clear of the buildings of tools/make_world.py: the script flies every course as
+Rings must stay clear of the buildings of tools/make_world.py: the script flies every course
+(the career's, the free-ride circuit and the tutorial's ring) as
 the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
 building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
 a building."""
@@ -441,20 +443,30 @@ def flown(n, late=False):
     return _flights[n, late]
 
 
+def course_problems(name, rings, flights, boxes):
+    """What is wrong with one course: rings too near a building, and for each of its two flights
+    (on time, late) the rings missed and the closest pass of a building."""
+    problems = []
+    for k, ring in enumerate(rings):
+        if clearance(ring, boxes) < RING_CLEARANCE:
+            problems.append(f"{name} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
+    for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
+        flight = flights(late)
+        who = name + (f", reacting {LATE_REACTION} s late:" if late else ":")
+        problems += [f"{who} {p}" for p in flight.problems]
+        near, where, what = flight.closest
+        if near < room:
+            problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
+    return problems
+
+
 def check_courses():
     boxes = buildings()
     problems = []
     for n, (_, rings) in enumerate(COURSES, 1):
-        for k, ring in enumerate(rings):
-            if clearance(ring, boxes) < RING_CLEARANCE:
-                problems.append(f"level {n} ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building")
-        for late, room in ((False, FLY_CLEARANCE), (True, LATE_CLEARANCE)):
-            flight = flown(n, late)
-            who = f"level {n}" + (f", reacting {LATE_REACTION} s late:" if late else ":")
-            problems += [f"{who} {p}" for p in flight.problems]
-            near, where, what = flight.closest
-            if near < room:
-                problems.append(f"{who} the flown path passes {near:.1f} m from {what} at {list(where)}")
+        problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
+    problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
+    problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
     if problems:
         raise SystemExit("\n".join(problems))
 
@@ -527,7 +539,8 @@ def offscreen_marker():
     of view."""
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS],
+        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
+         + ["Modes/FreeMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
             rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
@@ -702,10 +715,10 @@ def controls():
            "children": [flight, convert_button(
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
-           + top_right_buttons()}
+           + top_right_buttons() + [jet_guide()]}
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
-            "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud()}
+            "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud() + [tutorial_count()]}
 
 
 def throttle_slider():
@@ -834,6 +847,7 @@ def panels():
         rate_card(),
         advert(),
         instruction_panel(),
+        *tutorial_panels(),
         {"template": "loading_panel", "name": "Loading", "active": False},
     ]}
 
@@ -869,9 +883,270 @@ def confetti(name, x):
 
 
 def takeoff_arrow():
-    """Free ride's guidance arrow, aimed at the take-off zone; shown by free ride."""
-    return {"name": "TakeoffArrow", "tag": "takeoffarrow", "active": False,
+    """Free ride's guidance arrow: found by its tag while free ride runs, then carried by the
+    flying vehicles' rig (the object tagged "jetCam") ahead of the vehicle, so it shows in flight
+    only."""
+    return {"name": "TakeoffArrow", "tag": "takeoffarrow", "position": FREE_ARROW_MOUNT,
             "components": [{"type": "myLookAt"}], "children": chevron()}
+
+
+# --- free ride -------------------------------------------------------------------------------
+# Five start points on roads across the map (x, z, heading), each a ride from a take-off pad.
+FREE_STARTS = [(-300, SKY, 90), (-630, -100, 0), (-700, HARB, 90), (500, -140, 0), (180, -100, 90)]
+# The air circuit round the city and the harbour (x, height, z), flown from the plaza's pad:
+# east off the pad, north up the city's east side, west along its north edge and over the
+# harbour, south over Tutorial Row and back east along the Skyway.
+FREE_TAKE_OFF = (350, -360, 90)
+FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
+                (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
+FREE_ARROW_MOUNT = [0, 2.2, 9]  # on the flight rig: above and ahead of the vehicle it follows
+_course_flights = {}
+
+
+def course_flight(start, rings, late=False):
+    """The flight of a course that is not a career level, laid out once."""
+    key = (start, tuple(rings), late)
+    if key not in _course_flights:
+        nearby = Nearby(buildings(), FLY_CLEARANCE)
+        _course_flights[key] = (fly(start, rings, nearby, LATE_REACTION, LATE_PASS_RADIUS) if late
+                                else fly(start, rings, nearby))
+    return _course_flights[key]
+
+
+def free_flight(late=False):
+    return course_flight(FREE_TAKE_OFF, FREE_CIRCUIT, late)
+
+
+def free_ride():
+    """The free-ride controller with its arrow, its start points and its circuit, every ring
+    hidden until a take-off."""
+    facings = free_flight().facings
+    rings = [dict(ring_at(k, FREE_CIRCUIT, facings[k]), active=False) for k in range(len(FREE_CIRCUIT))]
+    starts = [{"name": f"Start{i + 1}", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}
+              for i, (x, z, yaw) in enumerate(FREE_STARTS)]
+    mode = {"type": "FreeMode", "earning": "Controls/Earning", "controls": "Controls/MskControls",
+            "vehicles": BIKES, "randomPlayerSpawnPositions": [f"FreeRide/Starts/{s['name']}" for s in starts],
+            "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
+            "arrowRig": "JetCam"}
+    return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
+             "children": [takeoff_arrow()]},
+            {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
+                                              {"name": "Circuit", "children": rings}]})
+
+
+# --- the tutorial -------------------------------------------------------------------------------
+# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
+# straight ahead beyond the pad.
+TUTORIAL_START = (-630, -100, 0)
+TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
+TUTORIAL_RING = (-630, 22, 245)
+INDICATOR = "#ffd34f"
+GUIDE_TEXT = "#fff4c2"
+
+
+def tutorial_flight(late=False):
+    return course_flight(TUTORIAL_TAKE_OFF, [TUTORIAL_RING], late)
+
+
+# Where each taught control sits (anchor, centre, size) in the safe area of the HUD, and which
+# way its caption lies: towards the middle of the screen.
+GROUND_BUTTONS = "Controls/MskControls/TouchButtons"
+TAUGHT = {
+    "Race": ([1, 0], [-110, 130], [170, 170], "left"),
+    "Brake": ([1, 0], [-300, 100], [130, 130], "up-left"),
+    "Left": ([0, 0], [110, 110], [150, 150], "up-right"),
+    "Right": ([0, 0], [290, 110], [150, 150], "right"),
+    "Nitro": ([1, 0], [-110, 300], [110, 110], "left"),
+    "Earning": ([0, 1], [130, -48], [220, 64], "down-right"),
+    "Pause": ([1, 1], [-75, -48], [110, 64], "down-left"),
+    "Reset": ([0, 0], [110, 290], [110, 110], "right"),
+    "Fly": ([1, 0], [-110, FLY_Y], [170, 90], "left"),
+    "Count": ([0.5, 1], [0, -48], [300, 64], "down"),
+    "Lift": ([1, 0], [-110, 260], [150, 150], "left"),
+    "Dive": ([1, 0], [-110, 90], [130, 130], "left"),
+    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up-right"),
+    "TiltRight": ([0, 0], [290, 110], [150, 150], "right"),
+    "Ride": ([1, 1], [-110, -RIDE_TOP - 45], [170, 90], "left"),
+}
+CAPTION_SIZE = [420, 96]
+CAPTION_GAP = 24
+
+
+def caption_at(side, size):
+    """Beside the control ("left", "right"), or above or below it ("up", "down") with the
+    caption reaching from the control's edge towards the middle ("-left": leftwards)."""
+    w, h = size
+    cw, ch = CAPTION_SIZE
+    along = {"left": -(cw - w) / 2, "right": (cw - w) / 2, "": 0}
+    way, _, reach = side.partition("-")
+    return {"left": [-(w + cw) / 2 - CAPTION_GAP, 0], "right": [(w + cw) / 2 + CAPTION_GAP, 0],
+            "up": [along[reach], (h + ch) / 2 + CAPTION_GAP],
+            "down": [along[reach], -(h + ch) / 2 - CAPTION_GAP]}[way]
+
+
+def indicator(control, caption, calls):
+    """A glowing frame over a taught control that pulses and takes the tap, with its caption
+    on a dark card beside it."""
+    anchor, centre, (w, h), side = TAUGHT[control]
+    pad = 26
+    return {"name": f"{control}Indicator", "active": False, "components": [
+        rect(anchorMin=anchor, anchorMax=anchor, anchoredPosition=centre, sizeDelta=[w + pad, h + pad]),
+        {"type": "Image", "color": [1.0, 0.83, 0.31, 0.38]},
+        {"type": "Button", "onClick": calls},
+        {"type": "BubbleFast"}],
+        "children": [
+            {"name": "Caption", "components": [
+                rect(anchoredPosition=caption_at(side, (w + pad, h + pad)), sizeDelta=CAPTION_SIZE),
+                {"type": "Image", "color": [0.03, 0.03, 0.1, 0.92], "raycastTarget": False}],
+             "children": [{"name": "Text", "components": [
+                 rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, -12]),
+                 hud_text(caption, 30, GUIDE_TEXT)]}]}]}
+
+
+def guide_message(name, title, body, button_text, calls):
+    """The message that ends a guide: a card in the middle with its button."""
+    return {"name": name, "active": False, "components": [
+        rect(sizeDelta=[760, 330]), {"type": "Image", "color": [0.04, 0.05, 0.14, 0.96]}],
+        "children": [
+            {"name": "Glow", "components": [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 6]),
+                                            {"type": "Image", "color": INDICATOR, "raycastTarget": False}]},
+            {"name": "Title", "components": [rect(anchoredPosition=[0, 110], sizeDelta=[700, 56]),
+                                             hud_text(title, 44, INDICATOR)]},
+            {"name": "Body", "components": [rect(anchoredPosition=[0, 20], sizeDelta=[700, 120]),
+                                            hud_text(body, 30, GUIDE_TEXT)]},
+            button("Ok", button_text, [0, -110], calls, size=[260, 76])]}
+
+
+def dimmer(name, active=True):
+    """The guide's dimming background: blocks taps on everything but the highlighted control."""
+    return {"name": name, "active": active,
+            "components": [full_rect(), {"type": "Image", "color": [0.0, 0.0, 0.05, 0.5]}]}
+
+
+GROUND_STEPS = [  # control, the guide's fields, caption, the tap's handler
+    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "Hold GO to ride forward", "hideRaceIndicator"),
+    ("Brake", "_brake", "_brakeIndicator", f"{GROUND_BUTTONS}/Brake", "BRAKE slows you down", "hideBrakeIndicator"),
+    ("Left", "_left", "_leftButtonIndicator", f"{GROUND_BUTTONS}/Left", "Steer left", "hideLeftIndicator"),
+    ("Right", "_right", "_rightButtonIndicator", f"{GROUND_BUTTONS}/Right", "Steer right", "hideRightIndicator"),
+    ("Nitro", "_nitro", "_nitroIndicator", f"{GROUND_BUTTONS}/Nitro", "N2O: a burst of speed", "hideNitroIndicator"),
+    ("Earning", "_earning", "_earningIndicator", "Controls/Earning", "Your XP: stunts and coins add to it",
+     "hideEarningIndicator"),
+    ("Pause", "_pauseBtn", "_pauseBtnIndicator", "Controls/MskControls/Pause", "Pause the ride", "hidePauseIndicator"),
+    ("Reset", "_resetBtn", "_resetBtnIndicator", "Controls/MskControls/Reset", "RESET puts the bike back on its wheels",
+     "hideResetButtonIndicator"),
+    ("Fly", "_JetBtn", "_JetBtnIndicator", "Controls/MskControls/Convert", "FLY turns the bike into a jet above speed 30",
+     "hideJetControlIndicator"),
+    ("Count", "_checkpointsCountUI", "_checkpointsUIndicator", "Controls/TutorialCount", "Rings flown through",
+     "hideCheckpointCountIndicator"),
+]
+JET_STEPS = [
+    ("Lift", "_takeOffJet", "_takeOffJetIndicator", "Controls/JetControls/Flight/Lift", "UP lifts the nose: climb",
+     "hideJetLiftIndicator"),
+    ("Dive", "_landJet", "_landJetIndicator", "Controls/JetControls/Flight/Dive", "DOWN dips the nose: descend",
+     "hideLandIndicator"),
+    ("TiltLeft", "_leftTilt", "_leftTiltIndicator", "Controls/JetControls/Flight/TiltLeft", "Bank and turn left",
+     "hideJetLeftTiltIndicator"),
+    ("TiltRight", "_rightTilt", "_rightTiltIndicator", "Controls/JetControls/Flight/TiltRight", "Bank and turn right",
+     "hideJetRightTiltIndicator"),
+    ("Count", "_checkpointsCountUI", "_checkpointsUIndicator", "Controls/TutorialCount", "Rings flown through",
+     "hideCheckpointCountIndicator"),
+    ("Earning", "_earning", "_earningIndicator", "Controls/Earning", "Your XP", "hideEarningIndicator"),
+    ("Pause", "_pauseBtn", "_pauseBtnIndicator", "Controls/JetControls/Pause", "Pause the flight", "hidePauseIndicator"),
+    ("Ride", "_mskBtn", "_mskBtnIndicator", "Controls/JetControls/ToBike", "RIDE turns the jet back into the bike",
+     "hideGroundControlIndicator"),
+]
+TUTORIAL = "Modes/TutorialMode"
+JET_GUIDE = "Controls/JetControls/Guide"
+
+
+def ground_guide_canvas():
+    """The ground guide's dimmer, indicators and closing message, over the HUD."""
+    return {"name": "TutorialGuide", "components": [{"type": "Canvas", "sortOrder": -1, "safeArea": True}],
+            "children": [dimmer("Dim", active=False)] + [
+                indicator(control, caption, [call(handler, TUTORIAL)])
+                for control, _, _, _, caption, handler in GROUND_STEPS] + [
+                guide_message("Message", "READY TO RIDE",
+                              "Ride up Tutorial Row onto the glowing pad to take off,\n"
+                              "then fly through the orange ring beyond it.", "LET'S GO",
+                              [call("tutorialMessageHide", TUTORIAL)])]}
+
+
+def ground_guide():
+    fields = {"type": "Tutorial", "enabled": False, "_mskControls": "Controls/MskControls",
+              "_jetUI": "Controls/JetControls", "gm": "GameManager", "_tutorialBG": "TutorialGuide/Dim",
+              "_message": "TutorialGuide/Message"}
+    for control, field, indicator_field, path, _, _ in GROUND_STEPS:
+        fields[field] = path
+        fields[indicator_field] = f"TutorialGuide/{control}Indicator"
+    return fields
+
+
+def jet_guide():
+    """Last among the flying controls, so that its overlay lies over them; active with them."""
+    fields = {"type": "JetControlTutorial", "skipButton": f"{JET_GUIDE}/Overlay/Skip",
+              "_tutorialGuideMessage": f"{JET_GUIDE}/Overlay/Message", "gm": "GameManager",
+              "_tutorialBG": f"{JET_GUIDE}/Overlay/Dim", "_audioSource": JET_GUIDE, "blackScreen": "TakeOffFade/Black"}
+    for control, field, indicator_field, path, _, _ in JET_STEPS:
+        fields[field] = path
+        fields[indicator_field] = f"{JET_GUIDE}/Overlay/{control}Indicator"
+    skip = {"template": "ui_button", "name": "Skip", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -96], sizeDelta=[300, 64]),
+        {"type": "Button", "onClick": [call("skipTutorial", JET_GUIDE)]}],
+        "children": [label("SKIP TUTORIAL", fontSize=28)]}
+    overlay = {"name": "Overlay", "active": False, "components": [full_rect()], "children": [dimmer("Dim")] + [
+        indicator(control, caption, [call(handler, JET_GUIDE)]) for control, _, _, _, caption, handler in JET_STEPS] + [
+        guide_message("Message", "YOU'RE FLYING", "Fly straight on through the orange ring ahead\n"
+                      "to finish the tutorial.", "FLY ON", [call("hideTutorialGuideAfterJet", JET_GUIDE)]), skip]}
+    return {"name": "Guide", "components": [full_rect(), fields,
+                                            {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
+            "children": [overlay]}
+
+
+def tutorial_count():
+    """The tutorial's own ring counter at the top centre; the career's counter stays its own."""
+    return {"name": "TutorialCount", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -16], sizeDelta=[300, 64]),
+        {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [full_rect(), hud_text("CheckPoint 0 / 1", 32, "#ff8a2a")]}]}
+
+
+def tutorial_panels():
+    briefing_card = {"template": "ui_panel", "name": "TutorialBriefing", "active": False, "children": [
+        panel_box(),
+        {"name": "Title", "components": [rect(anchoredPosition=[0, 120], sizeDelta=[480, 50]),
+                                         {"type": "Text", "text": "WELCOME, RIDER", "fontSize": 42}]},
+        {"name": "Body", "components": [rect(anchoredPosition=[0, 20], sizeDelta=[470, 130]),
+                                        {"type": "Text", "fontSize": 26, "raycastTarget": False,
+                                         "text": "Learn the controls one at a time:\ntap each glowing one as it shows.\n"
+                                                 "Then take off and fly through the ring."}]},
+        panel_button("Ok", "START", -110, [call("closeInstructionPanel", TUTORIAL)])]}
+    complete = panel("TutorialComplete", "TUTORIAL COMPLETE", [
+        {"name": "Earned", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[400, 40]),
+                                          {"type": "Text", "text": f"+{250} XP", "fontSize": 38, "color": "#ffd34f",
+                                           "raycastTarget": False}]},
+        panel_button("Next", "Garage", 20, [call("Next")]),
+        panel_button("MainMenu", "Main Menu", -60, [call("mainMenu")])], title_color="#7dff6a",
+        dim=[0.01, 0.02, 0.07, 0.3])
+    alert = {"name": "TutorialAlert", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[700, 80]),
+        {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [full_rect(), hud_text("", 30, GUIDE_TEXT)]}]}
+    return [briefing_card, complete, alert]
+
+
+def tutorial_mode():
+    """The tutorial's controller with its ground guide, its start point and its ring, which show
+    in the tutorial only; the ring stays shown, so a second pass counts again."""
+    x, z, yaw = TUTORIAL_START
+    mode = {"type": "TutorialMode", "_tutorialInstructions": TUTORIAL, "alertMessage": "Panels/TutorialAlert",
+            "totalEarningUi": "Controls/Earning", "extraStunts": "GroundStunts", "mskBike": BIKES[0],
+            "tutorialCompletePanel": "Panels/TutorialComplete", "checkpontCountUiImage": "Controls/TutorialCount",
+            "spawnPosition": f"{TUTORIAL}/Start", "instructionPanel": "Panels/TutorialBriefing",
+            "carCamera": "CameraRig", "vehicles": BIKES}
+    ring = dict(ring_at(0, [TUTORIAL_RING], tutorial_flight().facings[0]), name="Checkpoint", active=True)
+    return {"name": "TutorialMode", "tag": "tutorialMode", "active": False, "components": [
+                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
+            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring]}
 
 
 def scene():
@@ -900,19 +1175,20 @@ def scene():
                  "mskBikes": BIKES, "jetBikes": JETS},
                 {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.45}]},
             {"name": "Modes", "children": [
-                {"name": "TutorialMode", "tag": "tutorialMode", "active": False},
-                {"name": "FreeMode", "tag": "freeMode", "active": False},
+                tutorial_mode(),
+                free_ride()[0],
                 {"name": "CareerMode", "tag": "careerMode", "active": False,
                  "components": [career_mode()]}]},
             {"template": "scifi_world"},
             # The stunt rings over the roads gather here; career shows them.
             {"name": "GroundStunts", "active": False},
             career_levels(),
+            free_ride()[1],
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
             vehicles("Jet", JETS, guidance()),
-            takeoff_arrow(),
         ] + cameras() + [
             controls(),
+            ground_guide_canvas(),
             panels(),
             flash(),
             {"template": "fade_screen", "name": "FadeScreen"},

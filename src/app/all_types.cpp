@@ -8,6 +8,7 @@
 #include "menus/menus_types.h"
 #include "platform/platform_types.h"
 #include "promo/promo_types.h"
+#include "tutorial/tutorial_types.h"
 
 namespace sky {
 
@@ -20,6 +21,7 @@ void registerAllTypes(TypeRegistry& types) {
     registerGarageTypes(types);
     registerMenusTypes(types);
     registerPromoTypes(types);
+    registerTutorialTypes(types);
 }
 
 }  // namespace sky

@@ -73,4 +73,13 @@ bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward) {
     });
 }
 
+bool recordTutorialCompleted(PreferenceStore& store, int reward) {
+    return store.update([reward](Transaction& t) {
+        if (t.getInt(prefkeys::Tutorial, 0) != 0) return false;
+        t.setInt(prefkeys::Tutorial, 1);
+        add(t, reward);
+        return true;
+    });
+}
+
 }  // namespace sky

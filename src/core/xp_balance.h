@@ -30,4 +30,9 @@ std::string formatXp(int balance);
 // Both are committed together. True when the progress rose.
 bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward);
 
+// The tutorial completed: while "Tutorial" is still 0 it becomes 1 and `reward` is added, both
+// committed together, so the reward is paid once however often the tutorial is finished. True
+// when paid.
+bool recordTutorialCompleted(PreferenceStore& store, int reward);
+
 }  // namespace sky

@@ -5,6 +5,7 @@
 
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
+#include "flight/take_off_steps.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
@@ -26,26 +27,6 @@ namespace keys = prefkeys;
 
 PreferenceStore& prefs() {
     return Engine::current().prefs();
-}
-
-void show(const ObjectRef& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-GameObject* childOf(GameObject* parent, int i) {
-    return parent && i >= 0 && std::size_t(i) < parent->childCount() ? parent->child(i) : nullptr;
-}
-
-// The displays keep their text on their first child.
-void setChildText(const ObjectRef& display, const std::string& text) {
-    if (GameObject* holder = childOf(display.get(), 0))
-        if (Text* t = holder->getComponent<Text>()) t->text = text;
-}
-
-// Entry `i` of an array the scene fills, or nothing when the scene has no such entry.
-template <class T>
-const T* entry(const std::vector<T>& items, int i) {
-    return i >= 0 && std::size_t(i) < items.size() ? &items[i] : nullptr;
 }
 
 int selectedVehicle() {
@@ -120,10 +101,7 @@ void CareerMode::spawnPlayerVehicle() {
             const MotorbikeController* rider = v.getComponent<MotorbikeController>();
             camera->setTarget(*vehicle, rider ? rider->cameraViewPoints : std::vector<ObjectRef>{});
         }
-        if (GameObject* p = startPoint()) {
-            v.transform().setPosition(p->transform().position());
-            v.transform().setRotation(p->transform().rotation());
-        }
+        if (GameObject* p = startPoint()) placeAt(v, *p);
         v.setActive(true);
     }
     arrow = Engine::current().findWithTag("arrow");

@@ -41,10 +41,6 @@ void setMasterVolume(float volume) {
     engine().audio().setMasterVolume(volume);
 }
 
-void show(const ObjectRef& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 void showChild(GameObject& object, std::size_t index, bool shown) {
     if (index < object.childCount()) object.child(index)->setActive(shown);
 }

@@ -7,6 +7,7 @@
 #include "gameplay/checkpoint.h"
 #include "gameplay/checkpoint_controller.h"
 #include "gameplay/convert_button_look.h"
+#include "gameplay/free_mode.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/ignore.h"
@@ -15,6 +16,7 @@
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/tutorial_mode.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -29,6 +31,8 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<CheckpointController>("CheckpointController");
     types.add<LookAtTargetController>("LookAtTargetController");
     types.add<CareerMode>("CareerMode");
+    types.add<FreeMode>("FreeMode");
+    types.add<TutorialMode>("TutorialMode");
     types.add<CameraMount>("CameraMount");
     types.add<BalanceDisplay>("BalanceDisplay");
     types.add<SpeedReadout>("SpeedReadout");

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
 namespace sky {
 
 class GameObject;
@@ -22,5 +27,18 @@ protected:
 
 // The mode controller among an object's components, or nullptr.
 ModeController* modeControllerOn(GameObject* object);
+
+// Small steps the mode controllers share on the objects the scene gives them; each does nothing
+// where the scene left the reference empty.
+void show(const ObjectRef& object, bool shown);
+GameObject* childOf(GameObject* parent, int i);
+// The displays keep their text on their first child.
+void setChildText(const ObjectRef& display, const std::string& text);
+
+// Entry `i` of an array the scene fills, or nothing when the scene has no such entry.
+template <class T>
+const T* entry(const std::vector<T>& items, int i) {
+    return i >= 0 && std::size_t(i) < items.size() ? &items[i] : nullptr;
+}
 
 }  // namespace sky
