@@ -42,15 +42,6 @@ struct World {
     Engine engine;
 };
 
-// Runs whole frames for the benchmark and reports how many allocations each one made.
-void framesCountingAllocations(World& world, benchmark::State& state) {
-    long before = bench::allocationCount();
-    for (auto _ : state)
-        world.engine.frame(1.0f / 60.0f);
-    state.counters["allocations_per_frame"] =
-        double(bench::allocationCount() - before) / double(state.iterations());
-}
-
 // The update pass over 10,000 enabled components with trivial work.
 void BM_UpdateDispatch(benchmark::State& state) {
     World world(10000, 0);
@@ -65,7 +56,7 @@ BENCHMARK(BM_UpdateDispatch);
 // A whole frame of the same scene, physics steps and all phases included.
 void BM_WholeFrame(benchmark::State& state) {
     World world(10000, 0);
-    framesCountingAllocations(world, state);
+    bench::framesCountingAllocations(world.engine, state);
     state.counters["ns_per_component"] =
         benchmark::Counter(double(state.iterations()) * 10000,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -75,7 +66,7 @@ BENCHMARK(BM_WholeFrame);
 // 1,000 routines waking on scaled waits: waits must not allocate.
 void BM_RoutineWaits(benchmark::State& state) {
     World world(0, 1000);
-    framesCountingAllocations(world, state);
+    bench::framesCountingAllocations(world.engine, state);
 }
 BENCHMARK(BM_RoutineWaits);
 

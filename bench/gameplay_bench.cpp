@@ -26,11 +26,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     engine.input().setHeld("w", true);  // ride, so the bike and the camera move every frame
     for (int i = 0; i < 120; ++i)
         engine.frame(1.0f / 60.0f);
-    long before = bench::allocationCount();
-    for (auto _ : state)
-        engine.frame(1.0f / 60.0f);
-    state.counters["allocations_per_frame"] =
-        double(bench::allocationCount() - before) / double(state.iterations());
+    bench::framesCountingAllocations(engine, state);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 

@@ -20,13 +20,7 @@ void menuFrame(benchmark::State& state, const char* scene) {
     engine->scenes().loadNow(scene);
     for (int i = 0; i < 300; ++i)  // past the fade and the first pulses and sweeps
         engine->frame(1.0f / 60.0f);
-    const long before = bench::allocationCount();
-    long frames = 0;
-    for (auto _ : state) {
-        engine->frame(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::framesCountingAllocations(*engine, state);
 }
 
 void BM_GarageShowroomFrame(benchmark::State& state) {

@@ -33,13 +33,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     engine->scenes().loadNow("Main Menu");
     for (int i = 0; i < 120; ++i)
         engine->frame(1.0f / 60.0f);
-    const long before = bench::allocationCount();
-    long frames = 0;
-    for (auto _ : state) {
-        engine->frame(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::framesCountingAllocations(*engine, state);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -42,12 +42,6 @@
 namespace sky::test {
 namespace {
 
-void walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
-    visit(o);
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        walk(*o.child(i), visit);
-}
-
 bool within(const GameObject* o, std::string_view rootName) {
     for (; o; o = o->parent())
         if (!o->parent()) return o->name() == rootName;

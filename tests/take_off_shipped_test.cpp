@@ -43,12 +43,6 @@
 namespace sky::test {
 namespace {
 
-void walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
-    visit(o);
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        walk(*o.child(i), visit);
-}
-
 class ShippedTakeOff : public ::testing::Test {
 protected:
     // Career level 1 with bike `vehicle` and part `part`, briefed and riding.

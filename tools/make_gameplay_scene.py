@@ -15,6 +15,7 @@ import os
 
 from make_flying_vehicles import AIRCRAFT_THROTTLE
 from make_menus import png
+from make_vehicles import part
 from take_off_scene import fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -181,11 +182,7 @@ def wings_animation():
 
 
 def glowing(name, mesh, position, scale, color, rotation=None):
-    o = {"name": name, "position": position, "scale": scale,
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color, "emission": color}]}
-    if rotation:
-        o["rotation"] = rotation
-    return o
+    return part(name, mesh, position, scale, color, color, rotation)
 
 
 def chevron():

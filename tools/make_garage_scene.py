@@ -14,6 +14,8 @@ import json
 import math
 import os
 
+from make_vehicles import DARK, METAL, part
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 # XP prices of vehicles 0 to 4 (vehicle 0 is free). A career level pays 300 to 399 XP, so the
@@ -44,22 +46,11 @@ CYAN, MAGENTA, AMBER = "#22e5ff", "#ff3fd0", "#ffb020"
 INK, PANEL = "#eaf8ff", [0.03, 0.05, 0.13, 0.82]
 # A button that cannot be pressed (Play for a vehicle not owned, a browse arrow at the end) fades.
 ASLEEP = [0.4, 0.4, 0.45, 0.9]
-DARK, METAL = [0.06, 0.06, 0.09], [0.35, 0.37, 0.45]
 
 
 def load_template(name):
     with open(os.path.join(ROOT, "templates", name + ".json")) as f:
         return json.load(f)
-
-
-def mesh(name, kind, position, scale, color, emission=None, rotation=None, **look):
-    renderer = {"type": "MeshRenderer", "mesh": kind, "color": color, **look}
-    if emission:
-        renderer["emission"] = emission
-    o = {"name": name, "position": position, "scale": scale, "components": [renderer]}
-    if rotation:
-        o["rotation"] = rotation
-    return o
 
 
 def spin(axis, seconds):
@@ -102,23 +93,23 @@ def accent(wings):
 
 def propeller(front, height, c):
     return {"name": "Propeller", "active": False, "position": [0, height, front], "children": [
-        mesh("Cowl", "cylinder", [0, 0, -0.02], [0.3, 0.06, 0.3], DARK, rotation=[90, 0, 0]),
-        mesh("Hub", "cone", [0, 0, 0.1], [0.2, 0.18, 0.2], c, c, rotation=[90, 0, 0]),
+        part("Cowl", "cylinder", [0, 0, -0.02], [0.3, 0.06, 0.3], DARK, rotation=[90, 0, 0]),
+        part("Hub", "cone", [0, 0, 0.1], [0.2, 0.18, 0.2], c, c, rotation=[90, 0, 0]),
         {"name": "Blades", "position": [0, 0, 0.06], "components": [spin("z", 0.25)], "children": [
-            mesh("BladeA", "box", [0, 0, 0], [1.3, 0.1, 0.03], METAL),
-            mesh("BladeB", "box", [0, 0, 0], [0.1, 1.3, 0.03], METAL),
-            mesh("Tips", "torus", [0, 0, 0], [1.32, 1.32, 0.2], c, c)]}]}
+            part("BladeA", "box", [0, 0, 0], [1.3, 0.1, 0.03], METAL),
+            part("BladeB", "box", [0, 0, 0], [0.1, 1.3, 0.03], METAL),
+            part("Tips", "torus", [0, 0, 0], [1.32, 1.32, 0.2], c, c)]}]}
 
 
 def rotor(top, c):
     return {"name": "Rotor", "active": False, "position": [0, top, -0.25], "children": [
-        mesh("Mast", "cylinder", [0, 0.18, 0], [0.08, 0.18, 0.08], METAL),
-        mesh("Hub", "sphere", [0, 0.38, 0], [0.2, 0.12, 0.2], c, c),
+        part("Mast", "cylinder", [0, 0.18, 0], [0.08, 0.18, 0.08], METAL),
+        part("Hub", "sphere", [0, 0.38, 0], [0.2, 0.12, 0.2], c, c),
         {"name": "Blades", "position": [0, 0.38, 0], "components": [spin("y", 0.6)], "children": [
-            mesh("BladeA", "box", [0, 0, 0], [3.2, 0.03, 0.16], METAL),
-            mesh("BladeB", "box", [0, 0, 0], [0.16, 0.03, 3.2], METAL),
-            mesh("TipA", "box", [1.55, 0, 0], [0.12, 0.04, 0.18], c, c),
-            mesh("TipB", "box", [-1.55, 0, 0], [0.12, 0.04, 0.18], c, c)]}]}
+            part("BladeA", "box", [0, 0, 0], [3.2, 0.03, 0.16], METAL),
+            part("BladeB", "box", [0, 0, 0], [0.16, 0.03, 3.2], METAL),
+            part("TipA", "box", [1.55, 0, 0], [0.12, 0.04, 0.18], c, c),
+            part("TipB", "box", [-1.55, 0, 0], [0.12, 0.04, 0.18], c, c)]}]}
 
 
 def showcase(index):
@@ -153,21 +144,21 @@ def showroom():
     return {"name": "Showroom", "children": [
         {"name": "Floor", "tag": "floor", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [60, 1, 60]}],
-         "children": [mesh("Look", "plane", [0, 0.5, 0], [60, 1, 60], [0.035, 0.04, 0.08],
+         "children": [part("Look", "plane", [0, 0.5, 0], [60, 1, 60], [0.035, 0.04, 0.08],
                            [0.0, 0.2, 0.3], texture="grid", textureTiling=[30, 30])]},
         {"name": "Turntable", "components": [spin("y", 30)], "children": [
-            mesh("Disc", "cylinder", [0, 0.05, 0], [5, 0.05, 5], [0.1, 0.11, 0.2], [0.02, 0.12, 0.2]),
-            mesh("Rim", "cylinder", [0, 0.04, 0], [5.3, 0.04, 5.3], [0.1, 0.85, 1.0],
+            part("Disc", "cylinder", [0, 0.05, 0], [5, 0.05, 5], [0.1, 0.11, 0.2], [0.02, 0.12, 0.2]),
+            part("Rim", "cylinder", [0, 0.04, 0], [5.3, 0.04, 5.3], [0.1, 0.85, 1.0],
                  [0.09, 0.6, 0.8]),
             {"name": "Vehicles", "children": [showcase(i) for i in range(5)]},
             {"name": "Focus", "position": [0, 1.0, 0]}]},
         # The lights over the turntable: a glowing ring lamp and a pool of light on the floor.
         {"name": "Lights", "children": [
-            mesh("RingLamp", "torus", [0, 5.2, 0], [6, 6, 2.5], [0.9, 0.95, 1], [0.7, 0.9, 1.0],
+            part("RingLamp", "torus", [0, 5.2, 0], [6, 6, 2.5], [0.9, 0.95, 1], [0.7, 0.9, 1.0],
                  rotation=[90, 0, 0]),
-            mesh("LampGlow", "cylinder", [0, 5.25, 0], [5.4, 0.02, 5.4], [0.3, 0.35, 0.5],
+            part("LampGlow", "cylinder", [0, 5.25, 0], [5.4, 0.02, 5.4], [0.3, 0.35, 0.5],
                  [0.25, 0.32, 0.45]),
-            mesh("FloorPool", "cylinder", [0, 0.005, 0], [8, 0.01, 8], [0.08, 0.1, 0.22],
+            part("FloorPool", "cylinder", [0, 0.005, 0], [8, 0.01, 8], [0.08, 0.1, 0.22],
                  [0.05, 0.1, 0.2])]},
         {"name": "Pillars", "children": [pillar(i) for i in range(6)]}]}
 

@@ -17,8 +17,8 @@ METAL = [0.35, 0.37, 0.45]
 RIDER = [0.1, 0.1, 0.14]
 
 
-def part(name, mesh, position, scale, color, emission=None, rotation=None):
-    renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color}
+def part(name, mesh, position, scale, color, emission=None, rotation=None, **look):
+    renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color, **look}
     if emission:
         renderer["emission"] = emission
     o = {"name": name, "position": position, "scale": scale, "components": [renderer]}

@@ -7,7 +7,7 @@ and the three assembly animations (disabled until a zone enables one)."""
 
 import math
 
-from make_vehicles import BIKES as BIKE_LOOKS, glow
+from make_vehicles import BIKES as BIKE_LOOKS, glow, part
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 WHITE = [1, 1, 1]
@@ -30,12 +30,7 @@ HELI_CAM_HEIGHT, HELI_CAM_DISTANCE = 4, 10
 
 
 def mesh(name, kind, position, scale, color, emission=None, rotation=None, active=True):
-    renderer = {"type": "MeshRenderer", "mesh": kind, "color": color}
-    if emission:
-        renderer["emission"] = emission
-    o = {"name": name, "position": position, "scale": scale, "components": [renderer]}
-    if rotation:
-        o["rotation"] = rotation
+    o = part(name, kind, position, scale, color, emission, rotation)
     if not active:
         o["active"] = False
     return o

@@ -17,6 +17,13 @@ class NullAudioBackend;
 
 namespace sky::test {
 
+// Visits an object and everything below it, parents before their children.
+inline void walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
+    visit(o);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        walk(*o.child(i), visit);
+}
+
 // A headless game for behaviour tests: an engine with every component type registered, a
 // fresh data folder, scenes built from fixture files or strings, frames stepped on demand, keys
 // held and tapped, and every log line captured.
