@@ -1,7 +1,9 @@
 #include "platform/time/routine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/core/logger.h"
@@ -17,6 +19,66 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
         return p.continuation;
     }
     return std::noop_coroutine();
+}
+
+namespace {
+
+// Freed frames kept by size, in steps of 64 bytes up to 4 KB, each list threaded through the
+// frames it keeps; larger frames go straight to the heap. Frames are never handed back, so the
+// pool holds as many as ever lived at once. Per thread, so that no lock is needed. The
+// sanitizer build takes every frame from the heap, to keep seeing a frame used after its end.
+class FramePool {
+public:
+    void* take(std::size_t size) {
+        if (!pooled(size)) return ::operator new(size);
+        Free*& head = lists_[bucket(size)];
+        if (!head) return ::operator new(roundUp(size));
+        Free* frame = head;
+        head = frame->next;
+        return frame;
+    }
+    void give(void* frame, std::size_t size) noexcept {
+        if (!pooled(size)) {
+            ::operator delete(frame);
+            return;
+        }
+        Free*& head = lists_[bucket(size)];
+        head = new (frame) Free{head};
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kLargest = 4096;
+    static std::size_t bucket(std::size_t size) { return (size + kStep - 1) / kStep; }
+    static std::size_t roundUp(std::size_t size) { return bucket(size) * kStep; }
+    static bool pooled(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        (void)size;
+        return false;
+#else
+        return size <= kLargest;
+#endif
+    }
+
+    Free* lists_[kLargest / kStep + 1] = {};
+};
+
+FramePool& framePool() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return framePool().take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    framePool().give(frame, size);
 }
 
 void Routine::promise_type::unhandled_exception() {
