@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
@@ -115,15 +116,18 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
     }
 }
 
-// A thumb that wanders and reacts late still gets through every course.
+// A thumb that wanders and reacts late still gets through every course, on the 250 XP a first
+// start grants: the towers it brushes cost it a few penalties, well under what a level pays.
 TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
     for (int seed : {1, 2, 3})
         for (int level = 1; level <= 15; ++level) {
-            GameRun r = run(kStraightIn + " --autoplay career:" + std::to_string(level) +
-                            " --bot-noise " + std::to_string(seed));
-            EXPECT_TRUE(std::regex_search(r.out, kCompleted))
+            GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                            std::to_string(level) + " --bot-noise " + std::to_string(seed));
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
                 << "level " << level << " seed " << seed << ":\n"
                 << r.out;
+            EXPECT_GE(std::stoi(m[2]), 200) << "level " << level << " seed " << seed;
         }
 }
 
@@ -137,6 +141,21 @@ TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     const std::string once = flown(" --bot-noise 7");
     EXPECT_EQ(flown(" --bot-noise 7"), once);
     EXPECT_NE(flown(""), once);
+}
+
+// Sent into the sea from a start on the Skyway, in the city and on the harbour road, the bike
+// rides off the shore without touching anything, and the water fails the level.
+TEST_F(BotRuns, TheWaterVariantRidesIntoTheSeaAndTheWaterFailsTheLevel) {
+    for (int level : {1, 5, 6}) {
+        GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                        std::to_string(level) + " --bot water");
+        EXPECT_EQ(r.status, 1) << level;
+        EXPECT_NE(
+            r.out.find("result: failed mode=career level=" + std::to_string(level) +
+                       " reason=\"the level failed: the vehicle fell into the water\" hits=0 "),
+            std::string::npos)
+            << r.out;
+    }
 }
 
 long framesRun(const std::string& out) {
@@ -163,8 +182,11 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--autoplay career:1 --bot-noise -1", "--bot-noise expects a whole number"},
         {"--autoplay career:1 --bot-noise 4294967296", "--bot-noise expects a whole number"},
         {"--autoplay career:1 --hold 0", "--hold expects a number of seconds above 0"},
-        {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
-        {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
+        {"--autoplay career:1 --bot sky", "--bot expects water"},
+        {"--autoplay career:1 --bot", "--bot needs a value"},
+        {"--bot-noise 3", "--bot-noise, --bot and --hold go with --autoplay"},
+        {"--hold 2 --frames 5", "--bot-noise, --bot and --hold go with --autoplay"},
+        {"--bot water --frames 5", "--bot-noise, --bot and --hold go with --autoplay"},
     };
     for (auto [args, message] : cases) {
         GameRun r = run(args);
@@ -194,6 +216,8 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     Engine& engine = game.engine();
     AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
+    // What a new player has: the hit costs some of it and the level goes on.
+    engine.prefs().setInt("TotalEarning", 250);
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
     GameObject* jet = nullptr;

@@ -8,6 +8,7 @@
 #include "core/preference_keys.h"
 #include "flight/helicopter_controller.h"
 #include "flight/plane_movement.h"
+#include "gameplay/deduction_count.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -17,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
@@ -82,6 +84,11 @@ constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
 constexpr double kGarageSettleSeconds = 0.5;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
+// --bot water looks this far round the bike, in these steps, for where the ground gives way to
+// the sea, and rides on past the shore; the way must be clear of scenery a bike's width across.
+constexpr int kSeaHeadings = 16;
+constexpr float kSeaSearchMetres = 400.0f, kSeaStepMetres = 4.0f, kPastShoreMetres = 30.0f;
+constexpr float kWayRadius = 0.8f, kWayHeight = 1.2f, kLookDownFrom = 30.0f;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -119,6 +126,11 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
 }
 
 }  // namespace
+
+std::optional<BotVariant> parseBotVariant(const std::string& name) {
+    if (name == "water") return BotVariant::Water;
+    return std::nullopt;
+}
 
 std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     const std::string prefix = "career:";
@@ -263,6 +275,51 @@ void AutoplayBot::rideToZone(int part) {
     const glm::vec3 side = from - along * glm::dot(from, along);
     const bool linedUp = glm::length(glm::vec2(side.x, side.z)) < box->size().x / 4;
     steerBikeTo(*bike, linedUp ? zone.position() : wayIn - along * kLineUpMetres, false);
+}
+
+void AutoplayBot::rideIntoWater(GameObject& bike) {
+    if (!sea_) sea_ = wayIntoWater(bike);
+    if (!sea_) return giveUp("no way from the start into the water");
+    steerBikeTo(bike, *sea_, false);
+}
+
+// Looks down at points further and further out in each direction: the first whose first hit
+// from above is the water is where the sea begins.
+std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const {
+    PhysicsWorld& physics = engine_.physics();
+    const glm::vec3 from = bike.transform().position() + glm::vec3(0, kWayHeight, 0);
+    std::optional<glm::vec3> best;
+    float nearest = kSeaSearchMetres;
+    for (int h = 0; h < kSeaHeadings; ++h) {
+        const float a = 2 * glm::pi<float>() * float(h) / kSeaHeadings;
+        const glm::vec3 way(std::sin(a), 0, std::cos(a));
+        for (float d = kSeaStepMetres; d < nearest; d += kSeaStepMetres) {
+            const glm::vec3 p = from + way * d;
+            const auto below = physics.raycast({p.x, kLookDownFrom, p.z}, {0, -1, 0},
+                                               2 * kLookDownFrom, kAllLayers, true);
+            if (!below || !below->gameObject->compareTag("water")) continue;
+            const auto blocked =
+                physics.sphereCast(from, kWayRadius, way, d, kAllLayers, false, &bike);
+            if (!blocked || blocked->gameObject->compareTag("floor")) {
+                nearest = d;
+                best = p + way * kPastShoreMetres;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+// Why the level failed, as the player's vehicles tell it.
+std::string AutoplayBot::failureReason() const {
+    for (GameObject* o : engine_.findAllWithTag("Player"))
+        if (const auto* penalties = o->getComponent<DeductionCount>()) {
+            if (penalties->fellInWater())
+                return "the level failed: the vehicle fell into the water";
+            if (penalties->penaltyUnpaid())
+                return "the level failed: a collision cost more XP than the balance held";
+        }
+    return "the level failed";
 }
 
 // Steers at the point with the race key held; to stop there it eases off and brakes in time.
@@ -481,8 +538,13 @@ void AutoplayBot::endFrame() {
                          " balance=" + std::to_string(balance));
         return;
     }
-    if (shown("Panels/Failed")) return giveUp("the level failed");
+    if (shown("Panels/Failed")) return giveUp(failureReason());
     if (tap("Panels/Instructions/Ok")) return;
+    if (plan_.variant == BotVariant::Water) {
+        if (GameObject* bike = engine_.find("Bikes/Bike0"); bike && bike->activeInHierarchy())
+            rideIntoWater(*bike);
+        return;
+    }
 
     GameObject* arrow = engine_.findWithTag("arrow");
     if (const int part = fittedPart(); part != kPartWings) {

@@ -18,9 +18,15 @@ class ContactCounter;
 class Engine;
 class GameObject;
 
+// What the bot does besides flying the course (--bot VARIANT): "water" rides the bike into the
+// sea, which fails the level.
+enum class BotVariant { Course, Water };
+std::optional<BotVariant> parseBotVariant(const std::string& name);
+
 // What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
 struct AutoplayPlan {
     int careerLevel = 0;
+    BotVariant variant = BotVariant::Course;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
     // for the same seed.
     std::optional<std::uint32_t> noiseSeed;
@@ -76,6 +82,11 @@ private:
     void pickLevel();
     void countContacts();
     void ride();
+    // --bot water: the nearest way off the ground into the sea that no scenery blocks, once,
+    // then the ride along it.
+    void rideIntoWater(GameObject& bike);
+    std::optional<glm::vec3> wayIntoWater(const GameObject& bike) const;
+    std::string failureReason() const;
     void fly(GameObject& jet, const GameObject& arrow);
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
     glm::vec2 aimError();
@@ -105,6 +116,8 @@ private:
     ComponentRef<ContactCounter> bikeContacts_;
     ComponentRef<ContactCounter> jetContacts_;
     ComponentRef<ContactCounter> formContacts_;
+    // Where --bot water rides to, once chosen.
+    std::optional<glm::vec3> sea_;
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
     int wantedPart_ = 0;

@@ -6,6 +6,7 @@
 
 #include "core/xp_balance.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/text.h"
 
@@ -18,6 +19,12 @@ int storedBalance() {
 }
 
 }  // namespace
+
+void showBalanceOn(const ObjectRef& display) {
+    GameObject* o = display.get();
+    if (!o || o->getComponent<BalanceDisplay>()) return;
+    if (Text* text = o->getComponentInChildren<Text>(true)) text->text = formatXp(storedBalance());
+}
 
 void BalanceDisplay::describe(Fields& f) {
     f("value", value)("gain", gain)("countSeconds", countSeconds);

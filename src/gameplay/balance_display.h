@@ -6,6 +6,10 @@ namespace sky {
 
 class Text;
 
+// Shows the stored balance on a display: a display carrying a BalanceDisplay counts up to it by
+// itself; any other shows it at once in the first text of its tree.
+void showBalanceOn(const ObjectRef& display);
+
 // The XP balance on the HUD. It follows the stored balance: when that changes, the shown value
 // counts to the new one over `countSeconds` of real time while `gain` counts up the change
 // beside it ("+350") and then fades.
