@@ -6,6 +6,7 @@
 #include <set>
 
 #include "flight/take_off_steps.h"
+#include "gameplay/balance_display.h"
 #include "gameplay/deduction_count.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/ignore.h"
@@ -357,6 +358,12 @@ TEST_F(ShippedScoring, ATowerCostsTenXpAndTheSeaFailsTheLevelAtHalfSpeed) {
     EXPECT_EQ(balance(), 240);
     EXPECT_TRUE(shown("Controls/Penalty"));
     EXPECT_EQ(game.component<Text>("Controls/Penalty/Amount").text, "10 XP");
+    // The balance counts down beside the pop-up, the loss in red.
+    game.seconds(1);
+    const Text& loss = game.component<Text>("Controls/Earning/Gain");
+    EXPECT_EQ(loss.text, "-10");
+    const Color lossColor = game.component<BalanceDisplay>("Controls/Earning").lossColor;
+    EXPECT_EQ((Color{loss.color.r, loss.color.g, loss.color.b, 1}), lossColor);
     bike().transform().setPosition({0, -10, -600});
     game.frames(3);
     EXPECT_TRUE(shown("Panels/Failed"));
