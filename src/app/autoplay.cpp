@@ -283,10 +283,20 @@ void AutoplayBot::rideIntoWater(GameObject& bike) {
     steerBikeTo(bike, *sea_, false);
 }
 
-// Looks down at points further and further out in each direction: the first whose first hit
-// from above is the water is where the sea begins.
+// Looks down at points further and further out in each direction: where the first hit from
+// above is the water, all the way on past the shore, the sea begins.
 std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const {
     PhysicsWorld& physics = engine_.physics();
+    auto seaBelow = [&](const glm::vec3& p) {
+        const auto below = physics.raycast({p.x, kLookDownFrom, p.z}, {0, -1, 0}, 2 * kLookDownFrom,
+                                           kAllLayers, true);
+        return below && below->gameObject->compareTag("water");
+    };
+    auto openSea = [&](const glm::vec3& shore, const glm::vec3& way) {
+        for (float d = 0; d <= kPastShoreMetres; d += kSeaStepMetres)
+            if (!seaBelow(shore + way * d)) return false;
+        return true;
+    };
     const glm::vec3 from = bike.transform().position() + glm::vec3(0, kWayHeight, 0);
     std::optional<glm::vec3> best;
     float nearest = kSeaSearchMetres;
@@ -294,15 +304,13 @@ std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const
         const float a = 2 * glm::pi<float>() * float(h) / kSeaHeadings;
         const glm::vec3 way(std::sin(a), 0, std::cos(a));
         for (float d = kSeaStepMetres; d < nearest; d += kSeaStepMetres) {
-            const glm::vec3 p = from + way * d;
-            const auto below = physics.raycast({p.x, kLookDownFrom, p.z}, {0, -1, 0},
-                                               2 * kLookDownFrom, kAllLayers, true);
-            if (!below || !below->gameObject->compareTag("water")) continue;
+            const glm::vec3 shore = from + way * d;
+            if (!openSea(shore, way)) continue;
             const auto blocked =
                 physics.sphereCast(from, kWayRadius, way, d, kAllLayers, false, &bike);
             if (!blocked || blocked->gameObject->compareTag("floor")) {
                 nearest = d;
-                best = p + way * kPastShoreMetres;
+                best = shore + way * kPastShoreMetres;
             }
             break;
         }
