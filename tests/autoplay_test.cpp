@@ -182,11 +182,11 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--autoplay career:1 --bot-noise -1", "--bot-noise expects a whole number"},
         {"--autoplay career:1 --bot-noise 4294967296", "--bot-noise expects a whole number"},
         {"--autoplay career:1 --hold 0", "--hold expects a number of seconds above 0"},
-        {"--autoplay career:1 --bot sky", "--bot expects water"},
-        {"--autoplay career:1 --bot", "--bot needs a value"},
-        {"--bot-noise 3", "--bot-noise, --bot and --hold go with --autoplay"},
-        {"--hold 2 --frames 5", "--bot-noise, --bot and --hold go with --autoplay"},
-        {"--bot water --frames 5", "--bot-noise, --bot and --hold go with --autoplay"},
+        {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
+        {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
+        {"--bot water", "--bot goes with --autoplay"},
+        {"--autoplay career:1 --bot sea", "--bot expects water"},
+        {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {
         GameRun r = run(args);

@@ -127,7 +127,7 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
 
 }  // namespace
 
-std::optional<BotVariant> parseBotVariant(const std::string& name) {
+std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "water") return BotVariant::Water;
     return std::nullopt;
 }

@@ -18,21 +18,24 @@ class ContactCounter;
 class Engine;
 class GameObject;
 
-// What the bot does besides flying the course (--bot VARIANT): "water" rides the bike into the
-// sea, which fails the level.
-enum class BotVariant { Course, Water };
-std::optional<BotVariant> parseBotVariant(const std::string& name);
+// How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
+enum class BotVariant {
+    Clean,
+    Water,  // it rides the bike off the nearest shore into the sea
+};
 
 // What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
 struct AutoplayPlan {
     int careerLevel = 0;
-    BotVariant variant = BotVariant::Course;
+    BotVariant variant = BotVariant::Clean;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
     // for the same seed.
     std::optional<std::uint32_t> noiseSeed;
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
+    // "water"; nothing for a name it does not know.
+    static std::optional<BotVariant> parseVariant(const std::string& name);
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode

@@ -112,7 +112,7 @@ std::string noiseSeed(const std::string& text, CommandLine& c) {
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!parseBotVariant(text)) return "expects water";
+    if (!AutoplayPlan::parseVariant(text)) return "expects water";
     c.bot = text;
     return "";
 }
@@ -159,8 +159,8 @@ const std::vector<Option>& options() {
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
-        {"--bot", "VARIANT", [](CommandLine& c, auto& v) { return botVariant(v, c); }},
         {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
+        {"--bot", "VARIANT", [](CommandLine& c, auto& v) { return botVariant(v, c); }},
         {"--print-scene", nullptr,
          [](CommandLine& c, auto&) {
              c.printScene = true;
@@ -200,11 +200,14 @@ const std::vector<Option>& options() {
 // Options that are each fine but cannot be given together.
 std::string conflict(const CommandLine& c) {
     if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
-    if ((c.botNoise || c.hold || !c.bot.empty()) && c.autoplay.empty())
-        return "--bot-noise, --bot and --hold go with --autoplay";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
+    if (!c.bot.empty() && c.autoplay.empty()) return "--bot goes with --autoplay";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
+    if ((c.botNoise || c.hold) && c.autoplay.empty())
+        return "--bot-noise and --hold go with --autoplay";
     return "";
 }
 
@@ -216,10 +219,9 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N [--bot-noise SEED] [--bot VARIANT] [--hold S]]\n"
-        "                [--validate-scenes] [--list-types] [--script FILE] [--verbose] [--size "
-        "WxH]\n"
-        "                [--safe-area L,T,R,B] [--promo-url URL]\n"
+        "                [--autoplay career:N [--bot-noise SEED] [--hold S] [--bot VARIANT]]\n"
+        "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
+        "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())
