@@ -162,9 +162,11 @@ protected:
             n += circuit().child(i)->activeSelf();
         return n;
     }
-    void takeOffAtThePlaza() {
-        bike().transform().setPosition({260, 0.6f, -360});
-        bike().transform().setEulerAngles({0, 90, 0});
+    void takeOffAtThePlaza() { takeOffFrom({260, 0.6f, -360}, 90); }
+    // Rides into the pad straight ahead until the take-off swaps the bike for its jet.
+    void takeOffFrom(glm::vec3 at, float heading) {
+        bike().transform().setPosition(at);
+        bike().transform().setEulerAngles({0, heading, 0});
         bike().getComponent<Rigidbody>()->setVelocity({});
         game.holdKey("w");
         for (int i = 0; i < 60 * 30 && bike().activeSelf(); ++i)
@@ -225,6 +227,34 @@ TEST_F(ShippedFree, TheBikeStartsOnARoadAndTheCircuitFollowsATakeOff) {
     EXPECT_EQ(ringsShown(), 0) << "the circuit's end shows nothing until the next take-off";
     EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), balance) << "rings pay nothing";
     EXPECT_FALSE(shown("Panels/Complete"));
+}
+
+// The plaza's pad is spent after its take-off: RIDE brings the bike down, and the pad on Tutorial
+// Row grows the wings on again and starts the circuit over at its first ring.
+TEST_F(ShippedFree, RideAndATakeOffAtAnotherPadStartTheCircuitAgain) {
+    start();
+    takeOffAtThePlaza();
+    GameObject* first = plane();
+    ASSERT_NE(first, nullptr);
+    game.seconds(2.5);
+    for (std::size_t k = 0; k < circuit().childCount(); ++k)
+        flyThrough(*first, *circuit().child(k));
+    ASSERT_EQ(ringsShown(), 0);
+    first->getComponent<Rigidbody>()->setKinematic(false);
+    game.click("Controls/JetControls/ToBike");
+    game.seconds(2.5);
+    ASSERT_TRUE(bike().activeSelf()) << "RIDE brings the bike back";
+
+    takeOffFrom({-630, 0.6f, 40}, 0);
+    GameObject* second = plane();
+    ASSERT_NE(second, nullptr) << "the second take-off makes a jet";
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(ringsShown(), 1);
+    EXPECT_TRUE(circuit().child(0)->activeSelf());
+    EXPECT_EQ(game.engine().findWithTag("takeoffarrow")->getComponent<myLookAt>()->target.get(),
+              circuit().child(0));
 }
 
 }  // namespace
