@@ -18,8 +18,11 @@ class ContactCounter;
 class Engine;
 class GameObject;
 
-// What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
+// What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
+// (two laps of the free-ride circuit), and how.
 struct AutoplayPlan {
+    enum class Mode { career, tutorial, free };
+    Mode mode = Mode::career;
     int careerLevel = 0;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
     // for the same seed.
@@ -27,6 +30,10 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
+    // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
+    std::string name() const;
+    // Game seconds after which the run gives up: free ride rides and flies two long laps.
+    double giveUpSeconds() const;
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode
@@ -39,7 +46,6 @@ struct AutoplayPlan {
 // away from a wall that held it ("escapes").
 class AutoplayBot : public EngineSystem {
 public:
-    static constexpr double kGiveUpSeconds = 300.0;
     static constexpr double kMaxReactionSeconds = 0.3;
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
@@ -60,6 +66,11 @@ public:
     int escapes() const { return escapes_; }
 
 private:
+    // The bot aims at the middle of the jet, which sits this far above its origin.
+    static constexpr float kJetMiddle = 0.85f;
+    // The garage's locks and buttons show their true state this long after it opens.
+    static constexpr double kGarageSettleSeconds = 0.5;
+
     // Keys for the stick: steering ("a", "d" or none) and pitch ("w", "s" or none).
     struct Stick {
         const char* steer = nullptr;
@@ -93,6 +104,17 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing() const;
+    // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
+    // to the pads and the flights.
+    void walkModeMenus(const std::string& scene);
+    void playTutorial();
+    void playFree();
+    bool tapGuide();
+    void rideToPad(GameObject& bike, const GameObject& pad);
+    void flyToLanding(GameObject& form, const GameObject& pad);
+    void countLaps();
+    const GameObject* freePad() const;
+    void aimAtPoint(GameObject& jet, const glm::vec3& point);
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -126,6 +148,13 @@ private:
     };
     std::array<Choice, 64> recent_{};
     std::size_t newest_ = 0;
+    // Free ride: the circuit's laps flown, the ring shown last frame, and the point of the way
+    // down to a pad that the jet flies at.
+    int laps_ = 0;
+    int ringShown_ = -1;
+    std::size_t waypoint_ = 0;
+    // Since when (unscaled) the mode selection shows.
+    double modePanelSince_ = -1.0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool finished_ = false;
