@@ -407,10 +407,12 @@ def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
     out = Flight()
     for k, ring in enumerate(rings):
         nearest, facing, t = math.inf, None, 0.0
+        # A far ring takes the time to fly there on top.
+        limit = LEG_SECONDS + math.dist(jet.p, ring) / CRUISE
         while True:
             t += STEP
-            if t > LEG_SECONDS:
-                out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
+            if t > limit:
+                out.problems.append(f"ring {k + 1} is not reached in {limit:.0f} s")
                 return out
             late.append(jet.stick_towards(ring))
             jet.step(*late.pop(0))
@@ -462,7 +464,9 @@ def check_courses():
     problems = []
     for n, (_, rings) in enumerate(COURSES, 1):
         problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
-    problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
+    for pad, start in FREE_TAKE_OFFS.items():
+        problems += course_problems(f"the free-ride circuit from {pad}", FREE_CIRCUIT,
+                                    lambda late, start=start: course_flight(start, FREE_CIRCUIT, late), boxes)
     problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
     if problems:
         raise SystemExit("\n".join(problems))
@@ -890,9 +894,12 @@ def takeoff_arrow():
 # --- free ride -------------------------------------------------------------------------------
 # Five start points on roads across the map (x, z, heading), each a ride from a take-off pad.
 FREE_STARTS = [(-300, SKY, 90), (-630, -100, 0), (-700, HARB, 90), (500, -140, 0), (180, -100, 90)]
-# The air circuit round the city and the harbour (x, height, z), flown from the plaza's pad:
-# east off the pad, north up the city's east side, west along its north edge and over the
-# harbour, south over Tutorial Row and back east along the Skyway.
+# The air circuit round the city and the harbour (x, height, z), laid as flown from the plaza's
+# pad: east off the pad, north up the city's east side, west along its north edge and over the
+# harbour, south over Tutorial Row and back east along the Skyway. It is checked as flown from
+# each pad a free-ride start can ride to: the plaza's from the Skyway, the city and (by air)
+# the harbour, Tutorial Row's from its own start; each pad takes off once, so a second lap
+# starts from the other.
 FREE_TAKE_OFF = (350, -360, 90)
 FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
                 (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
@@ -937,6 +944,7 @@ def free_ride():
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
 TUTORIAL_RING = (-630, 22, 245)
+FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
 
