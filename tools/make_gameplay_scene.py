@@ -989,12 +989,45 @@ def caption_at(side, size):
             "down": [along[reach], -(h + ch) / 2 - CAPTION_GAP]}[way]
 
 
-def indicator(control, caption, calls):
+# Where the chosen control scheme (the settings' wheel, stick or tilt) puts a taught ground
+# control elsewhere than the touch buttons do, and what the caption says there. Tilting has
+# nothing on screen to steer with: its indicator frames the scheme's hint and says what to do.
+STICK = ([0, 0], STEER_CENTRE, [STEER_SIZE, STEER_SIZE], "right")
+TILT_HINT = ([0, 0], [190, 80], [250, 56], "right")
+SCHEME_PLACES = {
+    "Race": {"Joystick": STICK + ("Push the stick up to ride forward",)},
+    "Brake": {"Joystick": STICK + ("Pull the stick down to brake",)},
+    "Left": {"SteeringWheel": STICK + ("Turn the wheel left to steer left",),
+             "Joystick": STICK + ("Push the stick left to steer left",),
+             "Tilt": TILT_HINT + ("Tilt the phone left to steer left",)},
+    "Right": {"SteeringWheel": STICK + ("Turn the wheel right to steer right",),
+              "Joystick": STICK + ("Push the stick right to steer right",),
+              "Tilt": TILT_HINT + ("Tilt the phone right to steer right",)},
+    "Nitro": {"Joystick": ([1, 0], [-120, 140], [150, 150], "left", "N2O: a burst of speed")},
+}
+SCHEMES = {"TouchButtons": "touchButtons", "Tilt": "tilt", "SteeringWheel": "steeringWheel",
+           "Joystick": "joystick"}
+
+
+def schemed_indicator(control, caption, calls):
+    """The indicator of a ground control, or where the control schemes place that control
+    differently, one indicator per scheme under a ControlSchemeView that shows the chosen one."""
+    if control not in SCHEME_PLACES:
+        return indicator(control, caption, calls)
+    base = f"TutorialGuide/{control}Indicator"
+    places = {scheme: SCHEME_PLACES[control].get(scheme, TAUGHT[control] + (caption,)) for scheme in SCHEMES}
+    view = dict({"type": "ControlSchemeView"}, **{field: f"{base}/{scheme}" for scheme, field in SCHEMES.items()})
+    return {"name": f"{control}Indicator", "active": False, "components": [full_rect(), view],
+            "children": [indicator(control, place[4], calls, place[:4], name=scheme)
+                         for scheme, place in places.items()]}
+
+
+def indicator(control, caption, calls, place=None, name=None):
     """A glowing frame over a taught control that pulses and takes the tap, with its caption
     on a dark card beside it."""
-    anchor, centre, (w, h), side = TAUGHT[control]
+    anchor, centre, (w, h), side = place or TAUGHT[control]
     pad = 26
-    return {"name": f"{control}Indicator", "active": False, "components": [
+    return {"name": name or f"{control}Indicator", "active": False, "components": [
         rect(anchorMin=anchor, anchorMax=anchor, anchoredPosition=centre, sizeDelta=[w + pad, h + pad]),
         {"type": "Image", "color": [1.0, 0.83, 0.31, 0.38]},
         {"type": "Button", "onClick": calls},
@@ -1068,7 +1101,7 @@ def ground_guide_canvas():
     """The ground guide's dimmer, indicators and closing message, over the HUD."""
     return {"name": "TutorialGuide", "components": [{"type": "Canvas", "sortOrder": -1, "safeArea": True}],
             "children": [dimmer("Dim", active=False)] + [
-                indicator(control, caption, [call(handler, TUTORIAL)])
+                schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
                               "Ride up Tutorial Row onto the glowing pad to take off,\n"

@@ -83,16 +83,18 @@ void AutoplayBot::walkModeMenus(const std::string& scene) {
     }
 }
 
-// Taps the control a guide points at, then its closing message.
+// Taps the control a guide points at, then its closing message. An indicator that differs by
+// control scheme shows the one of the chosen scheme among its children.
 bool AutoplayBot::tapGuide() {
     for (const std::string guide : kGuides) {
         GameObject* g = engine_.find(guide);
         if (!g || !g->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < g->childCount(); ++k) {
             const GameObject* step = g->child(k);
-            if (step->activeSelf() && endsWith(step->name(), "Indicator") &&
-                tapButton(step->path()))
-                return true;
+            if (!step->activeSelf() || !endsWith(step->name(), "Indicator")) continue;
+            if (tapButton(step->path())) return true;
+            for (std::size_t v = 0; v < step->childCount(); ++v)
+                if (step->child(v)->activeSelf() && tapButton(step->child(v)->path())) return true;
         }
         if (tapButton(guide + "/Message/Ok")) return true;
     }
