@@ -16,7 +16,7 @@ import os
 from make_flying_vehicles import AIRCRAFT_THROTTLE
 from make_menus import png
 from make_vehicles import part
-from take_off_scene import fitted as with_take_off
+from take_off_scene import HELIPAD as HELIPAD_AT, fitted as with_take_off
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 JETS = [f"Jets/Jet{i}" for i in range(5)]
@@ -468,6 +468,8 @@ def check_courses():
         problems += course_problems(f"the free-ride circuit from {pad}", FREE_CIRCUIT,
                                     lambda late, start=start: course_flight(start, FREE_CIRCUIT, late), boxes)
     problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
+    problems += [f"hover ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building"
+                 for k, ring in enumerate(HOVER_RINGS) if clearance(ring, boxes) < RING_CLEARANCE]
     if problems:
         raise SystemExit("\n".join(problems))
 
@@ -921,9 +923,46 @@ def free_flight(late=False):
     return course_flight(FREE_TAKE_OFF, FREE_CIRCUIT, late)
 
 
+# Beside the plaza's helipad, free ride's hover rings: a short climbing chain over the water
+# north of the pad, for the helicopter (which the circuit does not wait for) or anything else
+# that flies, shown one at a time while the arrow on the mast by the pad turns to the one due.
+# The chain runs once; it counts any collider that enters, and it pays nothing.
+HOVER_MAST = [436, 0, -318]
+HOVER_RINGS = [(420, 14, -272), (462, 22, -240), (424, 30, -205), (380, 38, -236)]
+HOVER_GREEN = [0.49, 1.0, 0.42]
+
+
+def hover_mast():
+    """The mast the hover rings' arrow turns on: a piece of the plaza that free ride builds from
+    its template (under the hidden `Templates`) when it starts."""
+    return {"name": "HoverMast", "position": HOVER_MAST, "children": [
+        part("Mast", "cylinder", [0, 4, 0], [0.5, 8, 0.5], [0.1, 0.11, 0.17]),
+        glowing("Band", "cylinder", [0, 6.5, 0], [0.6, 0.3, 0.6], HOVER_GREEN),
+        glowing("Cap", "sphere", [0, 8.2, 0], [0.9, 0.9, 0.9], HOVER_GREEN)]}
+
+
+def hover_rings():
+    base = "Modes/FreeMode/HoverRings"
+    rings = []
+    for k, at in enumerate(HOVER_RINGS):
+        came_from = HOVER_RINGS[k - 1] if k else (HELIPAD_AT[0], at[1], HELIPAD_AT[1])
+        rings.append({"name": f"Ring{k + 1}", "position": list(at), "rotation": heading(came_from, at),
+                      "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 4.5},
+                                     {"type": "Checkpoint"}],
+                      "children": [glowing("Glow", "torus", [0, 0, 0], [12, 12, 9], HOVER_GREEN)]})
+    arrow = {"name": "Arrow", "position": [HOVER_MAST[0], 10.5, HOVER_MAST[2]], "scale": [2, 2, 2],
+             "components": [{"type": "LookAtTargetController", "smooth": True, "damping": 3}],
+             "children": chevron()}
+    return {"name": "HoverRings", "components": [
+        {"type": "CheckpointController", "CheckpointsList": [f"{base}/{r['name']}" for r in rings],
+         "Arrow": f"{base}/Arrow"},
+        {"type": "GamePlayManager", "environmentTemplate": "Templates/HoverMast"}],
+        "children": rings + [arrow]}
+
+
 def free_ride():
-    """The free-ride controller with its arrow, its start points and its circuit, every ring
-    hidden until a take-off."""
+    """The free-ride controller with its arrow, its hover rings, its start points and its
+    circuit, every circuit ring hidden until a take-off."""
     facings = free_flight().facings
     rings = [dict(ring_at(k, FREE_CIRCUIT, facings[k]), active=False) for k in range(len(FREE_CIRCUIT))]
     starts = [{"name": f"Start{i + 1}", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}
@@ -933,7 +972,7 @@ def free_ride():
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
     return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
-             "children": [takeoff_arrow()]},
+             "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
 
@@ -1222,6 +1261,8 @@ def scene():
             {"name": "GroundStunts", "active": False},
             career_levels(),
             free_ride()[1],
+            # Objects copied while the scene runs; hidden themselves.
+            {"name": "Templates", "active": False, "children": [hover_mast()]},
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
             vehicles("Jet", JETS, guidance()),
         ] + cameras() + [
