@@ -47,6 +47,7 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
     GameRun prefs = play("--frames 1 --print-prefs");
     EXPECT_TRUE(found(prefs.out, "Tutorial=1\n")) << prefs.out;
     EXPECT_TRUE(found(prefs.out, "TotalEarning=500\n")) << prefs.out;
+    EXPECT_TRUE(found(prefs.out, "DefaultEarning=1\n")) << "the first start's 250";
 
     GameRun again = play("--autoplay tutorial");
     EXPECT_EQ(again.status, 1);

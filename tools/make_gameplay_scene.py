@@ -979,10 +979,11 @@ def free_ride():
 
 # --- the tutorial -------------------------------------------------------------------------------
 # The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad.
+# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
+# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 245)
+TUTORIAL_RING = (-630, 22, 390)
 FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
