@@ -30,6 +30,13 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
     std::filesystem::remove_all(dataDir);
     auto play = [&](const std::string& args) { return runGameIn(dataDir, "--headless " + args); };
 
+    GameRun early = play("--autoplay tutorial --seconds 2");
+    EXPECT_EQ(early.status, 1);
+    EXPECT_TRUE(found(early.out,
+                      "result: failed mode=tutorial reason=\"the run ended before the "
+                      "tutorial did\""))
+        << early.out;
+
     GameRun locked = play("--autoplay free");
     EXPECT_EQ(locked.status, 1);
     EXPECT_TRUE(found(locked.out,

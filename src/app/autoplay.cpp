@@ -142,6 +142,12 @@ std::string AutoplayPlan::name() const {
     return "mode=career level=" + std::to_string(careerLevel);
 }
 
+std::string AutoplayPlan::goal() const {
+    if (mode == Mode::tutorial) return "the tutorial";
+    if (mode == Mode::free) return "the second lap";
+    return "the level";
+}
+
 double AutoplayPlan::giveUpSeconds() const {
     return mode == Mode::free ? 600.0 : 300.0;
 }

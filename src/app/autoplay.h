@@ -32,6 +32,8 @@ struct AutoplayPlan {
     static std::optional<AutoplayPlan> parse(const std::string& text);
     // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
     std::string name() const;
+    // What the run plays to the end: "the level", "the tutorial" or "the second lap".
+    std::string goal() const;
     // Game seconds after which the run gives up: free ride rides and flies two long laps.
     double giveUpSeconds() const;
 };
@@ -56,6 +58,7 @@ public:
 
     void endFrame() override;
 
+    const AutoplayPlan& plan() const { return plan_; }
     // The result line is out.
     bool finished() const { return finished_; }
     int exitStatus() const { return succeeded_ ? 0 : 1; }
