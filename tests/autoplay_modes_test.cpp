@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "app/autoplay.h"
@@ -72,7 +74,7 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
 // Whichever start free ride draws, the bot gets to a pad: up Tutorial Row, along the Skyway,
 // from the city by its link road, and from the harbour (whose bridge a bike cannot climb) by
 // FLY and a landing on the Skyway. After the first lap it lands by the other pad, since the
-// first one is spent, and takes off there for the second.
+// first one is spent, and takes off there for the second; a wandering, late thumb too.
 TEST(AutoplayModes, FromEveryFreeRideStartTheBotFliesTwoLapsFromBothPads) {
     const std::size_t starts = [] {
         TestGame game;
@@ -81,29 +83,33 @@ TEST(AutoplayModes, FromEveryFreeRideStartTheBotFliesTwoLapsFromBothPads) {
         return game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions.size();
     }();
     ASSERT_EQ(starts, 5u);
-    for (std::size_t k = 0; k < starts; ++k) {
-        SCOPED_TRACE(k);
-        TestGame game;
-        Engine& engine = game.engine();
-        AutoplayBot bot(engine, *AutoplayPlan::parse("free"));
-        bot.prepare();
-        engine.addSystem(bot);
-        engine.scenes().loadNow(AutoplayBot::sceneToPlay());
-        game.frames(2);
-        const GameObject& start =
-            *game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions[k];
-        GameObject& bike = game.find("Bikes/Bike0");
-        bike.transform().setPosition(start.transform().position());
-        bike.transform().setRotation(start.transform().rotation());
-        for (int frame = 0; frame < 60 * 600 && !bot.finished(); ++frame)
-            game.frames(1);
-        EXPECT_TRUE(bot.finished());
-        EXPECT_EQ(bot.exitStatus(), 0);
-        EXPECT_EQ(bot.hits(), 0);
-        for (const char* pad : {"TakeOffPads/Plaza", "TakeOffPads/TutorialRow"})
-            EXPECT_FALSE(game.component<BoxCollider>(pad).enabled()) << pad << " took off";
-        engine.removeSystem(bot);
-    }
+    for (std::size_t k = 0; k < starts; ++k)
+        for (std::optional<std::uint32_t> noise :
+             {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(1)}) {
+            SCOPED_TRACE("start " + std::to_string(k) + (noise ? " with noise" : ""));
+            TestGame game;
+            Engine& engine = game.engine();
+            AutoplayPlan plan = *AutoplayPlan::parse("free");
+            plan.noiseSeed = noise;
+            AutoplayBot bot(engine, plan);
+            bot.prepare();
+            engine.addSystem(bot);
+            engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+            game.frames(2);
+            const GameObject& start =
+                *game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions[k];
+            GameObject& bike = game.find("Bikes/Bike0");
+            bike.transform().setPosition(start.transform().position());
+            bike.transform().setRotation(start.transform().rotation());
+            for (int frame = 0; frame < 60 * 600 && !bot.finished(); ++frame)
+                game.frames(1);
+            EXPECT_TRUE(bot.finished());
+            EXPECT_EQ(bot.exitStatus(), 0);
+            EXPECT_EQ(bot.hits(), 0);
+            for (const char* pad : {"TakeOffPads/Plaza", "TakeOffPads/TutorialRow"})
+                EXPECT_FALSE(game.component<BoxCollider>(pad).enabled()) << pad << " took off";
+            engine.removeSystem(bot);
+        }
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ private:
     void playFree();
     bool tapGuide();
     void rideToPad(GameObject& bike, const GameObject& pad);
+    bool joinRunwayLine(GameObject& bike, const GameObject& pad);
     void flyToLanding(GameObject& form, const GameObject& pad);
     void countLaps();
     const GameObject* freePad() const;

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 
@@ -23,14 +24,21 @@ constexpr const char* kRide = "Controls/JetControls/ToBike";
 constexpr int kLaps = 2;
 // A mode button the panel still shows switched off this long after it opened cannot be chosen.
 constexpr double kModePanelSeconds = 1.0;
-// The way down to a pad: over a point far out on the runway's line, then low over the road
-// before it, where RIDE drops the bike; lined up within these limits, else it goes round again.
-constexpr float kApproachMetres = 450.0f, kApproachHeight = 30.0f;
-constexpr float kDropMetres = 240.0f, kDropHeight = 16.0f;
-constexpr float kOverPointMetres = 40.0f, kLinedUpMetres = 6.0f, kLinedUpDegrees = 25.0f;
+// The way down to a pad: over a point far out on the runway's line, then along the line to low
+// over the road before the pad, where RIDE drops the bike; lined up within these limits, else it
+// goes round again. Low, since a bike that falls far lands sunk into the road, without grip.
+constexpr float kApproachMetres = 650.0f, kApproachHeight = 30.0f;
+constexpr float kDropMetres = 240.0f, kDropHeight = 6.0f;
+constexpr float kFinalLeadShare = 0.3f;
+constexpr glm::vec2 kFinalLeadMetres{30.0f, 100.0f};
+constexpr float kOverPointMetres = 40.0f, kLinedUpMetres = 5.0f, kLinedUpDegrees = 15.0f;
+constexpr float kDropWindowMetres = 60.0f;
 // From the city the bike rides to the link road and down it to the Skyway.
 constexpr glm::vec2 kCityLinkTop{250.0f, -100.0f}, kCityLinkFoot{250.0f, -330.0f};
 constexpr float kOnLinkMetres = 10.0f;
+// Off a runway's line by more than this, the bike first rides back onto it, at a point this far
+// ahead along it.
+constexpr float kOnLineMetres = 2.0f, kJoinLineMetres = 25.0f;
 
 struct PadGround {
     const char* pad;
@@ -53,6 +61,11 @@ bool over(const GameObject* ground, const glm::vec3& at) {
 bool spent(const GameObject& pad) {
     const auto* box = pad.getComponent<BoxCollider>();
     return !box || !box->enabled();
+}
+
+// Degrees from one heading on the map to another.
+float degreesOff(const glm::vec2& from, const glm::vec2& to) {
+    return glm::degrees(std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to)));
 }
 
 bool endsWith(const std::string& s, const std::string& end) {
@@ -198,44 +211,78 @@ void AutoplayBot::rideToPad(GameObject& bike, const GameObject& pad) {
         const glm::vec3 at = bike.transform().position();
         if (over(engine_.find("World/NeonCity/CityGround"), at) &&
             !over(engine_.find("World/Skyway/CityLink"), at)) {
+            // Slowed down for the turn onto the link.
             const bool onLink = std::abs(at.x - kCityLinkTop.x) < kOnLinkMetres;
             const glm::vec2 to = onLink ? kCityLinkFoot : kCityLinkTop;
-            return steerBikeTo(bike, {to.x, 0.0f, to.y}, false);
+            return steerBikeTo(bike, {to.x, 0.0f, to.y}, !onLink);
         }
         if (over(engine_.find("World/Skyway/CityLink"), at) && at.z > kCityLinkFoot.y)
             return steerBikeTo(bike, {kCityLinkFoot.x, 0.0f, kCityLinkFoot.y}, false);
+        if (joinRunwayLine(bike, pad)) return;
         return rideToZone(kPartWings);
     }
-    steerBikeTo(bike, pad.transform().position(), false);
+    if (!joinRunwayLine(bike, pad)) steerBikeTo(bike, pad.transform().position(), false);
 }
 
-// Out over the runway's line, then low along it towards the pad; lined up past the drop point it
-// presses RIDE, so that the bike lands on the road short of the pad.
+// A bike off the runway's line (landed askew, say) rides at a point on the line a little ahead
+// of it, slowed down to make the turn, and so comes onto the line heading along it; on the line
+// it is left to ride on.
+bool AutoplayBot::joinRunwayLine(GameObject& bike, const GameObject& pad) {
+    const Transform& runway = pad.transform();
+    const glm::vec3 along = runway.forward();
+    const glm::vec3 from = bike.transform().position() - runway.position();
+    const float ahead = glm::dot(from, along);
+    const glm::vec3 side = from - along * ahead;
+    if (glm::length(glm::vec2(side.x, side.z)) < kOnLineMetres) return false;
+    // Slowed down to the speed at which it can make that turn.
+    steerBikeTo(bike, runway.position() + along * (ahead + kJoinLineMetres), true);
+    return true;
+}
+
+// Out to a point far out on the runway's line, then along the line towards the pad, coming down
+// as it goes; lined up past the drop point (within a stretch after it) it presses RIDE, so that
+// the bike lands on the road short of the pad, else it goes round again.
 void AutoplayBot::flyToLanding(GameObject& form, const GameObject& pad) {
     // RIDE was pressed: the ground controls are back while the bike takes the jet's place.
     if (shown("Controls/MskControls")) return hold({});
     const Transform& runway = pad.transform();
     const glm::vec3 along = runway.forward();
-    const glm::vec3 points[] = {
-        runway.position() - along * kApproachMetres + glm::vec3(0, kApproachHeight, 0),
-        runway.position() - along * kDropMetres + glm::vec3(0, kDropHeight, 0)};
     const Transform& at = form.transform();
-    const glm::vec3 here = at.position();
-    const glm::vec3 to = points[waypoint_] - here;
-    if (waypoint_ == 0 && glm::length(glm::vec2(to.x, to.z)) < kOverPointMetres) waypoint_ = 1;
-    const glm::vec3 fromDrop = here - points[1];
-    if (waypoint_ == 1 && glm::dot(fromDrop, along) > 0) {
-        const glm::vec3 side = fromDrop - along * glm::dot(fromDrop, along);
-        const glm::vec2 heading(at.forward().x, at.forward().z);
-        const float off = glm::degrees(std::acos(glm::clamp(
-            glm::dot(glm::normalize(heading), glm::normalize(glm::vec2(along.x, along.z))), -1.0f,
-            1.0f)));
-        if (glm::length(glm::vec2(side.x, side.z)) < kLinedUpMetres && off < kLinedUpDegrees &&
-            tapButton(kRide))
-            return hold({});
-        waypoint_ = 0;
+    const glm::vec3 from = at.position() - runway.position();
+    const float ahead = glm::dot(from, along);
+    const glm::vec3 side = from - along * ahead;
+    const glm::vec3 approach =
+        runway.position() - along * kApproachMetres + glm::vec3(0, kApproachHeight, 0);
+    const glm::vec3 toApproach = approach - at.position();
+    if (waypoint_ == 0) {
+        if (glm::length(glm::vec2(toApproach.x, toApproach.z)) < kOverPointMetres) waypoint_ = 1;
+        return aimAtPoint(form, approach);
     }
-    aimAtPoint(form, points[waypoint_]);
+    if (ahead > -kDropMetres) {
+        // The bike goes on the way the jet moves: nose and path both along the road.
+        const auto* body = form.getComponent<Rigidbody>();
+        const glm::vec3 path = body ? body->velocity() : at.forward();
+        const glm::vec2 road(along.x, along.z);
+        const bool linedUp =
+            glm::length(glm::vec2(side.x, side.z)) < kLinedUpMetres &&
+            std::abs(degreesOff(glm::vec2(at.forward().x, at.forward().z), road)) <
+                kLinedUpDegrees &&
+            std::abs(degreesOff(glm::vec2(path.x, path.z), road)) < kLinedUpDegrees;
+        if (linedUp && tapButton(kRide)) return hold({});
+        if (ahead > -kDropMetres + kDropWindowMetres) {
+            waypoint_ = 0;
+            return aimAtPoint(form, approach);
+        }
+    }
+    // A point on the line ahead, at the height for there: the jet comes onto the line and down.
+    // The point draws nearer towards the drop, where the jet must be on the line itself.
+    const float lead = glm::clamp(kFinalLeadShare * (-ahead - kDropMetres), kFinalLeadMetres.x,
+                                  kFinalLeadMetres.y);
+    const float on = ahead + lead;
+    const float share =
+        glm::clamp((-on - kDropMetres) / (kApproachMetres - kDropMetres), 0.0f, 1.0f);
+    const float height = kDropHeight + share * (kApproachHeight - kDropHeight);
+    aimAtPoint(form, runway.position() + along * on + glm::vec3(0, height, 0));
 }
 
 }  // namespace sky
