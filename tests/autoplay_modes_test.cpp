@@ -32,19 +32,16 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
     std::filesystem::remove_all(dataDir);
     auto play = [&](const std::string& args) { return runGameIn(dataDir, "--headless " + args); };
 
-    GameRun early = play("--autoplay tutorial --seconds 2");
-    EXPECT_EQ(early.status, 1);
-    EXPECT_TRUE(found(early.out,
-                      "result: failed mode=tutorial reason=\"the run ended before the "
-                      "tutorial did\""))
-        << early.out;
-
-    GameRun locked = play("--autoplay free");
-    EXPECT_EQ(locked.status, 1);
-    EXPECT_TRUE(found(locked.out,
-                      "result: failed mode=free reason=\"free ride opens once the "
-                      "tutorial is done\""))
-        << locked.out;
+    // A run that stops short says why, with exit 1.
+    auto fails = [&](const std::string& args, const std::string& mode, const std::string& reason) {
+        GameRun r = play(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(found(r.out, "result: failed mode=" + mode + " reason=\"" + reason))
+            << args << ":\n"
+            << r.out;
+    };
+    fails("--autoplay tutorial --seconds 2", "tutorial", "the run ended before the tutorial did\"");
+    fails("--autoplay free", "free", "free ride opens once the tutorial is done\"");
 
     GameRun tutorial = play("--verbose --autoplay tutorial");
     EXPECT_EQ(tutorial.status, 0);
@@ -58,10 +55,7 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
     EXPECT_TRUE(found(prefs.out, "TotalEarning=500\n")) << prefs.out;
     EXPECT_TRUE(found(prefs.out, "DefaultEarning=1\n")) << "the first start's 250";
 
-    GameRun again = play("--autoplay tutorial");
-    EXPECT_EQ(again.status, 1);
-    EXPECT_TRUE(found(again.out, "result: failed mode=tutorial reason=\"the tutorial is done"))
-        << again.out;
+    fails("--autoplay tutorial", "tutorial", "the tutorial is done");
 
     GameRun free = play("--autoplay free");
     EXPECT_EQ(free.status, 0);
