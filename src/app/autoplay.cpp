@@ -159,9 +159,9 @@ AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     wantedPart_ = part >= kPartWings && part <= kPartRotor ? part : kPartWings;
 }
 
-// The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
-// it with the part asked for fitted when the vehicle owns that part, with the wings otherwise,
-// and the level selection starts the level.
+// The mode selection picks the plan's mode, the garage opens (owning vehicle 0 with its wings)
+// and plays it with the part asked for fitted when the vehicle owns that part, with the wings
+// otherwise, and the level selection starts the level.
 void AutoplayBot::prepare() {
     PreferenceStore& prefs = engine_.prefs();
     prefs.setInt(keys::SelectedMode, plan_.mode == AutoplayPlan::Mode::tutorial ? 0

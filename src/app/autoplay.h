@@ -39,13 +39,13 @@ struct AutoplayPlan {
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode
-// selection (career), the garage and the level selection like a player, or, started in the
-// gameplay scene itself, it sets the keys that way would have set. It plays through the inputs
-// a player has — on-screen buttons pressed at their place on screen, and keys held — never by
-// moving objects itself. After each frame it looks at the
-// scene and chooses what to press in the next. It ends the run with one "result:" line, which
-// also counts the vehicle's contacts with the scenery ("hits") and the times it had to climb
-// away from a wall that held it ("escapes").
+// selection (career, the tutorial or free ride), the garage and the level selection like a
+// player, or, started in the gameplay scene itself, it sets the keys that way would have set. It
+// plays through the inputs a player has — on-screen buttons pressed at their place on screen, and
+// keys held — never by moving objects itself. After each frame it looks at the scene and chooses
+// what to press in the next. It ends the run with one "result:" line, which also counts the
+// vehicle's contacts with the scenery ("hits") and the times it had to climb away from a wall that
+// held it ("escapes").
 class AutoplayBot : public EngineSystem {
 public:
     static constexpr double kMaxReactionSeconds = 0.3;
