@@ -242,10 +242,14 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     engine.removeSystem(bot);
 }
 
-TEST(Autoplay, PlansNameACareerLevel) {
+TEST(Autoplay, PlansNameACareerLevelOrTheTutorialOrFreeRide) {
     EXPECT_EQ(AutoplayPlan::parse("career:1")->careerLevel, 1);
     EXPECT_EQ(AutoplayPlan::parse("career:15")->careerLevel, 15);
-    for (const char* bad : {"career:0", "career:16", "career:", "career:x", "free", "career:3x"})
+    EXPECT_EQ(AutoplayPlan::parse("career:15")->name(), "mode=career level=15");
+    EXPECT_EQ(AutoplayPlan::parse("tutorial")->mode, AutoplayPlan::Mode::tutorial);
+    EXPECT_EQ(AutoplayPlan::parse("free")->mode, AutoplayPlan::Mode::free);
+    for (const char* bad : {"career:0", "career:16", "career:", "career:x", "freeride", "career:3x",
+                            "tutorial:1", "Free"})
         EXPECT_FALSE(AutoplayPlan::parse(bad)) << bad;
 }
 

@@ -413,10 +413,12 @@ def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
     out = Flight()
     for k, ring in enumerate(rings):
         nearest, facing, t = math.inf, None, 0.0
+        # A far ring takes the time to fly there on top.
+        limit = LEG_SECONDS + math.dist(jet.p, ring) / CRUISE
         while True:
             t += STEP
-            if t > LEG_SECONDS:
-                out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
+            if t > limit:
+                out.problems.append(f"ring {k + 1} is not reached in {limit:.0f} s")
                 return out
             late.append(jet.stick_towards(ring))
             jet.step(*late.pop(0))
@@ -468,9 +470,13 @@ def check_courses():
     problems = []
     for n, (_, rings) in enumerate(COURSES, 1):
         problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
-    problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
+    for pad, start in FREE_TAKE_OFFS.items():
+        problems += course_problems(f"the free-ride circuit from {pad}", FREE_CIRCUIT,
+                                    lambda late, start=start: course_flight(start, FREE_CIRCUIT, late), boxes)
     problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
     problems += stunt_problems(boxes)
+    problems += [f"hover ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building"
+                 for k, ring in enumerate(HOVER_RINGS) if clearance(ring, boxes) < RING_CLEARANCE]
     if problems:
         raise SystemExit("\n".join(problems))
 
@@ -982,9 +988,12 @@ def takeoff_arrow():
 # --- free ride -------------------------------------------------------------------------------
 # Five start points on roads across the map (x, z, heading), each a ride from a take-off pad.
 FREE_STARTS = [(-300, SKY, 90), (-630, -100, 0), (-700, HARB, 90), (500, -140, 0), (180, -100, 90)]
-# The air circuit round the city and the harbour (x, height, z), flown from the plaza's pad:
-# east off the pad, north up the city's east side, west along its north edge and over the
-# harbour, south over Tutorial Row and back east along the Skyway.
+# The air circuit round the city and the harbour (x, height, z), laid as flown from the plaza's
+# pad: east off the pad, north up the city's east side, west along its north edge and over the
+# harbour, south over Tutorial Row and back east along the Skyway. It is checked as flown from
+# each pad a free-ride start can ride to: the plaza's from the Skyway, the city and (by air)
+# the harbour, Tutorial Row's from its own start; each pad takes off once, so a second lap
+# starts from the other.
 FREE_TAKE_OFF = (350, -360, 90)
 FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
                 (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
@@ -1006,9 +1015,46 @@ def free_flight(late=False):
     return course_flight(FREE_TAKE_OFF, FREE_CIRCUIT, late)
 
 
+# Beside the plaza's helipad, free ride's hover rings: a short climbing chain over the water
+# north of the pad, for the helicopter (which the circuit does not wait for) or anything else
+# that flies, shown one at a time while the arrow on the mast by the pad turns to the one due.
+# The chain runs once; it counts any collider that enters, and it pays nothing.
+HOVER_MAST = [436, 0, -318]
+HOVER_RINGS = [(420, 14, -272), (462, 22, -240), (424, 30, -205), (380, 38, -236)]
+HOVER_GREEN = [0.49, 1.0, 0.42]
+
+
+def hover_mast():
+    """The mast the hover rings' arrow turns on: a piece of the plaza that free ride builds from
+    its template (under the hidden `Templates`) when it starts."""
+    return {"name": "HoverMast", "position": HOVER_MAST, "children": [
+        part("Mast", "cylinder", [0, 4, 0], [0.5, 8, 0.5], [0.1, 0.11, 0.17]),
+        glowing("Band", "cylinder", [0, 6.5, 0], [0.6, 0.3, 0.6], HOVER_GREEN),
+        glowing("Cap", "sphere", [0, 8.2, 0], [0.9, 0.9, 0.9], HOVER_GREEN)]}
+
+
+def hover_rings():
+    base = "Modes/FreeMode/HoverRings"
+    rings = []
+    for k, at in enumerate(HOVER_RINGS):
+        came_from = HOVER_RINGS[k - 1] if k else (HELIPAD[0], at[1], HELIPAD[1])
+        rings.append({"name": f"Ring{k + 1}", "position": list(at), "rotation": heading(came_from, at),
+                      "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 4.5},
+                                     {"type": "Checkpoint"}],
+                      "children": [glowing("Glow", "torus", [0, 0, 0], [12, 12, 9], HOVER_GREEN)]})
+    arrow = {"name": "Arrow", "position": [HOVER_MAST[0], 10.5, HOVER_MAST[2]], "scale": [2, 2, 2],
+             "components": [{"type": "LookAtTargetController", "smooth": True, "damping": 3}],
+             "children": chevron()}
+    return {"name": "HoverRings", "components": [
+        {"type": "CheckpointController", "CheckpointsList": [f"{base}/{r['name']}" for r in rings],
+         "Arrow": f"{base}/Arrow"},
+        {"type": "GamePlayManager", "environmentTemplate": "Templates/HoverMast"}],
+        "children": rings + [arrow]}
+
+
 def free_ride():
-    """The free-ride controller with its arrow, its start points and its circuit, every ring
-    hidden until a take-off."""
+    """The free-ride controller with its arrow, its hover rings, its start points and its
+    circuit, every circuit ring hidden until a take-off."""
     facings = free_flight().facings
     rings = [dict(ring_at(k, FREE_CIRCUIT, facings[k]), active=False) for k in range(len(FREE_CIRCUIT))]
     starts = [{"name": f"Start{i + 1}", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}
@@ -1018,17 +1064,19 @@ def free_ride():
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
     return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
-             "children": [takeoff_arrow()]},
+             "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
 
 
 # --- the tutorial -------------------------------------------------------------------------------
 # The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad.
+# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
+# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 245)
+TUTORIAL_RING = (-630, 22, 390)
+FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
 
@@ -1073,12 +1121,45 @@ def caption_at(side, size):
             "down": [along[reach], -(h + ch) / 2 - CAPTION_GAP]}[way]
 
 
-def indicator(control, caption, calls):
+# Where the chosen control scheme (the settings' wheel, stick or tilt) puts a taught ground
+# control elsewhere than the touch buttons do, and what the caption says there. Tilting has
+# nothing on screen to steer with: its indicator frames the scheme's hint and says what to do.
+STICK = ([0, 0], STEER_CENTRE, [STEER_SIZE, STEER_SIZE], "right")
+TILT_HINT = ([0, 0], [190, 80], [250, 56], "right")
+SCHEME_PLACES = {
+    "Race": {"Joystick": STICK + ("Push the stick up to ride forward",)},
+    "Brake": {"Joystick": STICK + ("Pull the stick down to brake",)},
+    "Left": {"SteeringWheel": STICK + ("Turn the wheel left to steer left",),
+             "Joystick": STICK + ("Push the stick left to steer left",),
+             "Tilt": TILT_HINT + ("Tilt the phone left to steer left",)},
+    "Right": {"SteeringWheel": STICK + ("Turn the wheel right to steer right",),
+              "Joystick": STICK + ("Push the stick right to steer right",),
+              "Tilt": TILT_HINT + ("Tilt the phone right to steer right",)},
+    "Nitro": {"Joystick": ([1, 0], [-120, 140], [150, 150], "left", "N2O: a burst of speed")},
+}
+SCHEMES = {"TouchButtons": "touchButtons", "Tilt": "tilt", "SteeringWheel": "steeringWheel",
+           "Joystick": "joystick"}
+
+
+def schemed_indicator(control, caption, calls):
+    """The indicator of a ground control, or where the control schemes place that control
+    differently, one indicator per scheme under a ControlSchemeView that shows the chosen one."""
+    if control not in SCHEME_PLACES:
+        return indicator(control, caption, calls)
+    base = f"TutorialGuide/{control}Indicator"
+    places = {scheme: SCHEME_PLACES[control].get(scheme, TAUGHT[control] + (caption,)) for scheme in SCHEMES}
+    view = dict({"type": "ControlSchemeView"}, **{field: f"{base}/{scheme}" for scheme, field in SCHEMES.items()})
+    return {"name": f"{control}Indicator", "active": False, "components": [full_rect(), view],
+            "children": [indicator(control, place[4], calls, place[:4], name=scheme)
+                         for scheme, place in places.items()]}
+
+
+def indicator(control, caption, calls, place=None, name=None):
     """A glowing frame over a taught control that pulses and takes the tap, with its caption
     on a dark card beside it."""
-    anchor, centre, (w, h), side = TAUGHT[control]
+    anchor, centre, (w, h), side = place or TAUGHT[control]
     pad = 26
-    return {"name": f"{control}Indicator", "active": False, "components": [
+    return {"name": name or f"{control}Indicator", "active": False, "components": [
         rect(anchorMin=anchor, anchorMax=anchor, anchoredPosition=centre, sizeDelta=[w + pad, h + pad]),
         {"type": "Image", "color": [1.0, 0.83, 0.31, 0.38]},
         {"type": "Button", "onClick": calls},
@@ -1152,7 +1233,7 @@ def ground_guide_canvas():
     """The ground guide's dimmer, indicators and closing message, over the HUD."""
     return {"name": "TutorialGuide", "components": [{"type": "Canvas", "sortOrder": -1, "safeArea": True}],
             "children": [dimmer("Dim", active=False)] + [
-                indicator(control, caption, [call(handler, TUTORIAL)])
+                schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
                               "Ride up Tutorial Row onto the glowing pad to take off,\n"
@@ -1276,6 +1357,8 @@ def scene():
             stunts.stunt_sound(),
             career_levels(),
             free_ride()[1],
+            # Objects copied while the scene runs; hidden themselves.
+            {"name": "Templates", "active": False, "children": [hover_mast()]},
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
             vehicles("Jet", JETS, guidance()),
         ] + cameras() + [

@@ -297,7 +297,7 @@ int runApp(const std::vector<std::string>& args) {
         if (status == 0) status = inputScript->exitStatus();
     }
     if (bot) {
-        bot->giveUp("the run ended before the level did");
+        bot->giveUp("the run ended before " + bot->plan().goal() + " did");
         if (status == 0) status = bot->exitStatus();
     }
     if (options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());

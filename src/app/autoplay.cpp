@@ -47,8 +47,6 @@ constexpr float kAimTolerance = 2.0f;
 constexpr const char* kSteerKeys[] = {"a", "d", "w", "s", "up", "down", "left", "right"};
 constexpr float kStuckMetres = 8.0f;
 constexpr double kEscapeSeconds = 1.5;
-// The bot aims at the middle of the jet, which sits this far above its origin.
-constexpr float kJetMiddle = 0.85f;
 constexpr float kCommitMetres = 10.0f;
 constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
@@ -81,7 +79,6 @@ constexpr float kFlyingSpeed = 27.0f, kRunwayHeight = 3.0f;
 constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
 constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
 constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
-constexpr double kGarageSettleSeconds = 0.5;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
 // --bot water looks this far round the bike, in these steps, for where the ground gives way to
@@ -133,6 +130,11 @@ std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
 }
 
 std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
+    if (text == "tutorial" || text == "free") {
+        AutoplayPlan plan;
+        plan.mode = text == "free" ? Mode::free : Mode::tutorial;
+        return plan;
+    }
     const std::string prefix = "career:";
     if (!text.starts_with(prefix)) return std::nullopt;
     int level = 0;
@@ -146,6 +148,22 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     return plan;
 }
 
+std::string AutoplayPlan::name() const {
+    if (mode == Mode::tutorial) return "mode=tutorial";
+    if (mode == Mode::free) return "mode=free";
+    return "mode=career level=" + std::to_string(careerLevel);
+}
+
+std::string AutoplayPlan::goal() const {
+    if (mode == Mode::tutorial) return "the tutorial";
+    if (mode == Mode::free) return "the second lap";
+    return "the level";
+}
+
+double AutoplayPlan::giveUpSeconds() const {
+    return mode == Mode::free ? 600.0 : 300.0;
+}
+
 // The part asked for is the one stored when the bot starts (--set-pref PartAttached=N).
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {
@@ -153,12 +171,14 @@ AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     wantedPart_ = part >= kPartWings && part <= kPartRotor ? part : kPartWings;
 }
 
-// The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
-// it with the part asked for fitted when the vehicle owns that part, with the wings otherwise,
-// and the level selection starts the level.
+// The mode selection picks the plan's mode, the garage opens (owning vehicle 0 with its wings)
+// and plays it with the part asked for fitted when the vehicle owns that part, with the wings
+// otherwise, and the level selection starts the level.
 void AutoplayBot::prepare() {
     PreferenceStore& prefs = engine_.prefs();
-    prefs.setInt(keys::SelectedMode, 2);
+    prefs.setInt(keys::SelectedMode, plan_.mode == AutoplayPlan::Mode::tutorial ? 0
+                                     : plan_.mode == AutoplayPlan::Mode::free   ? 1
+                                                                                : 2);
     prefs.setInt(keys::familyKey(keys::VehicleFamily, 0), 1);
     prefs.setInt(keys::familyKey(keys::WingsFamily, 0), 1);
     const bool owned = prefs.getInt(keys::familyKey(kPartFamilies[wantedPart_], 0)) == 1;
@@ -213,8 +233,8 @@ void AutoplayBot::finish(bool succeeded, const std::string& detail) {
     finished_ = true;
     succeeded_ = succeeded;
     holdOnly(nullptr, nullptr);
-    std::printf("result: %s mode=career level=%d %s hits=%d escapes=%d seconds=%.1f\n",
-                succeeded ? "completed" : "failed", plan_.careerLevel, detail.c_str(), hits(),
+    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f\n",
+                succeeded ? "completed" : "failed", plan_.name().c_str(), detail.c_str(), hits(),
                 escapes_, engine_.time().time());
     std::fflush(stdout);
     // Unscaled, so that a slowed or paused end screen still ends the run.
@@ -530,13 +550,18 @@ void AutoplayBot::endFrame() {
         releasePending_ = false;
         return;
     }
-    if (engine_.time().time() > kGiveUpSeconds) return giveUp("300 s of game time passed");
+    if (engine_.time().time() > plan_.giveUpSeconds())
+        return giveUp(std::to_string(int(plan_.giveUpSeconds())) + " s of game time passed");
     const std::string& scene = engine_.activeScene().name();
     if (scene != scene_) {
         scene_ = scene;
         sceneSince_ = engine_.time().time();
         picked_ = false;
         if (scene == sceneToPlay()) startBalance_ = engine_.prefs().getInt(keys::TotalEarning);
+    }
+    if (plan_.mode != AutoplayPlan::Mode::career) {
+        if (scene != sceneToPlay()) return walkModeMenus(scene);
+        return plan_.mode == AutoplayPlan::Mode::tutorial ? playTutorial() : playFree();
     }
     if (scene != sceneToPlay()) return walkMenus(scene);
     PreferenceStore& prefs = engine_.prefs();

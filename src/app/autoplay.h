@@ -24,8 +24,11 @@ enum class BotVariant {
     Water,  // it rides the bike off the nearest shore into the sea
 };
 
-// What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
+// What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
+// (two laps of the free-ride circuit), and how.
 struct AutoplayPlan {
+    enum class Mode { career, tutorial, free };
+    Mode mode = Mode::career;
     int careerLevel = 0;
     BotVariant variant = BotVariant::Clean;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
@@ -36,19 +39,24 @@ struct AutoplayPlan {
     static std::optional<AutoplayPlan> parse(const std::string& text);
     // "water"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
+    // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
+    std::string name() const;
+    // What the run plays to the end: "the level", "the tutorial" or "the second lap".
+    std::string goal() const;
+    // Game seconds after which the run gives up: free ride rides and flies two long laps.
+    double giveUpSeconds() const;
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode
-// selection (career), the garage and the level selection like a player, or, started in the
-// gameplay scene itself, it sets the keys that way would have set. It plays through the inputs
-// a player has — on-screen buttons pressed at their place on screen, and keys held — never by
-// moving objects itself. After each frame it looks at the
-// scene and chooses what to press in the next. It ends the run with one "result:" line, which
-// also counts the vehicle's contacts with the scenery ("hits") and the times it had to climb
-// away from a wall that held it ("escapes").
+// selection (career, the tutorial or free ride), the garage and the level selection like a
+// player, or, started in the gameplay scene itself, it sets the keys that way would have set. It
+// plays through the inputs a player has — on-screen buttons pressed at their place on screen, and
+// keys held — never by moving objects itself. After each frame it looks at the scene and chooses
+// what to press in the next. It ends the run with one "result:" line, which also counts the
+// vehicle's contacts with the scenery ("hits") and the times it had to climb away from a wall that
+// held it ("escapes").
 class AutoplayBot : public EngineSystem {
 public:
-    static constexpr double kGiveUpSeconds = 300.0;
     static constexpr double kMaxReactionSeconds = 0.3;
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
@@ -59,6 +67,7 @@ public:
 
     void endFrame() override;
 
+    const AutoplayPlan& plan() const { return plan_; }
     // The result line is out.
     bool finished() const { return finished_; }
     int exitStatus() const { return succeeded_ ? 0 : 1; }
@@ -69,6 +78,11 @@ public:
     int escapes() const { return escapes_; }
 
 private:
+    // The bot aims at the middle of the jet, which sits this far above its origin.
+    static constexpr float kJetMiddle = 0.85f;
+    // The garage's locks and buttons show their true state this long after it opens.
+    static constexpr double kGarageSettleSeconds = 0.5;
+
     // Keys for the stick: steering ("a", "d" or none) and pitch ("w", "s" or none).
     struct Stick {
         const char* steer = nullptr;
@@ -107,6 +121,18 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing() const;
+    // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
+    // to the pads and the flights.
+    void walkModeMenus(const std::string& scene);
+    void playTutorial();
+    void playFree();
+    bool tapGuide();
+    void rideToPad(GameObject& bike, const GameObject& pad);
+    bool joinRunwayLine(GameObject& bike, const GameObject& pad);
+    void flyToLanding(GameObject& form, const GameObject& pad);
+    void countLaps();
+    const GameObject* freePad() const;
+    void aimAtPoint(GameObject& jet, const glm::vec3& point);
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -142,6 +168,13 @@ private:
     };
     std::array<Choice, 64> recent_{};
     std::size_t newest_ = 0;
+    // Free ride: the circuit's laps flown, the ring shown last frame, and the point of the way
+    // down to a pad that the jet flies at.
+    int laps_ = 0;
+    int ringShown_ = -1;
+    std::size_t waypoint_ = 0;
+    // Since when (unscaled) the mode selection shows.
+    double modePanelSince_ = -1.0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool finished_ = false;

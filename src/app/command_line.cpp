@@ -62,7 +62,7 @@ std::string platformName(const std::string& text, CommandLine& c) {
 }
 
 std::string autoplayPlan(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parse(text)) return "expects career:N with N from 1 to 15";
+    if (!AutoplayPlan::parse(text)) return "expects tutorial, free or career:N with N from 1 to 15";
     c.autoplay = text;
     return "";
 }
@@ -157,7 +157,8 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
-        {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
+        {"--autoplay", "tutorial|free|career:N",
+         [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
         {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
         {"--bot", "VARIANT", [](CommandLine& c, auto& v) { return botVariant(v, c); }},
@@ -219,7 +220,8 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N [--bot-noise SEED] [--hold S] [--bot VARIANT]]\n"
+        "                [--autoplay tutorial|free|career:N [--bot-noise SEED] [--hold S]\n"
+        "                 [--bot VARIANT]]\n"
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
         "       skyshift --help | --version\n"
