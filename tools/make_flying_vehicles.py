@@ -122,7 +122,7 @@ def plane_flight(tuning, throttle):
 
 def helicopter_flight():
     """Lift fades out at EffectiveHeight, so the engine force's airborne range (8 to 20) holds it
-    up to about half of that: above the tallest course rings. The keys suit a keyboard and a
+    up to about half of that: above the tallest course rings (190 m), with room to climb to them. The keys suit a keyboard and a
     gamepad alike: arrows (the D-pad) for the throttle and the turn, W and S (the triggers) for
     forward and back, A and D (the stick) for sideways; the on-screen buttons hold the same."""
     return body(drag=0.8, angular_drag=3.0) + [
@@ -130,7 +130,7 @@ def helicopter_flight():
         {"type": "ControlPanel", "SpeedUp": "up", "SpeedDown": "down", "Forward": "w", "Back": "s",
          "Left": "a", "Right": "d", "TurnLeft": "left", "TurnRight": "right"},
         {"type": "HelicopterController", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
-         "ForwardForce": 14, "EffectiveHeight": 320, "turnForcePercent": 1.3}]
+         "ForwardForce": 14, "EffectiveHeight": 420, "turnForcePercent": 1.3}]
 
 
 def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT):

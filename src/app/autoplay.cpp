@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
@@ -78,6 +79,13 @@ constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40
 // close ahead.
 constexpr float kCruiseThrottle = 0.6f, kThrottleSlack = 0.05f;
 constexpr float kTightTurnDegrees = 45.0f, kSlowForRingMetres = 60.0f;
+// The flying forms look this far ahead along their path for anything solid, and climb away
+// over it.
+constexpr float kLookAheadSeconds = 1.5f, kLookAheadMetres = 8.0f, kLookAheadRadius = 2.0f;
+constexpr float kClimbAwayDegrees = 40.0f, kHeliLookAheadSeconds = 3.0f;
+// A ring is flown at straight from within kApproachDegrees of the line the course takes
+// through it, or from closer than kStraightInMetres; else by way of a point on that line.
+constexpr float kApproachDegrees = 35.0f, kStraightInMetres = 12.0f, kLeadInMetres = 20.0f;
 // On the runway it waits for the speed at which the wings carry it.
 constexpr float kFlyingSpeed = 22.0f, kRunwayHeight = 3.0f;
 // The helicopter turns towards the ring before it flies on, and holds its height by the engine.
@@ -121,6 +129,27 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
     // The plane slips: its path lags its nose, so the nose leads the course by the slip.
     const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
     return glm::normalize(course + kSlipLead * (course - going));
+}
+
+// Where to fly for a ring: straight at it from along the line the course takes through it,
+// else first to a point on that line before it, so as to come in as the course does.
+glm::vec3 approachTo(const Transform& ring, const glm::vec3& from) {
+    const glm::vec3 centre = ring.position(), through = ring.forward();
+    const glm::vec3 back = from - centre;
+    const float metres = glm::length(back);
+    if (metres < kStraightInMetres ||
+        glm::dot(back, -through) > metres * std::cos(glm::radians(kApproachDegrees)))
+        return centre;
+    return centre - through * glm::clamp(metres * 0.5f, kLeadInMetres, 2 * kLeadInMetres);
+}
+
+// Straight on over what is ahead, the nose well up.
+glm::vec3 climbingAway(const glm::vec3& velocity) {
+    const glm::vec2 ahead = glm::vec2(velocity.x, velocity.z);
+    const float flat = glm::length(ahead);
+    const glm::vec2 heading = flat > 0.01f ? ahead / flat : glm::vec2(0.0f, 1.0f);
+    const float climb = glm::radians(kClimbAwayDegrees);
+    return {heading.x * std::cos(climb), std::sin(climb), heading.y * std::cos(climb)};
 }
 
 }  // namespace
@@ -282,17 +311,18 @@ void AutoplayBot::rideToZone(int part) {
 
 // The pads are on the plaza at the Skyway's east end. From the harbour the way there is over
 // the bridge, down the city's west edge and along its south edge to the Skyway link, which
-// leads down onto the Skyway; from anywhere on the Skyway's island the pad is straight on.
+// leads down onto the Skyway, along which the bike rides to the plaza.
 std::optional<glm::vec3> AutoplayBot::roadToThePlaza(const glm::vec3& at) {
     struct Leg {
         glm::vec2 from, to;  // the corners (x, z) of where the leg starts
         glm::vec2 next;      // where it leads
     };
     static constexpr Leg kLegs[] = {
-        {{-800, 300}, {165, 800}, {185, 420}},    // the harbour road and the bridge
-        {{150, -125}, {195, 470}, {180, -138}},   // the city's west edge
-        {{215, -295}, {295, -147}, {250, -320}},  // the Skyway link
-        {{150, -165}, {800, -125}, {255, -150}},  // the city's south edge
+        {{-800, 300}, {165, 800}, {185, 420}},     // the harbour road and the bridge
+        {{150, -125}, {195, 470}, {180, -138}},    // the city's west edge
+        {{215, -295}, {295, -147}, {250, -320}},   // the Skyway link
+        {{150, -165}, {800, -125}, {255, -150}},   // the city's south edge
+        {{-460, -445}, {300, -290}, {320, -360}},  // the Skyway, clear of its light posts
     };
     for (const Leg& leg : kLegs)
         if (at.x >= leg.from.x && at.x <= leg.to.x && at.z >= leg.from.y && at.z <= leg.to.y)
@@ -356,7 +386,11 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     lastBank_ = bank;
     if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
         return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
-    const glm::vec3 way = noseWanted(at, velocity, aim);
+    // Something solid ahead on its path before the ring: it climbs away over it.
+    const bool blocked = blockedAhead(
+        plane, velocity,
+        std::min(glm::length(velocity) * kLookAheadSeconds + kLookAheadMetres, glm::length(aim)));
+    const glm::vec3 way = blocked ? climbingAway(velocity) : noseWanted(at, velocity, aim);
     const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // The nose goes round towards the wings' lift by the pull, and away from it by the push:
     // it rolls until the lift (or, for a way down, its opposite) points where the nose must
@@ -370,7 +404,16 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const float lift = glm::degrees(std::asin(glm::clamp(glm::dot(way, up), -1.0f, 1.0f)));
     const char* elevator = lift > kPitchTolerance ? "w" : lift < -kPitchTolerance ? "s" : nullptr;
     const bool tight = std::abs(turn) > kTightTurnDegrees || glm::length(aim) < kSlowForRingMetres;
-    hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
+    const float throttle = blocked ? 1.0f : tight ? 0.0f : kCruiseThrottle;
+    hold({throttleTo(throttle), aileron, elevator});
+}
+
+// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
+bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
+    const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
+    return engine_.physics()
+        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
+        .has_value();
 }
 
 // The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
@@ -408,6 +451,13 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
                          : rising > climb + kHeliClimbSlack * 5 ? "down"
                                                                 : nullptr;
     if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    // Something solid straight ahead on the way to the ring: it holds back and climbs over it.
+    const float speed = glm::length(body->velocity());
+    const glm::vec3 across(aim.x, 0.0f, aim.z);
+    if (blockedAhead(
+            heli, across,
+            std::min(speed * kHeliLookAheadSeconds + kLookAheadMetres, glm::length(across))))
+        return hold({"up", "s"});
     const glm::vec3 nose = at.forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const char* yaw = turn > kHeliHeadingTolerance    ? "right"
@@ -539,8 +589,10 @@ void AutoplayBot::endFrame() {
         if (!form) return rideToZone(part);
         const GameObject* ring = dueRing(arrow);
         if (!ring) return hold({});
-        const glm::vec3 goal = ring->transform().position() - form->transform().up() * kJetMiddle;
-        return part == kPartPropeller ? flyAircraft(*form, goal) : flyHelicopter(*form, goal);
+        const glm::vec3 below = form->transform().up() * kJetMiddle;
+        if (part == kPartPropeller) return flyAircraft(*form, ring->transform().position() - below);
+        return flyHelicopter(*form,
+                             approachTo(ring->transform(), form->transform().position()) - below);
     }
     GameObject* jet = engine_.find("Jets/Jet0");
     if (jet && jet->activeInHierarchy()) {

@@ -94,6 +94,7 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
+    bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing(const GameObject* arrow) const;
 
