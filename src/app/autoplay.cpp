@@ -79,10 +79,8 @@ constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40
 // close ahead.
 constexpr float kCruiseThrottle = 0.6f, kThrottleSlack = 0.05f;
 constexpr float kTightTurnDegrees = 45.0f, kSlowForRingMetres = 60.0f;
-// The flying forms look this far ahead along their path for anything solid, and climb away
-// over it.
-constexpr float kLookAheadSeconds = 1.5f, kLookAheadMetres = 8.0f, kLookAheadRadius = 2.0f;
-constexpr float kClimbAwayDegrees = 40.0f, kHeliLookAheadSeconds = 3.0f;
+// The helicopter looks this far ahead on its way for anything solid, and climbs over it.
+constexpr float kHeliLookAheadSeconds = 3.0f, kLookAheadMetres = 8.0f, kLookAheadRadius = 2.0f;
 // A ring is flown at straight from within kApproachDegrees of the line the course takes
 // through it, or from closer than kStraightInMetres; else by way of a point on that line.
 constexpr float kApproachDegrees = 35.0f, kStraightInMetres = 12.0f, kLeadInMetres = 20.0f;
@@ -133,23 +131,13 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
 
 // Where to fly for a ring: straight at it from along the line the course takes through it,
 // else first to a point on that line before it, so as to come in as the course does.
-glm::vec3 approachTo(const Transform& ring, const glm::vec3& from) {
-    const glm::vec3 centre = ring.position(), through = ring.forward();
+glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const glm::vec3& from) {
     const glm::vec3 back = from - centre;
     const float metres = glm::length(back);
     if (metres < kStraightInMetres ||
         glm::dot(back, -through) > metres * std::cos(glm::radians(kApproachDegrees)))
         return centre;
     return centre - through * glm::clamp(metres * 0.5f, kLeadInMetres, 2 * kLeadInMetres);
-}
-
-// Straight on over what is ahead, the nose well up.
-glm::vec3 climbingAway(const glm::vec3& velocity) {
-    const glm::vec2 ahead = glm::vec2(velocity.x, velocity.z);
-    const float flat = glm::length(ahead);
-    const glm::vec2 heading = flat > 0.01f ? ahead / flat : glm::vec2(0.0f, 1.0f);
-    const float climb = glm::radians(kClimbAwayDegrees);
-    return {heading.x * std::cos(climb), std::sin(climb), heading.y * std::cos(climb)};
 }
 
 }  // namespace
@@ -370,6 +358,24 @@ const GameObject* AutoplayBot::dueRing(const GameObject* arrow) const {
     return look ? look->target.get() : nullptr;
 }
 
+// Where a flying form heads for the due ring. The course begins where the level starts: the
+// form flies first to that start, at the first ring's height, and comes in along the start's
+// heading; the helicopter also comes in to every ring along the line the course takes
+// through it.
+glm::vec3 AutoplayBot::wayTo(const GameObject& ring, const glm::vec3& from, int part) const {
+    const Transform& at = ring.transform();
+    const GameObject* level = ring.parent();
+    const GameObject* start =
+        engine_.find("Career/StartPoints/Level" + std::to_string(plan_.careerLevel));
+    if (start && level && level->childCount() > 0 && level->child(0) == &ring) {
+        const glm::vec3 gate(start->transform().position().x, at.position().y,
+                             start->transform().position().z);
+        const glm::vec3 heading = start->transform().forward();
+        if (glm::dot(from - gate, heading) < 0) return approachTo(gate, heading, from);
+    }
+    return part == kPartRotor ? approachTo(at.position(), at.forward(), from) : at.position();
+}
+
 // The throttle open, the aircraft rolls down the runway with its wings level until it flies.
 // A plane without a rudder turns as a pilot turns it: it banks into the turn, the further the
 // more it has to turn, and pulls its nose round where it must go; it eases the throttle for a
@@ -386,11 +392,7 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     lastBank_ = bank;
     if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
         return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
-    // Something solid ahead on its path before the ring: it climbs away over it.
-    const bool blocked = blockedAhead(
-        plane, velocity,
-        std::min(glm::length(velocity) * kLookAheadSeconds + kLookAheadMetres, glm::length(aim)));
-    const glm::vec3 way = blocked ? climbingAway(velocity) : noseWanted(at, velocity, aim);
+    const glm::vec3 way = noseWanted(at, velocity, aim);
     const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // The nose goes round towards the wings' lift by the pull, and away from it by the push:
     // it rolls until the lift (or, for a way down, its opposite) points where the nose must
@@ -404,8 +406,7 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const float lift = glm::degrees(std::asin(glm::clamp(glm::dot(way, up), -1.0f, 1.0f)));
     const char* elevator = lift > kPitchTolerance ? "w" : lift < -kPitchTolerance ? "s" : nullptr;
     const bool tight = std::abs(turn) > kTightTurnDegrees || glm::length(aim) < kSlowForRingMetres;
-    const float throttle = blocked ? 1.0f : tight ? 0.0f : kCruiseThrottle;
-    hold({throttleTo(throttle), aileron, elevator});
+    hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
 }
 
 // Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
@@ -590,9 +591,8 @@ void AutoplayBot::endFrame() {
         const GameObject* ring = dueRing(arrow);
         if (!ring) return hold({});
         const glm::vec3 below = form->transform().up() * kJetMiddle;
-        if (part == kPartPropeller) return flyAircraft(*form, ring->transform().position() - below);
-        return flyHelicopter(*form,
-                             approachTo(ring->transform(), form->transform().position()) - below);
+        const glm::vec3 goal = wayTo(*ring, form->transform().position(), part) - below;
+        return part == kPartPropeller ? flyAircraft(*form, goal) : flyHelicopter(*form, goal);
     }
     GameObject* jet = engine_.find("Jets/Jet0");
     if (jet && jet->activeInHierarchy()) {

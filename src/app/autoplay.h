@@ -97,6 +97,7 @@ private:
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing(const GameObject* arrow) const;
+    glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
 
     Engine& engine_;
     AutoplayPlan plan_;
