@@ -42,7 +42,7 @@ def level_throttle(max_speed, level=1.0):
 JET = {"max_speed": 38, "cruise": 44, "level": 1.05, "drag": DRAG, "roll": 80, "pitch": 160}
 # The aircraft goes where its nose points, as the jet twin of the bike does, slower: a roll and
 # a pull turn it tightly enough for the rings between the towers, and the throttle sets its speed.
-AIRCRAFT = {"max_speed": 20, "cruise": 26, "drag": 2.5, "roll": 200, "pitch": 490}
+AIRCRAFT = {"max_speed": 20, "cruise": 26, "drag": 2.5, "roll": 300, "pitch": 490}
 # The aircraft's throttle slider: level flight in the middle, a dive at the left, a climb at the right.
 AIRCRAFT_THROTTLE = tuple(round(level_throttle(AIRCRAFT["max_speed"]) * k, 5) for k in (0.7, 1.35))
 
