@@ -70,6 +70,8 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
 // rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
 // keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
+// Both forms fly courses far from the plaza clean too: from the harbour, ridden over the
+// bridge, between the towers and up to the highest rings.
 TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
     struct Case {
         std::string args;
@@ -85,9 +87,13 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
         {heli, "Start hELICOPTER Cutscene", true},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
-        // The helicopter flies the next two Skyway courses clean as well.
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 6},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 8},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ import json
 import math
 import os
 
-from make_flying_vehicles import AIRCRAFT_THROTTLE
+from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
 from make_menus import png
 from make_vehicles import part
 from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
@@ -111,9 +111,6 @@ def briefing(text, rings):
 
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
-ARROW_GREEN = [0.2, 1.0, 0.3]
-ARROW_MOUNT = [0, 1.9, 2.4]
-CHEVRON_RAISE = 30  # degrees  # above the nose, where the chase view looks down on it
 CONVERT_SPEED = 30  # the shown speed above which FLY wakes
 SPEED_FULL_SCALE = 100
 FLY_Y = 425  # FLY's centre above the bottom right corner, over the nitro button
@@ -188,23 +185,6 @@ def wings_animation():
 
 def glowing(name, mesh, position, scale, color, rotation=None):
     return part(name, mesh, position, scale, color, color, rotation)
-
-
-def chevron():
-    """A flat V pointing along +Z: read from above and behind, it turns in the horizontal plane
-    with its look-at and tips up or down for height."""
-    arm = [0.5, 0.16, 2.8]
-    # The V is raised towards the chase camera behind and above, so it never shows edge-on.
-    return [{"name": "Chevron", "rotation": [-CHEVRON_RAISE, 0, 0], "children": [
-        glowing("LeftArm", "box", [-0.9, 0, -0.55], arm, ARROW_GREEN, [0, 40, 0]),
-        glowing("RightArm", "box", [0.9, 0, -0.55], arm, ARROW_GREEN, [0, -40, 0])]}]
-
-
-def guidance():
-    """Child 0 of every jet: the career's guidance arrow, a chevron floating above the nose."""
-    arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": ARROW_MOUNT,
-             "components": [{"type": "myLookAt"}], "children": chevron()}
-    return [{"name": "Guidance", "children": [arrow]}]
 
 
 # --- checkpoint rings ------------------------------------------------------------------------

@@ -116,11 +116,16 @@ private:
     void pickPart();
     // The ride to the take-off zone of the fitted part, and the flight of the form it makes.
     void rideToZone(int part);
+    static std::optional<glm::vec3> roadToThePlaza(const glm::vec3& at);
     void steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere);
     GameObject* flyingForm();
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
+    const char* rollTo(float wanted, float bank, float banking) const;
+    const char* throttleTo(float fraction) const;
+    bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
-    const GameObject* dueRing() const;
+    const GameObject* dueRing(const GameObject* arrow) const;
+    glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
     // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
     // to the pads and the flights.
     void walkModeMenus(const std::string& scene);
@@ -150,6 +155,8 @@ private:
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
     int wantedPart_ = 0;
+    // The aircraft's bank (degrees) a frame ago.
+    float lastBank_ = 0.0f;
     bool partPicked_ = false;
     // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.
     glm::vec3 lastPlace_{0.0f};
