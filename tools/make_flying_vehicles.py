@@ -3,7 +3,7 @@
 flying_helicopter0…4: the flying vehicles a take-off creates from each of the five ground bikes
 (tools/make_vehicles.py), with wings and a tail fin, with a nose propeller, or with a rotor.
 
-They carry a body and a collider and are tagged "Player". The jet and the aircraft fly with
+They carry a body and a collider, are tagged "Player" and explode when they crash (Blasting). The jet and the aircraft fly with
 PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
 slider the take-off hands it); the helicopter with HelicopterController, its ControlPanel keys
 and a HeliRotorController on each rotor. Run it after a change and commit the result:
@@ -103,8 +103,12 @@ def helicopter_flight():
          "ForwardForce": 14, "EffectiveHeight": 320, "turnForcePercent": 1.3}]
 
 
+# A crash replaces the vehicle with this explosion (tools/make_effects.py).
+CRASH = {"type": "Blasting", "blastingTemplate": "explosion"}
+
+
 def flying(name, model, extras, distance, height, components):
-    return {"name": name, "tag": "Player", "components": components,
+    return {"name": name, "tag": "Player", "components": components + [CRASH],
             "children": [{"name": "Model", "children": model}] + extras + view_points(distance, height)}
 
 

@@ -18,15 +18,24 @@ class ContactCounter;
 class Engine;
 class GameObject;
 
+// How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
+enum class BotVariant {
+    Clean,
+    Crash,  // after the first ring it flies into the nearest building
+};
+
 // What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
 struct AutoplayPlan {
     int careerLevel = 0;
+    BotVariant variant = BotVariant::Clean;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
     // for the same seed.
     std::optional<std::uint32_t> noiseSeed;
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
+    // "crash"; nothing for a name it does not know.
+    static std::optional<BotVariant> parseVariant(const std::string& name);
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode
@@ -93,6 +102,10 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing() const;
+    // With the crash variant: the building the jet is flying into once it has passed a ring.
+    const GameObject* crashTarget();
+    // Why the level failed, naming the crash when the vehicle blew up.
+    std::string failureReason() const;
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -107,6 +120,9 @@ private:
     ComponentRef<ContactCounter> formContacts_;
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
+    ObjectRef crashInto_;
+    int hits_ = 0;
+    std::string lastHit_;
     int wantedPart_ = 0;
     bool partPicked_ = false;
     // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.

@@ -17,6 +17,7 @@
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
 #include "gameplay/tutorial_mode.h"
+#include "gameplay/waypoint_follower.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -39,6 +40,7 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<ConvertButtonLook>("ConvertButtonLook");
     types.add<RingFade>("RingFade");
     types.add<OffscreenMarker>("OffscreenMarker");
+    types.add<WaypointFollower>("WaypointFollower");
 }
 
 }  // namespace sky
