@@ -1227,34 +1227,36 @@ def traffic():
 RANGE_CENTRE = (-590, 600)
 TURRETS = [(-640, 585), (-590, 615), (-540, 585)]
 PEDESTAL_HEIGHT = 3
-DRONE_LOOPS = [(30, 18, 8, 0), (45, 26, 10, 0.5)]  # radius, height, speed, start (share of the loop)
+DRONE_LOOPS = [(30, 18, 5, 0), (45, 26, 6, 0.5)]  # radius, height, speed, start (share of the loop)
 DRONES_PER_LOOP = 2
 
 
 def turret(name, x, z):
-    """A body held up by nothing (no gravity), so its torque turns it freely on its pedestal."""
+    """A body held up by nothing (no gravity), so its torque turns it freely on its pedestal. It
+    aims its origin's forward axis at the target, so the head and the barrel are centred on the
+    origin and the muzzle shoots along that axis (the turret's box collider sits above them)."""
     recoil = {"loop": False, "tracks": [{"path": "Barrel", "property": "localPosition", "keys": [
-        [0, [0, 1.2, 0.9]], [0.06, [0, 1.2, 0.5]], [0.3, [0, 1.2, 0.9]]]}]}
+        [0, [0, 0, 0.9]], [0.06, [0, 0, 0.5]], [0.3, [0, 0, 0.9]]]}]}
     cyan = [0.3, 0.95, 1.0]
     return [
         {"name": name + "Pedestal", "position": [x, PEDESTAL_HEIGHT / 2, z],
          "scale": [2.4, PEDESTAL_HEIGHT / 2, 2.4], "components": [
              {"type": "MeshRenderer", "mesh": "cylinder", "color": [0.1, 0.1, 0.14], "emission": [0.05, 0.2, 0.25]},
              {"type": "CapsuleCollider", "radius": 0.5, "height": 2}]},
-        {"name": name, "position": [x, PEDESTAL_HEIGHT + 0.15, z], "components": [
-            {"type": "Rigidbody", "mass": 50, "useGravity": False, "angularDrag": 6},
+        {"name": name, "position": [x, PEDESTAL_HEIGHT + 0.95, z], "components": [
+            {"type": "Rigidbody", "mass": 50, "useGravity": False, "angularDrag": 3},
             {"type": "BoxCollider"}, {"type": "SphereCollider"},
-            {"type": "Turret", "parameters.active": True, "parameters.canFire": True, "parameters.power": 10,
-             "parameters.ShootingDelay": 0.35, "parameters.radius": 70, "targeting.aimingSpeed": 0.04,
+            {"type": "Turret", "parameters.active": True, "parameters.canFire": True, "parameters.power": 15,
+             "parameters.ShootingDelay": 0.35, "parameters.radius": 70, "targeting.aimingSpeed": 6,
              "targeting.tagsToFire": ["Target"], "VFX.muzzle": f"TurretRange/{name}/Barrel/Muzzle", "VFX.shotFX": "turret_shot",
              "SFX.shotClip": "clank"},
             {"type": "AudioSource", "playOnAwake": False, "pitch": 1.8, "volume": 0.6},
             {"type": "Animation", "playAutomatically": False, "triggers": {"Shot": "Recoil"},
              "states": {"Recoil": recoil}}],
          "children": [
-             part("Head", "box", [0, 1, 0], [2, 1.6, 2], [0.16, 0.17, 0.24]),
-             part("Eye", "box", [0, 1.3, 1.01], [1.2, 0.25, 0.05], cyan, cyan),
-             {"name": "Barrel", "position": [0, 1.2, 0.9], "children": [
+             part("Head", "box", [0, 0, 0], [2, 1.6, 2], [0.16, 0.17, 0.24]),
+             part("Eye", "box", [0, 0.45, 1.01], [1.2, 0.25, 0.05], cyan, cyan),
+             {"name": "Barrel", "position": [0, 0, 0.9], "children": [
                  part("Tube", "cylinder", [0, 0, 0.9], [0.35, 0.9, 0.35], [0.3, 0.32, 0.4], rotation=[90, 0, 0]),
                  {"name": "Muzzle", "position": [0, 0, 1.9]}]}]}]
 
@@ -1269,7 +1271,7 @@ def drone(name, radius, height, speed, start):
         {"type": "MeshRenderer", "mesh": "sphere", "color": [0.2, 0.05, 0.2], "emission": glow(magenta, 0.7)},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "SphereCollider", "radius": 0.5},
-        {"type": "Actor", "parameters.toughness": 60, "parameters.armor": 5, "parameters.damageFactor": 0.5,
+        {"type": "Actor", "parameters.toughness": 120, "parameters.armor": 5, "parameters.damageFactor": 0.5,
          "VFX.damageFX": "damage_sparks", "VFX.deactivateFX": "wreck_blast", "SFX.destroyClip": "explosion"},
         {"type": "AudioSource", "playOnAwake": False},
         {"type": "WaypointFollower", "waypoints": loop, "speed": speed, "startDistance": round(length * start, 1)}],
