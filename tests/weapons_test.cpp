@@ -156,19 +156,22 @@ TEST_F(Actors, AHitOfAllThatIsLeftIsSurvivedAndTheNextOneDestroys) {
     EXPECT_EQ(shownEffects(game, "DamageSparks"), 1);
     EXPECT_FALSE(destroyClipPlayed());
 
+    const ObjectRef wreck(game.engine().find("WreckBlast"));
+    ASSERT_TRUE(wreck) << "made with the actor";
+    EXPECT_FALSE(wreck->activeSelf());
     actor().ReceiveDamage(0.01f, {0, 0, -1});
     game.frames(1);
     EXPECT_TRUE(actor().destroyed());
     EXPECT_FALSE(game.component<SphereCollider>("Target").enabled());
     EXPECT_FALSE(game.component<MeshRenderer>("Target").enabled());
     EXPECT_TRUE(destroyClipPlayed());
-    EXPECT_TRUE(game.engine().find("WreckBlast"));
+    EXPECT_TRUE(wreck->activeSelf());
     game.seconds(1.9);
     EXPECT_TRUE(game.engine().find("Target"));
     game.seconds(0.2);
     EXPECT_FALSE(game.engine().find("Target"));
     game.seconds(1);
-    EXPECT_FALSE(game.engine().find("WreckBlast")) << "the burst lasts 3 s";
+    EXPECT_FALSE(wreck) << "the burst lasts 3 s";
 }
 
 // Impacts do damage only above the armour: the ball thrown at exactly 5 m/s does none, one at
@@ -243,7 +246,7 @@ TEST_F(Turrets, ShootsATargetInRangeOnceARound) {
         if (s.clip == "clank") {
             EXPECT_TRUE(s.volume >= 0.75f && s.volume <= 1.0f) << s.volume;
         }
-    EXPECT_LE(game.engine().delayedCalls().count(), 26u) << "a round's calls, not every step's";
+    EXPECT_LE(turret().pendingShootings(), 26u) << "a round's calls, not every step's";
 }
 
 // Scenery between the turret and its target takes the ray: no shot and no damage, but the
@@ -260,10 +263,10 @@ TEST_F(Turrets, SceneryInTheWayTakesTheShotButTheRoundStillEnds) {
     t.targeting.targets.insert(t.targeting.targets.begin(), ghost);
     t.targeting.target = ghost;
     game.seconds(0.25);
-    const std::size_t pending = game.engine().delayedCalls().count();
+    const std::size_t pending = turret().pendingShootings();
     EXPECT_GT(pending, 20u) << "a call for every step of the round";
     game.seconds(0.15);  // the round's first call has run
-    EXPECT_LT(game.engine().delayedCalls().count(), 10u);
+    EXPECT_LT(turret().pendingShootings(), 10u);
     EXPECT_EQ(t.targeting.targets.size(), 1u);
     EXPECT_EQ(t.targeting.target.get(), &game.component<SphereCollider>("Drone"));
     game.seconds(2);

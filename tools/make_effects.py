@@ -9,7 +9,9 @@
   wreck_blast.json   the burst of a destroyed target
 
 Particles fly out from the object and fade from their start to their end colour; additive ones
-glow. Run it after a change and commit the result:  tools/make_effects.py
+glow. All but the explosion are made hidden, once, when their user starts, and shown each time
+they are wanted (so their sounds play then, not when they are made). Run it after a change and
+commit the result:  tools/make_effects.py
 """
 import json
 import os
@@ -39,8 +41,8 @@ def flash(name, color, largest, seconds):
         {"type": "Animation", "defaultState": "Flash", "states": {"Flash": grow}}]}
 
 
-def effect(name, children, components=()):
-    return {"name": name, "components": list(components), "children": children}
+def effect(name, children, components=(), pooled=True):
+    return {"name": name, "active": not pooled, "components": list(components), "children": children}
 
 
 def explosion():
@@ -50,7 +52,7 @@ def explosion():
         {"name": "Fireball", "components": [particles(260, 1.1, 9, 3.2, FIRE, EMBER, 320, (0, 3, 0))]},
         {"name": "Smoke", "components": [
             particles(45, 3.0, 3.5, 5.5, SMOKE, SMOKE_END, 150, (0, 2, 0), additive=False)]},
-    ], [{"type": "AfterBlast"}, {"type": "AudioSource", "clip": "explosion", "volume": 1.0}])
+    ], [{"type": "AfterBlast"}, {"type": "AudioSource", "clip": "explosion", "volume": 1.0}], pooled=False)
 
 
 def impact():

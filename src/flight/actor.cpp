@@ -14,7 +14,6 @@ namespace sky {
 
 namespace {
 
-// Runs on the scene: the effect of a destruction outlives the actor that left it.
 Routine removeLater(ObjectRef object, float seconds) {
     co_await wait(seconds);
     if (GameObject* o = object.get()) Engine::current().destroy(*o);
@@ -35,16 +34,24 @@ void Actor::onCreate() {
     actor = ComponentRef<Rigidbody>(getComponent<Rigidbody>());
 }
 
+// The destruction's effect is made now, hidden, so that the moment of destruction allocates
+// nothing.
 void Actor::onStart() {
     damageEffects_.fill(VFX.damageFX, kDamageCopies);
+    if (VFX.deactivateFX) {
+        wreck_ = ObjectRef(instantiate(VFX.deactivateFX, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)));
+        if (GameObject* w = wreck_.get()) w->setActive(false);
+    }
 }
 
 void Actor::onUpdate() {
     damageEffects_.update();
 }
 
+// A wreck's effect already shown outlives the actor; one never shown goes with it.
 void Actor::onDestroy() {
     damageEffects_.clear();
+    if (GameObject* w = wreck_.get(); w && !w->activeSelf()) Engine::current().destroy(*w);
 }
 
 void Actor::onCollisionEnter(const Collision& c) {
@@ -61,11 +68,11 @@ void Actor::ReceiveDamage(float damage, const glm::vec3& position) {
         damageEffects_.show(position, glm::quat(1, 0, 0, 0), kEffectSeconds);
         return;
     }
-    if (VFX.deactivateFX) {
-        GameObject* wreck =
-            instantiate(VFX.deactivateFX, transform().position(), glm::quat(1, 0, 0, 0));
-        if (wreck)
-            Engine::current().startSceneRoutine(removeLater(ObjectRef(wreck), kEffectSeconds));
+    if (GameObject* w = wreck_.get()) {
+        w->transform().setPosition(transform().position());
+        w->setActive(true);
+        // On the scene: the effect outlives the actor that left it.
+        Engine::current().startSceneRoutine(removeLater(wreck_, kEffectSeconds));
     }
     Destroy();
 }
@@ -77,8 +84,7 @@ void Actor::Destroy() {
     if (auto* renderer = getComponent<MeshRenderer>()) renderer->setEnabled(false);
     if (auto* audio = getComponent<AudioSource>(); audio && !SFX.destroyClip.empty())
         audio->playOneShot(SFX.destroyClip);
-    invoke(
-        "remove", [this] { Engine::current().destroy(gameObject()); }, kRemoveSeconds);
+    startRoutine(removeLater(ObjectRef(&gameObject()), kRemoveSeconds));
 }
 
 }  // namespace sky

@@ -52,6 +52,7 @@ public:
 
 private:
     EffectPool damageEffects_;
+    ObjectRef wreck_;
     bool destroyed_ = false;
 };
 

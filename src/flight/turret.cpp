@@ -49,6 +49,7 @@ void Turret::onCreate() {
         box->setCenter(kBodyCentre);
     }
     targeting.targets.reserve(kTrackedTargets);
+    pending_.reserve(kPendingShots);
 }
 
 void Turret::onStart() {
@@ -56,7 +57,28 @@ void Turret::onStart() {
 }
 
 void Turret::onUpdate() {
+    runDueShootings();
     shots_.update();
+}
+
+void Turret::scheduleShooting() {
+    pending_.push_back(Engine::current().time().time() + parameters.ShootingDelay);
+}
+
+void Turret::cancelShooting() {
+    pending_.clear();
+}
+
+// Each call due runs once, earliest first; a shot that hits something cancels the rest.
+void Turret::runDueShootings() {
+    const double now = Engine::current().time().time();
+    std::size_t ran = 0;
+    while (ran < pending_.size() && pending_[ran] <= now) {
+        ++ran;
+        Shooting();
+        if (pending_.empty()) return;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(ran));
 }
 
 void Turret::onDestroy() {
@@ -106,8 +128,7 @@ void Turret::onPhysicsStep() {
     if (!targeting.target) ClearTargets();
     if (!targeting.target) return;
     Aiming();
-    invoke(
-        "Shooting", [this] { Shooting(); }, parameters.ShootingDelay);
+    scheduleShooting();
 }
 
 void Turret::Aiming() {
@@ -137,7 +158,7 @@ void Turret::Shooting() {
             actor->ReceiveDamage(parameters.power, hit->point);
     }
     ClearTargets();
-    cancelInvoke("Shooting");
+    cancelShooting();
 }
 
 void Turret::Shot() {

@@ -52,6 +52,8 @@ public:
     static constexpr float kShotSeconds = 2.0f;
     // Colliders a turret keeps track of at once without allocating.
     static constexpr std::size_t kTrackedTargets = 32;
+    // Scheduled shots kept without allocating: a round of a second at 50 steps a second.
+    static constexpr std::size_t kPendingShots = 64;
 
     void describe(Fields& f) override;
     void onCreate() override;
@@ -63,6 +65,10 @@ public:
     void onTriggerExit(Collider& other) override;
 
     void Aiming();
+    // Runs Shooting ShootingDelay seconds of game time from now.
+    void scheduleShooting();
+    void cancelShooting();
+    std::size_t pendingShootings() const { return pending_.size(); }
     void Shooting();
     void Shot();
     bool CheckTags(const Collider& toMatch) const;
@@ -70,8 +76,12 @@ public:
 
 private:
     void retarget();
+    void runDueShootings();
 
     EffectPool shots_;
+    // Game times of the scheduled Shooting calls, in order. The list keeps its room once a
+    // round has needed it, so scheduling allocates nothing.
+    std::vector<double> pending_;
     std::minstd_rand volumeDraw_;
 };
 
