@@ -18,8 +18,10 @@ constexpr Color kRed{1, 0, 0, 1};
 void Gun::describe(Fields& f) {
     f("damage", damage)("range", range, sky::range(0, 1e9));
     f("fireRate", fireRate, sky::range(0.01, 1000));
-    f("muzzle", muzzle)("impactEffect", impactEffect)("fpsCamera", fpsCamera);
-    f("crossHair", crossHair)("nextTimetoFire", nextTimetoFire);
+    // The gun cannot work without its sight, its flash, its impact effect and its crosshair.
+    f("muzzle", muzzle, kRequired)("impactEffect", impactEffect, kRequired);
+    f("fpsCamera", fpsCamera, kRequired)("crossHair", crossHair, kRequired);
+    f("nextTimetoFire", nextTimetoFire);
     f.method("Fire", &Gun::Fire);
 }
 
