@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
@@ -115,15 +116,18 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
     }
 }
 
-// A thumb that wanders and reacts late still gets through every course.
+// A thumb that wanders and reacts late still gets through every course, on the 250 XP a first
+// start grants: the towers it brushes cost it a few penalties, well under what a level pays.
 TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
     for (int seed : {1, 2, 3})
         for (int level = 1; level <= 15; ++level) {
-            GameRun r = run(kStraightIn + " --autoplay career:" + std::to_string(level) +
-                            " --bot-noise " + std::to_string(seed));
-            EXPECT_TRUE(std::regex_search(r.out, kCompleted))
+            GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                            std::to_string(level) + " --bot-noise " + std::to_string(seed));
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
                 << "level " << level << " seed " << seed << ":\n"
                 << r.out;
+            EXPECT_GE(std::stoi(m[2]), 200) << "level " << level << " seed " << seed;
         }
 }
 
@@ -137,6 +141,21 @@ TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     const std::string once = flown(" --bot-noise 7");
     EXPECT_EQ(flown(" --bot-noise 7"), once);
     EXPECT_NE(flown(""), once);
+}
+
+// Sent into the sea from a start on the Skyway, in the city and on the harbour road, the bike
+// rides off the shore without touching anything, and the water fails the level.
+TEST_F(BotRuns, TheWaterVariantRidesIntoTheSeaAndTheWaterFailsTheLevel) {
+    for (int level : {1, 5, 6}) {
+        GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                        std::to_string(level) + " --bot water");
+        EXPECT_EQ(r.status, 1) << level;
+        EXPECT_NE(
+            r.out.find("result: failed mode=career level=" + std::to_string(level) +
+                       " reason=\"the level failed: the vehicle fell into the water\" hits=0 "),
+            std::string::npos)
+            << r.out;
+    }
 }
 
 long framesRun(const std::string& out) {
@@ -166,7 +185,9 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
         {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
         {"--bot crash", "--bot goes with --autoplay"},
-        {"--autoplay career:1 --bot crashes", "--bot expects crash"},
+        {"--bot water", "--bot goes with --autoplay"},
+        {"--autoplay career:1 --bot crashes", "--bot expects crash or water"},
+        {"--autoplay career:1 --bot sea", "--bot expects crash or water"},
         {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {
@@ -177,18 +198,26 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
 }
 
 // Told to crash, the bot passes the first ring and flies into the nearest building: the jet
-// explodes and the level fails through the slow-motion ending, from the menus and from the
-// gameplay scene alike, with the failed panel showing and nothing paid.
+// explodes and the level fails through the slow-motion ending (the failed panel's request comes
+// after the blast: the balance pays the collision's penalty), from the menus and from the
+// gameplay scene alike, and nothing is paid.
 TEST_F(BotRuns, TheCrashVariantFailsTheLevelThroughTheExplosion) {
     const std::regex failed(
         R"(result: failed mode=career level=(\d+) reason="the level failed: the jet crashed into World/NeonCity/Tower\d+" hits=1 )");
-    for (const std::string& args : {std::string(), kStraightIn + " "}) {
+    for (const std::string& args :
+         {std::string(), kStraightIn + " --set-pref TotalEarning=1000 "}) {
         GameRun r = run("--verbose " + args + "--autoplay career:1 --bot crash --print-prefs");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(r.out, m, failed)) << args << ":\n" << r.out;
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.out.find("Checkpoint Collected"), std::string::npos) << "the first ring";
-        EXPECT_NE(r.out.find("BLast"), std::string::npos);
+        const auto level = r.out.find("Total Checkpoints in level 1");
+        const auto blast = r.out.find("BLast");
+        ASSERT_NE(level, std::string::npos);
+        ASSERT_NE(blast, std::string::npos);
+        EXPECT_GT(r.out.find("ad request: HideBanner", level), blast)
+            << "the level failed only after the blast:\n"
+            << r.out;
         EXPECT_EQ(r.out.find("careerModeLevelsCompleted=1"), std::string::npos);
     }
 }
@@ -213,6 +242,8 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
     Engine& engine = game.engine();
     AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
+    // What a new player has: the hit costs some of it and the level goes on.
+    engine.prefs().setInt("TotalEarning", 250);
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
     GameObject* jet = nullptr;
@@ -246,6 +277,7 @@ TEST(Autoplay, PlansNameACareerLevel) {
     for (const char* bad : {"career:0", "career:16", "career:", "career:x", "free", "career:3x"})
         EXPECT_FALSE(AutoplayPlan::parse(bad)) << bad;
     EXPECT_EQ(AutoplayPlan::parseVariant("crash"), BotVariant::Crash);
+    EXPECT_EQ(AutoplayPlan::parseVariant("water"), BotVariant::Water);
     for (const char* bad : {"", "Crash", "crash ", "clean"})
         EXPECT_FALSE(AutoplayPlan::parseVariant(bad)) << bad;
 }

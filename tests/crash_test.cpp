@@ -192,38 +192,73 @@ TEST_F(Crashes, ARollFromTheGroundIsNoCrashAndTwoContactsMakeOneExplosion) {
     EXPECT_EQ(game.countLogged("BLast"), 1);
 }
 
-// The shipped scene: a jet that took off flies into the sea off the Skyway. The flight camera
-// stops following, the jet is replaced by the explosion, its controls and counter stay; a
-// quarter of a second later the game slows to a fifth, and 0.8 s of slowed time after that the
-// level has failed with the game stopped and silent.
-TEST(ShippedCrash, AJetInTheSeaExplodesAndTheLevelFailsInSlowMotion) {
+// The shipped scene, career level 1 with a jet that took off, its flight camera following it.
+class ShippedCrash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PreferenceStore& prefs = game.engine().prefs();
+        prefs.setInt("SelectedMode", 2);
+        prefs.setInt("selectedLevelNumber", 1);
+        prefs.setInt("PartAttached", 0);
+        prefs.setInt("TotalEarning", 1000);  // enough to pay for what it hits
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.frames(2);
+        game.find("Controls/JetControls").setActive(true);
+        counterShown = game.find("Controls/CheckpointStatus").activeSelf();
+    }
+    ObjectRef launch(const glm::vec3& at, const glm::quat& facing, const glm::vec3& velocity) {
+        GameObject* jet = instantiate(TemplateRef{"flying_jet0"}, at, facing);
+        EXPECT_TRUE(jet);
+        if (!jet) return {};
+        jet->getComponent<Rigidbody>()->setVelocity(velocity);
+        GameObject& rig = game.find("JetCam");
+        rig.setActive(true);
+        rig.getComponent<AutoFollowCamera>()->setTarget(ObjectRef(jet));
+        return ObjectRef(jet);
+    }
+    void flyUntilGone(const ObjectRef& jet) {
+        for (int frame = 0; frame < 600 && jet; ++frame)
+            game.frames(1);
+    }
     TestGame game;
-    PreferenceStore& prefs = game.engine().prefs();
-    prefs.setInt("SelectedMode", 2);
-    prefs.setInt("selectedLevelNumber", 1);
-    prefs.setInt("PartAttached", 0);
-    game.engine().scenes().loadNow("Scifi Gameplay");
-    game.frames(2);
-    game.find("Controls/JetControls").setActive(true);
-    GameObject* jet = instantiate(TemplateRef{"flying_jet0"}, {0, 6, -520}, glm::quat(1, 0, 0, 0));
-    ASSERT_TRUE(jet);
-    const ObjectRef jetRef(jet);
-    GameObject& rig = game.find("JetCam");
-    rig.setActive(true);
-    rig.getComponent<AutoFollowCamera>()->setTarget(jetRef);
-    const bool counterShown = game.find("Controls/CheckpointStatus").activeSelf();
-    Time& time = game.engine().time();
-    for (int frame = 0; frame < 600 && jetRef; ++frame)
-        game.frames(1);
-    ASSERT_FALSE(jetRef) << "the jet is removed";
-    GameObject* explosion = game.engine().find("Explosion");
-    ASSERT_TRUE(explosion);
-    EXPECT_FALSE(rig.getComponent<AutoFollowCamera>()->target);
+    bool counterShown = false;
+};
+
+// Into the sea off the Skyway: the flight camera stops following and the jet is replaced by
+// the explosion; its controls and counter stay. The sea fails the level at once, and the
+// explosion's ending stops the game and its sound.
+TEST_F(ShippedCrash, AJetInTheSeaExplodesAndIsRemoved) {
+    const ObjectRef jet = launch({0, 6, -520}, glm::quat(1, 0, 0, 0), {0, -5, 20});
+    flyUntilGone(jet);
+    ASSERT_FALSE(jet) << "the jet is removed";
+    ASSERT_TRUE(game.engine().find("Explosion"));
+    EXPECT_FALSE(game.find("JetCam").getComponent<AutoFollowCamera>()->target);
     EXPECT_TRUE(game.find("Controls/JetControls").activeSelf());
     EXPECT_EQ(game.find("Controls/CheckpointStatus").activeSelf(), counterShown);
     EXPECT_FALSE(game.logged("BLast")) << "the sea is no collision";
-    EXPECT_EQ(game.component<Canvas>("Controls").sortOrder, 0);
+    game.seconds(6);
+    EXPECT_TRUE(game.find("Panels/Failed").activeSelf());
+    EXPECT_FLOAT_EQ(game.engine().time().timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(game.engine().audio().masterVolume(), 0.0f);
+}
 
+// Into a tower of the city: the jet explodes, its controls and the counter go, and the level
+// fails through the explosion's slow-motion ending: a quarter of a second later the game slows
+// to a fifth, and 0.8 s of slowed time after that the failed panel shows with the game stopped
+// and silent.
+TEST_F(ShippedCrash, AJetIntoATowerFailsTheLevelInSlowMotion) {
+    const Transform& tower = game.find("World/NeonCity/Tower15").transform();
+    const glm::vec3 face = tower.position() - glm::vec3(tower.lossyScale().x / 2, 0, 0);
+    const glm::quat east = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const ObjectRef jet = launch(face + glm::vec3(-15, 0, 0), east, {30, 0, 0});
+    flyUntilGone(jet);
+    ASSERT_FALSE(jet);
+    ASSERT_TRUE(game.engine().find("Explosion"));
+    EXPECT_TRUE(game.logged("BLast"));
+    EXPECT_FALSE(game.find("Controls/JetControls").activeSelf());
+    EXPECT_FALSE(game.find("Controls/CheckpointStatus").activeSelf());
+    EXPECT_EQ(game.component<Canvas>("Controls").sortOrder, 0);
+    Time& time = game.engine().time();
     game.seconds(0.2);
     EXPECT_FLOAT_EQ(time.timeScale, 1.0f);
     game.seconds(0.1);

@@ -3,8 +3,8 @@
 flying_helicopter0…4: the flying vehicles a take-off creates from each of the five ground bikes
 (tools/make_vehicles.py), with wings and a tail fin, with a nose propeller, or with a rotor.
 
-They carry a body and a collider, are tagged "Player" and explode when they crash (Blasting). The jet and the aircraft fly with
-PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
+They carry a body and a collider, are tagged "Player" and explode when they crash (Blasting).
+The jet and the aircraft fly with PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
 slider the take-off hands it); the helicopter with HelicopterController, its ControlPanel keys
 and a HeliRotorController on each rotor. Run it after a change and commit the result:
 tools/make_flying_vehicles.py
@@ -13,6 +13,7 @@ import json
 import os
 
 from make_vehicles import BIKES, DARK, METAL, glow, jet_extras, part, view_points, wings
+from stunts_scene import scorers
 
 
 # Body and flight tuning. Speeds are metres per second; the plane's lift at its capped speed is
@@ -96,10 +97,9 @@ def helicopter_flight():
     gamepad alike: arrows (the D-pad) for the throttle and the turn, W and S (the triggers) for
     forward and back, A and D (the stick) for sideways; the on-screen buttons hold the same."""
     return body(drag=0.8, angular_drag=3.0) + [
-        {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05},
         {"type": "ControlPanel", "SpeedUp": "up", "SpeedDown": "down", "Forward": "w", "Back": "s",
          "Left": "a", "Right": "d", "TurnLeft": "left", "TurnRight": "right"},
-        {"type": "HelicopterController", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
+        {"type": "HelicopterController", "HelicopterSound": "EngineSound", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
          "ForwardForce": 14, "EffectiveHeight": 320, "turnForcePercent": 1.3}]
 
 
@@ -107,8 +107,17 @@ def helicopter_flight():
 CRASH = {"type": "Blasting", "blastingTemplate": "explosion"}
 
 
+def engine_sound():
+    """The helicopter's hum, on a child: the stunt scorer on the root stops the root's own sound
+    as a praise period ends."""
+    return {"name": "EngineSound", "components": [
+        {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05}]}
+
+
 def flying(name, model, extras, distance, height, components):
-    return {"name": name, "tag": "Player", "components": components + [CRASH],
+    """Every flying vehicle scores stunts and coins and pays for collisions as the bike does; its
+    scorers reach the HUD from the scene's root."""
+    return {"name": name, "tag": "Player", "components": components + scorers("/") + [CRASH],
             "children": [{"name": "Model", "children": model}] + extras + view_points(distance, height)}
 
 
@@ -120,7 +129,7 @@ def main():
                           plane_flight(JET, level_throttle(JET["max_speed"], JET["level"]))),
             "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2,
                                plane_flight(AIRCRAFT, level_throttle(AIRCRAFT["max_speed"]))),
-            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0), 10, 4,
+            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0) + [engine_sound()], 10, 4,
                                  helicopter_flight()),
         }
         for kind, template in kinds.items():

@@ -8,7 +8,9 @@ Rings must stay clear of the buildings of tools/make_world.py: the script flies 
 (the career's, the free-ride circuit and the tutorial's ring) as
 the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
 building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
-a building."""
+a building. It refuses as well stunt rings and coins (tools/stunts_scene.py) that any of those
+flights or the bot's rides to its take-offs pass close by, so that they pay only a player who
+goes for them."""
 import json
 import math
 import os
@@ -16,7 +18,8 @@ import os
 from make_flying_vehicles import AIRCRAFT_THROTTLE
 from make_menus import png
 from make_vehicles import glow, part
-from take_off_scene import fitted as with_take_off
+from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
+import stunts_scene as stunts
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 JETS = [f"Jets/Jet{i}" for i in range(5)]
@@ -161,12 +164,13 @@ def touch(name, key, text, pos, size=150, right=False, small=False):
             "children": [small_label(text) if small else label(text)]}
 
 
-def vehicles(kind, paths, children=None, each=None, **group):
-    """Every vehicle starts hidden: the mode controller shows the one the player chose."""
+def vehicles(kind, paths, children=None, each=(), **group):
+    """Every vehicle starts hidden: the mode controller shows the one the player chose. Each
+    scores stunts and coins and pays for collisions, and carries the components `each` adds."""
     return dict({"name": kind + "s", "children": [
-        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False},
-             **START, **({"children": children} if children else {}),
-             **({"components": each} if each else {}))
+        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False,
+              "components": stunts.scorers() + list(each)},
+             **START, **({"children": children} if children else {}))
         for i in range(len(paths))]}, **group)
 
 
@@ -331,10 +335,11 @@ LEG_SECONDS = 20.0
 class Flight:
     """How one course was flown: the way through each ring, the nearest building, what went wrong."""
     def __init__(self):
-        self.facings, self.problems = [], []
+        self.facings, self.problems, self.path = [], [], []
         self.closest = (math.inf, None, None)  # clearance, where, building
 
     def passing(self, p, nearby):
+        self.path.append(tuple(p))
         for b in nearby.around(p):
             g = gap(p, b)
             if g < self.closest[0]:
@@ -465,8 +470,73 @@ def check_courses():
         problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
     problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
     problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
+    problems += stunt_problems(boxes)
     if problems:
         raise SystemExit("\n".join(problems))
+
+
+# --- stunt rings and coins ------------------------------------------------------------------
+# How far the flown paths keep from a stunt ring's or a coin's middle, and the bot's rides on
+# the ground (their middle lines) from a ground ring's or a coin's.
+AIR_STUNT_CLEARANCE, GROUND_STUNT_CLEARANCE, COIN_FLY_CLEARANCE = 30.0, 8.0, 6.0
+RIDE_CLEARANCE = 3.5
+# The bike rides this far from a start before it flies (more than the take-off run).
+RIDE_BEFORE_FLIGHT = 40.0
+
+
+def every_flight():
+    """Each flight the courses are laid for, on time and late, with its name."""
+    flights = [(f"level {n}", flown(n, late)) for n in range(1, len(COURSES) + 1) for late in (False, True)]
+    flights += [("the free-ride circuit", free_flight(late)) for late in (False, True)]
+    return flights + [("the tutorial", tutorial_flight(late)) for late in (False, True)]
+
+
+def ahead(x, z, yaw, metres):
+    return (x + math.sin(math.radians(yaw)) * metres, z + math.cos(math.radians(yaw)) * metres)
+
+
+def rides():
+    """The bot's rides on the ground as segments (x, z): from every start a run before the
+    flight, from the Skyway's starts on to the plaza's runway and to the helipad, and the
+    tutorial's ride to its pad."""
+    starts = [start for start, _ in COURSES] + FREE_STARTS
+    segments = [((x, z), ahead(x, z, yaw, RIDE_BEFORE_FLIGHT)) for x, z, yaw in starts]
+    for x, z, _ in {start for start, _ in COURSES if start[1] == SKY}:
+        segments += [((x, z), PLAZA_PAD[:2]), ((x, z), HELIPAD[:2])]
+    return segments + [(TUTORIAL_START[:2], TUTORIAL_PAD[:2])]
+
+
+def off_segment(p, segment):
+    """How far the point (x, z) lies from a segment."""
+    (ax, az), (bx, bz) = segment
+    dx, dz = bx - ax, bz - az
+    share = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(p[0] - ax - share * dx, p[1] - az - share * dz)
+
+
+def nearest_pass(point, flights):
+    """The closest any flight comes to a point, and which."""
+    return min(((min(math.dist(point, q) for q in flight.path), name) for name, flight in flights),
+               default=(math.inf, None))
+
+
+def stunt_problems(boxes):
+    flights, ground_rides = every_flight(), rides()
+    ground, air = stunts.ring_centres()
+    checks = [("ground stunt ring", centre, GROUND_STUNT_CLEARANCE, True) for centre, _ in ground]
+    checks += [("air stunt ring", centre, AIR_STUNT_CLEARANCE, False) for centre, _ in air]
+    checks += [("coin", place, COIN_FLY_CLEARANCE, True) for row in stunts.coin_places() for place in row]
+    problems = []
+    for what, place, room, on_ground in checks:
+        near, flight = nearest_pass(place, flights)
+        if near < room:
+            problems.append(f"the {what} at {list(place)} is {near:.1f} m from the flight of {flight}")
+        ride = min(off_segment((place[0], place[2]), s) for s in ground_rides)
+        if on_ground and ride < RIDE_CLEARANCE:
+            problems.append(f"the {what} at {list(place)} is {ride:.1f} m from a ride of the bot")
+        if not on_ground and clearance(place, boxes) < RING_CLEARANCE:
+            problems.append(f"the {what} at {list(place)} is within {RING_CLEARANCE} m of a building")
+    return problems
 
 
 # --- career interface ------------------------------------------------------------------------
@@ -502,7 +572,28 @@ def career_hud():
              sizeDelta=[180, 64]), backing],
         "children": [{"name": "Text", "components": [
             rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
-    return [earning, status, speed_readout(), offscreen_marker()]
+    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message()]
+
+
+def penalty_pop_up():
+    """Under the balance while a collision's price is taken: child 1 shows the amount."""
+    return {"name": "Penalty", "active": False, "components": [
+        top_left([20, -88], [220, 50]), {"type": "Image", "color": [0.3, 0.02, 0.06, 0.8], "raycastTarget": False}],
+        "children": [
+            {"name": "Label", "components": [rect(anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+                                             hud_text("PENALTY", 20, "#ffb3bd")]},
+            {"name": "Amount", "components": [rect(anchorMin=[0.5, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                              hud_text("0 XP", 30, "#ff5a6e", alignment="middleLeft")]}]}
+
+
+def praise_message():
+    """The praise of a stunt, across the upper middle of the screen over the scene: below RIDE's
+    top and left of it on a 4:3 screen."""
+    return {"name": "StuntMessage", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -200],
+             sizeDelta=[520, 70]),
+        {"type": "Image", "color": [0.02, 0.2, 0.28, 0.65], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [full_rect(), hud_text("", 34, "#9ff6ff")]}]}
 
 
 def speed_readout():
@@ -1320,8 +1411,11 @@ def scene():
                 {"name": "CareerMode", "tag": "careerMode", "active": False,
                  "components": [career_mode()]}]},
             {"template": "scifi_world"},
-            # The stunt rings over the roads gather here; career shows them.
-            {"name": "GroundStunts", "active": False},
+            # The stunt rings over the Skyway gather here; career shows them.
+            stunts.ground_stunts(),
+            stunts.air_stunts(),
+            stunts.coins(),
+            stunts.stunt_sound(),
             career_levels(),
             free_ride()[1],
             traffic(),

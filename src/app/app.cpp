@@ -274,6 +274,7 @@ int runApp(const std::vector<std::string>& args) {
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;
+        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
         plan.holdSeconds = options.hold.value_or(0.0);
         if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
         bot = std::make_unique<AutoplayBot>(engine, plan);

@@ -10,6 +10,7 @@
 #include "core/preference_keys.h"
 #include "flight/helicopter_controller.h"
 #include "flight/plane_movement.h"
+#include "gameplay/deduction_count.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -19,6 +20,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
@@ -90,6 +92,11 @@ constexpr double kGarageSettleSeconds = 0.5;
 constexpr float kBuildingMetres = 10.0f;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
+// --bot water looks this far round the bike, in these steps, for where the ground gives way to
+// the sea, and rides on past the shore; the way must be clear of scenery a bike's width across.
+constexpr int kSeaHeadings = 16;
+constexpr float kSeaSearchMetres = 400.0f, kSeaStepMetres = 4.0f, kPastShoreMetres = 30.0f;
+constexpr float kWayRadius = 0.8f, kWayHeight = 1.2f, kLookDownFrom = 30.0f;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -130,6 +137,7 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
 
 std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "crash") return BotVariant::Crash;
+    if (name == "water") return BotVariant::Water;
     return std::nullopt;
 }
 
@@ -278,6 +286,61 @@ void AutoplayBot::rideToZone(int part) {
     steerBikeTo(*bike, linedUp ? zone.position() : wayIn - along * kLineUpMetres, false);
 }
 
+void AutoplayBot::rideIntoWater(GameObject& bike) {
+    if (!sea_) sea_ = wayIntoWater(bike);
+    if (!sea_) return giveUp("no way from the start into the water");
+    steerBikeTo(bike, *sea_, false);
+}
+
+// Looks down at points further and further out in each direction: where the first hit from
+// above is the water, all the way on past the shore, the sea begins.
+std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const {
+    PhysicsWorld& physics = engine_.physics();
+    auto seaBelow = [&](const glm::vec3& p) {
+        const auto below = physics.raycast({p.x, kLookDownFrom, p.z}, {0, -1, 0}, 2 * kLookDownFrom,
+                                           kAllLayers, true);
+        return below && below->gameObject->compareTag("water");
+    };
+    auto openSea = [&](const glm::vec3& shore, const glm::vec3& way) {
+        for (float d = 0; d <= kPastShoreMetres; d += kSeaStepMetres)
+            if (!seaBelow(shore + way * d)) return false;
+        return true;
+    };
+    const glm::vec3 from = bike.transform().position() + glm::vec3(0, kWayHeight, 0);
+    std::optional<glm::vec3> best;
+    float nearest = kSeaSearchMetres;
+    for (int h = 0; h < kSeaHeadings; ++h) {
+        const float a = 2 * glm::pi<float>() * float(h) / kSeaHeadings;
+        const glm::vec3 way(std::sin(a), 0, std::cos(a));
+        for (float d = kSeaStepMetres; d < nearest; d += kSeaStepMetres) {
+            const glm::vec3 shore = from + way * d;
+            if (!openSea(shore, way)) continue;
+            const auto blocked =
+                physics.sphereCast(from, kWayRadius, way, d, kAllLayers, false, &bike);
+            if (!blocked || blocked->gameObject->compareTag("floor")) {
+                nearest = d;
+                best = shore + way * kPastShoreMetres;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+// Why the level failed, as the player's vehicles tell it.
+std::string AutoplayBot::failureReason() const {
+    // A crash leaves its explosion at the scene's root.
+    if (engine_.find("Explosion")) return crashReason();
+    for (GameObject* o : engine_.findAllWithTag("Player"))
+        if (const auto* penalties = o->getComponent<DeductionCount>()) {
+            if (penalties->fellInWater())
+                return "the level failed: the vehicle fell into the water";
+            if (penalties->penaltyUnpaid())
+                return "the level failed: a collision cost more XP than the balance held";
+        }
+    return "the level failed";
+}
+
 // Steers at the point with the race key held; to stop there it eases off and brakes in time.
 void AutoplayBot::steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere) {
     const Transform& at = bike.transform();
@@ -416,12 +479,10 @@ const GameObject* AutoplayBot::crashTarget() {
     return crashInto_.get();
 }
 
-std::string AutoplayBot::failureReason() const {
+std::string AutoplayBot::crashReason() const {
     const std::string vehicle = fittedPart() == kPartRotor       ? "helicopter"
                                 : fittedPart() == kPartPropeller ? "aircraft"
                                                                  : "jet";
-    // A crash leaves its explosion at the scene's root.
-    if (!engine_.find("Explosion")) return "the level failed";
     if (!lastHit_.empty()) return "the level failed: the " + vehicle + " crashed into " + lastHit_;
     return "the level failed: the " + vehicle + " crashed";
 }
@@ -553,6 +614,11 @@ void AutoplayBot::endFrame() {
     }
     if (shown("Panels/Failed")) return giveUp(failureReason());
     if (tap("Panels/Instructions/Ok")) return;
+    if (plan_.variant == BotVariant::Water) {
+        if (GameObject* bike = engine_.find("Bikes/Bike0"); bike && bike->activeInHierarchy())
+            rideIntoWater(*bike);
+        return;
+    }
 
     GameObject* arrow = engine_.findWithTag("arrow");
     if (const int part = fittedPart(); part != kPartWings) {

@@ -22,6 +22,7 @@ class GameObject;
 enum class BotVariant {
     Clean,
     Crash,  // after the first ring it flies into the nearest building
+    Water,  // it rides the bike off the nearest shore into the sea
 };
 
 // What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
@@ -34,7 +35,7 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
-    // "crash"; nothing for a name it does not know.
+    // "crash" or "water"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
 };
 
@@ -85,6 +86,11 @@ private:
     void pickLevel();
     void countContacts();
     void ride();
+    // --bot water: the nearest way off the ground into the sea that no scenery blocks, once,
+    // then the ride along it.
+    void rideIntoWater(GameObject& bike);
+    std::optional<glm::vec3> wayIntoWater(const GameObject& bike) const;
+    std::string failureReason() const;
     void fly(GameObject& jet, const GameObject& arrow);
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
     glm::vec2 aimError();
@@ -104,8 +110,8 @@ private:
     const GameObject* dueRing() const;
     // With the crash variant: the building the jet is flying into once it has passed a ring.
     const GameObject* crashTarget();
-    // Why the level failed, naming the crash when the vehicle blew up.
-    std::string failureReason() const;
+    // Why the level failed when the vehicle blew up, naming what it crashed into.
+    std::string crashReason() const;
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -118,6 +124,8 @@ private:
     ComponentRef<ContactCounter> bikeContacts_;
     ComponentRef<ContactCounter> jetContacts_;
     ComponentRef<ContactCounter> formContacts_;
+    // Where --bot water rides to, once chosen.
+    std::optional<glm::vec3> sea_;
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
     ObjectRef crashInto_;

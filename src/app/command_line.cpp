@@ -112,7 +112,7 @@ std::string noiseSeed(const std::string& text, CommandLine& c) {
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parseVariant(text)) return "expects crash";
+    if (!AutoplayPlan::parseVariant(text)) return "expects crash or water";
     c.bot = text;
     return "";
 }
@@ -219,7 +219,7 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N [--bot-noise SEED] [--hold S] [--bot crash]]\n"
+        "                [--autoplay career:N [--bot-noise SEED] [--hold S] [--bot VARIANT]]\n"
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
         "       skyshift --help | --version\n"
