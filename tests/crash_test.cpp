@@ -184,6 +184,19 @@ TEST_F(Crashes, ARollFromTheGroundIsNoCrashAndTwoContactsMakeOneExplosion) {
     game.seconds(1);
     EXPECT_TRUE(v.getComponent<Blasting>()->airborne());
     EXPECT_EQ(explosions(), 0);
+    // Set down again, as a second conversion does, it rolls again.
+    v.setActive(false);
+    v.transform().setPosition({0, 0.5f, 0});
+    v.getComponent<Rigidbody>()->setUseGravity(true);
+    v.setActive(true);
+    v.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    game.seconds(1.5);
+    EXPECT_EQ(explosions(), 0);
+    EXPECT_FALSE(v.getComponent<Blasting>()->airborne());
+    v.getComponent<Rigidbody>()->setUseGravity(false);
+    v.getComponent<Rigidbody>()->setVelocity({0, 6, 0});
+    game.seconds(1);
+    ASSERT_TRUE(v.getComponent<Blasting>()->airborne());
     // Down onto the seam of the two slabs: both contacts begin in the same step.
     v.transform().setPosition({40, 6, 0});
     v.getComponent<Rigidbody>()->setVelocity({0, -20, 0});

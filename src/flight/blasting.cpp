@@ -30,6 +30,12 @@ void Blasting::describe(Fields& f) {
 
 void Blasting::onStart() {
     isCollision = false;
+}
+
+// Each time the vehicle appears (a take-off, a conversion) it may be set down on the ground.
+void Blasting::onEnable() {
+    airborne_ = false;
+    rollContacts_ = 0;
     since_ = Engine::current().time().time();
 }
 

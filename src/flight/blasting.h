@@ -11,7 +11,7 @@ namespace sky {
 // A take-off sets the jet or the aircraft down on its pad, and it rolls along the ground until
 // it lifts off: ground it touches before it has first been clear of the ground is that roll,
 // not a crash. It has been clear once the contacts of its roll have all ended, or when it has
-// touched no ground for its first second.
+// touched no ground for a second since it appeared.
 class Blasting : public Component {
 public:
     TemplateRef blastingTemplate;
@@ -21,6 +21,7 @@ public:
 
     void describe(Fields& f) override;
     void onStart() override;
+    void onEnable() override;
     void onPhysicsStep() override;
     void onTriggerEnter(Collider& other) override;
     void onCollisionEnter(const Collision& collision) override;
