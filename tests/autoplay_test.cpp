@@ -190,14 +190,41 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--autoplay career:1 --hold 0", "--hold expects a number of seconds above 0"},
         {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
         {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
+        {"--bot crash", "--bot goes with --autoplay"},
         {"--bot water", "--bot goes with --autoplay"},
-        {"--autoplay career:1 --bot sea", "--bot expects water"},
+        {"--autoplay career:1 --bot crashes", "--bot expects crash or water"},
+        {"--autoplay career:1 --bot sea", "--bot expects crash or water"},
         {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {
         GameRun r = run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.out.find(message), std::string::npos) << args << ":\n" << r.out;
+    }
+}
+
+// Told to crash, the bot passes the first ring and flies into the nearest building: the jet
+// explodes and the level fails through the slow-motion ending (the failed panel's request comes
+// after the blast: the balance pays the collision's penalty), from the menus and from the
+// gameplay scene alike, and nothing is paid.
+TEST_F(BotRuns, TheCrashVariantFailsTheLevelThroughTheExplosion) {
+    const std::regex failed(
+        R"(result: failed mode=career level=(\d+) reason="the level failed: the jet crashed into World/NeonCity/Tower\d+" hits=1 )");
+    for (const std::string& args :
+         {std::string(), kStraightIn + " --set-pref TotalEarning=1000 "}) {
+        GameRun r = run("--verbose " + args + "--autoplay career:1 --bot crash --print-prefs");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, failed)) << args << ":\n" << r.out;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("Checkpoint Collected"), std::string::npos) << "the first ring";
+        const auto level = r.out.find("Total Checkpoints in level 1");
+        const auto blast = r.out.find("BLast");
+        ASSERT_NE(level, std::string::npos);
+        ASSERT_NE(blast, std::string::npos);
+        EXPECT_GT(r.out.find("ad request: HideBanner", level), blast)
+            << "the level failed only after the blast:\n"
+            << r.out;
+        EXPECT_EQ(r.out.find("careerModeLevelsCompleted=1"), std::string::npos);
     }
 }
 
@@ -215,9 +242,8 @@ TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
 }
 
 // Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
-// and is held there until the bot climbs away; the ride on the road and the take-off before
-// count nothing.
-TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
+// and explodes; the ride on the road and the take-off before count nothing.
+TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
     TestGame game;
     Engine& engine = game.engine();
     AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
@@ -242,9 +268,12 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     jet->transform().setPosition(
         {tower.position().x + tower.lossyScale().x / 2 + 8, ring.y, ring.z});
     jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0)));
+    const ObjectRef flown(jet);
     game.seconds(3);
-    EXPECT_GE(bot.hits(), 1);
-    EXPECT_GE(bot.escapes(), 1);
+    EXPECT_EQ(bot.hits(), 1);
+    EXPECT_FALSE(flown) << "the jet is gone";
+    EXPECT_TRUE(engine.find("Explosion"));
+    EXPECT_TRUE(game.logged("BLast"));
     engine.removeSystem(bot);
 }
 
@@ -257,6 +286,10 @@ TEST(Autoplay, PlansNameACareerLevelOrTheTutorialOrFreeRide) {
     for (const char* bad : {"career:0", "career:16", "career:", "career:x", "freeride", "career:3x",
                             "tutorial:1", "Free"})
         EXPECT_FALSE(AutoplayPlan::parse(bad)) << bad;
+    EXPECT_EQ(AutoplayPlan::parseVariant("crash"), BotVariant::Crash);
+    EXPECT_EQ(AutoplayPlan::parseVariant("water"), BotVariant::Water);
+    for (const char* bad : {"", "Crash", "crash ", "clean"})
+        EXPECT_FALSE(AutoplayPlan::parseVariant(bad)) << bad;
 }
 
 }  // namespace

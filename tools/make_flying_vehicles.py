@@ -3,8 +3,9 @@
 flying_helicopter0…4: the flying vehicles a take-off creates from each of the five ground bikes
 (tools/make_vehicles.py), with wings and a tail fin, with a nose propeller, or with a rotor.
 
-They carry a body and a collider and are tagged "Player", and, as child 0 of child 0, the
-career's guidance arrow (hidden until the career shows it), as the flying twins of the bikes do. The jet and the aircraft fly with
+They carry a body and a collider, are tagged "Player" and explode when they crash (Blasting), and
+carry, as child 0 of child 0, the career's guidance arrow (hidden until the career shows it), as
+the flying twins of the bikes do. The jet and the aircraft fly with
 PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
 slider the take-off hands it); the helicopter with HelicopterController, its ControlPanel keys
 and a HeliRotorController on each rotor. Run it after a change and commit the result:
@@ -133,6 +134,10 @@ def helicopter_flight():
          "ForwardForce": 14, "EffectiveHeight": 420, "turnForcePercent": 1.3}]
 
 
+# A crash replaces the vehicle with this explosion (tools/make_effects.py).
+CRASH = {"type": "Blasting", "blastingTemplate": "explosion"}
+
+
 def engine_sound():
     """The helicopter's hum, on a child: the stunt scorer on the root stops the root's own sound
     as a praise period ends."""
@@ -143,7 +148,7 @@ def engine_sound():
 def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT):
     """Every flying vehicle scores stunts and coins and pays for collisions as the bike does; its
     scorers reach the HUD from the scene's root."""
-    return {"name": name, "tag": "Player", "components": components + scorers("/"),
+    return {"name": name, "tag": "Player", "components": components + scorers("/") + [CRASH],
             "children": guidance(arrow) + [{"name": "Model", "children": model}] + extras +
             view_points(distance, height)}
 

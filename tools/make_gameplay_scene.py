@@ -17,7 +17,7 @@ import os
 
 from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
 from make_menus import png
-from make_vehicles import part
+from make_vehicles import glow, part
 from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
 import stunts_scene as stunts
 
@@ -161,12 +161,12 @@ def touch(name, key, text, pos, size=150, right=False, small=False):
             "children": [small_label(text) if small else label(text)]}
 
 
-def vehicles(kind, paths, children=None, **group):
+def vehicles(kind, paths, children=None, each=(), **group):
     """Every vehicle starts hidden: the mode controller shows the one the player chose. Each
-    scores stunts and coins and pays for collisions."""
+    scores stunts and coins and pays for collisions, and carries the components `each` adds."""
     return dict({"name": kind + "s", "children": [
         dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False,
-              "components": stunts.scorers()},
+              "components": stunts.scorers() + list(each)},
              **START, **({"children": children} if children else {}))
         for i in range(len(paths))]}, **group)
 
@@ -790,7 +790,7 @@ def controls():
            "children": [flight, convert_button(
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
-           + top_right_buttons() + [jet_guide()]}
+           + top_right_buttons() + gun_controls() + [jet_guide()]}
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
             "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud() + [tutorial_count()]}
@@ -1299,6 +1299,148 @@ def tutorial_mode():
             "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring]}
 
 
+# --- crashes, weapons and traffic --------------------------------------------------------------
+
+CROSSHAIR = "Controls/JetControls/CrossHair"
+
+
+def jet_weapons():
+    """The jet twin explodes when it crashes (tools/make_effects.py) and carries a gun: Fire1
+    (left ctrl, the left mouse button, the gamepad's X, FIRE on screen) shoots along its nose
+    from a sight there, and the crosshair turns red on a hit."""
+    return [{"type": "Blasting", "blastingTemplate": "explosion"},
+            {"type": "Gun", "muzzle": "GunMuzzle", "impactEffect": "impact", "fpsCamera": "GunSight",
+             "crossHair": "/" + CROSSHAIR}]
+
+
+def gun_parts():
+    """The sight ahead of the nose, clear of the jet's own collider, and the muzzle flash; the
+    sight's camera only aims, it never draws."""
+    muzzle_flash = {"loop": False, "tracks": [{"path": "Flash", "property": "localScale", "keys": [
+        [0, [0.5, 0.5, 0.9]], [0.07, [0.01, 0.01, 0.01]]]}]}
+    return [{"name": "GunSight", "position": [0, 0.85, 2.4],
+             "components": [{"type": "Camera", "enabled": False, "farClipPlane": 2000}]},
+            {"name": "GunMuzzle", "position": [0, 0.6, 1.6], "components": [
+                {"type": "Animation", "defaultState": "Flash", "states": {"Flash": muzzle_flash}}],
+             "children": [glowing("Flash", "sphere", [0, 0, 0], [0.01, 0.01, 0.01], [1.0, 0.85, 0.4])]}]
+
+
+def gun_controls():
+    fire = touch("Fire", "left ctrl", "FIRE", [-290, 250], size=110, right=True, small=True)
+    cross_hair = {"name": "CrossHair", "components": [
+        rect(anchoredPosition=[0, 40], sizeDelta=[14, 14]),
+        {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}
+    return [fire, cross_hair]
+
+
+# Hover traffic: two loops round city blocks north of the streets where career levels start, so
+# the jets are high above them by then, and away from the ramps. (x0, x1, z0, z1) of the block,
+# the cars riding its inner lane 4 m in from the roads' middles.
+TRAFFIC_LOOPS = [(600, 700, 100, 300), (200, 300, 200, 400)]
+TRAFFIC_CARS = 4
+TRAFFIC_HEIGHT, TRAFFIC_SPEED, TRAFFIC_LANE = 1.7, 12, 4
+TRAFFIC_COLOURS = [[1.0, 0.2, 0.8], [0.1, 0.9, 1.0], [1.0, 0.65, 0.15], [0.5, 1.0, 0.3]]
+
+
+def traffic_loop(block):
+    x0, x1, z0, z1 = block
+    a, b, c, d = x0 + TRAFFIC_LANE, x1 - TRAFFIC_LANE, z0 + TRAFFIC_LANE, z1 - TRAFFIC_LANE
+    return [[a, TRAFFIC_HEIGHT, c], [b, TRAFFIC_HEIGHT, c], [b, TRAFFIC_HEIGHT, d], [a, TRAFFIC_HEIGHT, d]]
+
+
+def hover_car(name, loop, start, colour):
+    """A low wedge hovering over the road on glowing pads, tagged "TrafficCar"."""
+    return {"name": name, "tag": "TrafficCar", "components": [
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "size": [2.2, 1.1, 4.4]},
+        {"type": "WaypointFollower", "waypoints": loop, "speed": TRAFFIC_SPEED, "startDistance": start}],
+        "children": [
+            part("Body", "box", [0, 0, 0], [2.1, 0.7, 4.2], [0.12, 0.12, 0.18]),
+            part("Canopy", "box", [0, 0.5, -0.3], [1.6, 0.45, 2.0], [0.05, 0.06, 0.1], glow(colour, 0.35)),
+            part("Nose", "box", [0, -0.05, 2.15], [1.9, 0.2, 0.1], colour, colour),
+            part("Tail", "box", [0, 0.05, -2.15], [1.9, 0.25, 0.1], [1, 0.1, 0.1], [1, 0.1, 0.1]),
+            part("Pads", "box", [0, -0.42, 0], [1.8, 0.06, 3.6], colour, glow(colour, 0.8))]}
+
+
+def traffic():
+    loops = []
+    for k, block in enumerate(TRAFFIC_LOOPS):
+        loop = traffic_loop(block)
+        length = sum(math.dist(loop[i], loop[(i + 1) % len(loop)]) for i in range(len(loop)))
+        loops.append({"name": f"Loop{k}", "children": [
+            hover_car(f"Car{i}", loop, round(length * i / TRAFFIC_CARS, 1), TRAFFIC_COLOURS[(i + k) % 4])
+            for i in range(TRAFFIC_CARS)]})
+    return {"name": "Traffic", "children": loops}
+
+
+# The turret range on Harbour Isle, between the warehouses and the cranes: turrets on pedestals
+# that shoot the drones circling over the yard. Far from the harbour road, where career levels
+# fly low, and below the free-ride circuit.
+RANGE_CENTRE = (-590, 600)
+TURRETS = [(-640, 585), (-590, 615), (-540, 585)]
+PEDESTAL_HEIGHT = 3
+DRONE_LOOPS = [(30, 18, 5, 0), (45, 26, 6, 0.5)]  # radius, height, speed, start (share of the loop)
+DRONES_PER_LOOP = 2
+
+
+def turret(name, x, z):
+    """A body held up by nothing (no gravity), so its torque turns it freely on its pedestal. It
+    aims its origin's forward axis at the target, so the head and the barrel are centred on the
+    origin and the muzzle shoots along that axis (the turret's box collider sits above them)."""
+    recoil = {"loop": False, "tracks": [{"path": "Barrel", "property": "localPosition", "keys": [
+        [0, [0, 0, 0.9]], [0.06, [0, 0, 0.5]], [0.3, [0, 0, 0.9]]]}]}
+    cyan = [0.3, 0.95, 1.0]
+    return [
+        {"name": name + "Pedestal", "position": [x, PEDESTAL_HEIGHT / 2, z],
+         "scale": [2.4, PEDESTAL_HEIGHT / 2, 2.4], "components": [
+             {"type": "MeshRenderer", "mesh": "cylinder", "color": [0.1, 0.1, 0.14], "emission": [0.05, 0.2, 0.25]},
+             {"type": "CapsuleCollider", "radius": 0.5, "height": 2}]},
+        {"name": name, "position": [x, PEDESTAL_HEIGHT + 0.95, z], "components": [
+            {"type": "Rigidbody", "mass": 50, "useGravity": False, "angularDrag": 3},
+            {"type": "BoxCollider"}, {"type": "SphereCollider"},
+            {"type": "Turret", "parameters.active": True, "parameters.canFire": True, "parameters.power": 15,
+             "parameters.ShootingDelay": 0.35, "parameters.radius": 70, "targeting.aimingSpeed": 6,
+             "targeting.tagsToFire": ["Target"], "VFX.muzzle": f"TurretRange/{name}/Barrel/Muzzle", "VFX.shotFX": "turret_shot",
+             "SFX.shotClip": "clank"},
+            {"type": "AudioSource", "playOnAwake": False, "pitch": 1.8, "volume": 0.6},
+            {"type": "Animation", "playAutomatically": False, "triggers": {"Shot": "Recoil"},
+             "states": {"Recoil": recoil}}],
+         "children": [
+             part("Head", "box", [0, 0, 0], [2, 1.6, 2], [0.16, 0.17, 0.24]),
+             part("Eye", "box", [0, 0.45, 1.01], [1.2, 0.25, 0.05], cyan, cyan),
+             {"name": "Barrel", "position": [0, 0, 0.9], "children": [
+                 part("Tube", "cylinder", [0, 0, 0.9], [0.35, 0.9, 0.35], [0.3, 0.32, 0.4], rotation=[90, 0, 0]),
+                 {"name": "Muzzle", "position": [0, 0, 1.9]}]}]}]
+
+
+def drone(name, radius, height, speed, start):
+    cx, cz = RANGE_CENTRE
+    loop = [[round(cx + radius * math.cos(2 * math.pi * k / 12), 2), height,
+             round(cz + radius * math.sin(2 * math.pi * k / 12), 2)] for k in range(12)]
+    length = 2 * math.pi * radius
+    magenta = [1.0, 0.2, 0.8]
+    return {"name": name, "tag": "Target", "components": [
+        {"type": "MeshRenderer", "mesh": "sphere", "color": [0.2, 0.05, 0.2], "emission": glow(magenta, 0.7)},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "SphereCollider", "radius": 0.5},
+        {"type": "Actor", "parameters.toughness": 120, "parameters.armor": 5, "parameters.damageFactor": 0.5,
+         "VFX.damageFX": "damage_sparks", "VFX.deactivateFX": "wreck_blast", "SFX.destroyClip": "explosion"},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "WaypointFollower", "waypoints": loop, "speed": speed, "startDistance": round(length * start, 1)}],
+        "scale": [2.4, 2.4, 2.4],
+        "children": [part("Ring", "torus", [0, 0, 0], [1.5, 1.5, 0.5], magenta, magenta, rotation=[90, 0, 0])]}
+
+
+def turret_range():
+    objects = []
+    for i, (x, z) in enumerate(TURRETS):
+        objects += turret(f"Turret{i}", x, z)
+    for k, (radius, height, speed, start) in enumerate(DRONE_LOOPS):
+        for i in range(DRONES_PER_LOOP):
+            objects.append(drone(f"Drone{k}{i}", radius, height, speed, start + i / DRONES_PER_LOOP))
+    return {"name": "TurretRange", "children": objects}
+
+
 def scene():
     return {
         "settings": {
@@ -1339,8 +1481,10 @@ def scene():
             free_ride()[1],
             # Objects copied while the scene runs; hidden themselves.
             {"name": "Templates", "active": False, "children": [hover_mast()]},
+            traffic(),
+            turret_range(),
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
-            vehicles("Jet", JETS, guidance()),
+            vehicles("Jet", JETS, guidance() + gun_parts(), jet_weapons()),
         ] + cameras() + [
             controls(),
             ground_guide_canvas(),

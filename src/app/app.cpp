@@ -276,6 +276,7 @@ int runApp(const std::vector<std::string>& args) {
         plan.noiseSeed = options.botNoise;
         if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
         plan.holdSeconds = options.hold.value_or(0.0);
+        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
         bot = std::make_unique<AutoplayBot>(engine, plan);
         // Without --scene the bot walks the menus from the splash.
         if (options.scene == AutoplayBot::sceneToPlay()) bot->prepare();

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "core/preference_keys.h"
 #include "flight/helicopter_controller.h"
@@ -31,9 +33,13 @@ namespace sky {
 // vehicle's own other form.
 class ContactCounter : public Component {
 public:
-    int hits = 0;
+    // The bot's own count and the path of the last thing hit: they outlive a crashed vehicle.
+    int* hits = nullptr;
+    std::string* lastHit = nullptr;
     void onCollisionEnter(const Collision& c) override {
-        if (!c.compareTag("floor") && !c.compareTag("Player")) ++hits;
+        if (c.compareTag("floor") || c.compareTag("Player") || !hits || !lastHit) return;
+        ++*hits;
+        if (c.gameObject) *lastHit = c.gameObject->path();
     }
 };
 
@@ -89,6 +95,8 @@ constexpr float kFlyingSpeed = 22.0f, kRunwayHeight = 3.0f;
 constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
 constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
 constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
+// Scenery at least this tall counts as a building.
+constexpr float kBuildingMetres = 10.0f;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
 // --bot water looks this far round the bike, in these steps, for where the ground gives way to
@@ -146,6 +154,7 @@ glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const gl
 }  // namespace
 
 std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
+    if (name == "crash") return BotVariant::Crash;
     if (name == "water") return BotVariant::Water;
     return std::nullopt;
 }
@@ -392,6 +401,8 @@ std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const
 
 // Why the level failed, as the player's vehicles tell it.
 std::string AutoplayBot::failureReason() const {
+    // A crash leaves its explosion at the scene's root.
+    if (engine_.find("Explosion")) return crashReason();
     for (GameObject* o : engine_.findAllWithTag("Player"))
         if (const auto* penalties = o->getComponent<DeductionCount>()) {
             if (penalties->fellInWater())
@@ -554,8 +565,58 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
     hold({engine, yaw, onCourse ? "w" : nullptr});
 }
 
+// The nearest building to the jet once the level's first ring is behind it: the tallest kind of
+// scenery, a solid box with no tag, well over the height of a lamp post.
+const GameObject* AutoplayBot::crashTarget() {
+    if (plan_.variant != BotVariant::Crash) return nullptr;
+    if (const GameObject* chosen = crashInto_.get()) return chosen;
+    const GameObject* level =
+        engine_.find("Career/Levels/Level" + std::to_string(plan_.careerLevel));
+    const GameObject* due = dueRing(engine_.findWithTag("arrow"));
+    if (!level || level->childCount() == 0 || due == level->child(0)) return nullptr;
+    const GameObject* jet = engine_.find("Jets/Jet0");
+    GameObject* world = engine_.find("World");
+    if (!jet || !world) return nullptr;
+    const glm::vec3 at = jet->transform().position();
+    float nearest = std::numeric_limits<float>::max();
+    std::vector<GameObject*> open{world};
+    while (!open.empty()) {
+        GameObject* o = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < o->childCount(); ++i)
+            open.push_back(o->child(i));
+        const auto* box = o->getComponent<BoxCollider>();
+        const glm::vec3 size = o->transform().lossyScale();
+        if (!box || box->isTrigger() || !o->compareTag("Untagged") || size.y < kBuildingMetres)
+            continue;
+        const glm::vec3 way = o->transform().position() - at;
+        if (const float d = glm::length(glm::vec2(way.x, way.z)); d < nearest) {
+            nearest = d;
+            crashInto_ = ObjectRef(o);
+        }
+    }
+    return crashInto_.get();
+}
+
+std::string AutoplayBot::crashReason() const {
+    const std::string vehicle = fittedPart() == kPartRotor       ? "helicopter"
+                                : fittedPart() == kPartPropeller ? "aircraft"
+                                                                 : "jet";
+    if (!lastHit_.empty()) return "the level failed: the " + vehicle + " crashed into " + lastHit_;
+    return "the level failed: the " + vehicle + " crashed";
+}
+
 // Banks towards the checkpoint the guidance arrow is aimed at and climbs or dives to its height.
 void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
+    if (const GameObject* building = crashTarget()) {
+        // Into its wall at the jet's height, or low on it when the jet flies over its roof.
+        const Transform& b = building->transform();
+        glm::vec3 aim = b.position() - jet.transform().position();
+        aim.y = std::min(jet.transform().position().y, b.position().y + b.lossyScale().y / 4) -
+                jet.transform().position().y;
+        const Stick stick = aimAt(jet, aim);
+        return holdOnly(stick.steer, stick.pitch);
+    }
     if (stuck(jet)) return holdOnly("a", "w");
     const auto* look = arrow.getComponent<myLookAt>();
     const GameObject* goal = look ? look->target.get() : nullptr;
@@ -626,16 +687,21 @@ void AutoplayBot::countContacts() {
     for (auto [path, counter] :
          {std::pair{"Bikes/Bike0", &bikeContacts_}, std::pair{"Jets/Jet0", &jetContacts_}}) {
         if (*counter) continue;
-        if (GameObject* vehicle = engine_.find(path))
+        if (GameObject* vehicle = engine_.find(path)) {
             *counter = &vehicle->addComponent<ContactCounter>();
+            (*counter)->hits = &hits_;
+            (*counter)->lastHit = &lastHit_;
+        }
     }
-    if (GameObject* form = form_.get(); form && !formContacts_)
+    if (GameObject* form = form_.get(); form && !formContacts_) {
         formContacts_ = &form->addComponent<ContactCounter>();
+        formContacts_->hits = &hits_;
+        formContacts_->lastHit = &lastHit_;
+    }
 }
 
 int AutoplayBot::hits() const {
-    return (bikeContacts_ ? bikeContacts_->hits : 0) + (jetContacts_ ? jetContacts_->hits : 0) +
-           (formContacts_ ? formContacts_->hits : 0);
+    return hits_;
 }
 
 void AutoplayBot::endFrame() {

@@ -21,6 +21,7 @@ class GameObject;
 // How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
 enum class BotVariant {
     Clean,
+    Crash,  // after the first ring it flies into the nearest building
     Water,  // it rides the bike off the nearest shore into the sea
 };
 
@@ -37,7 +38,7 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
-    // "water"; nothing for a name it does not know.
+    // "crash" or "water"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
     // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
     std::string name() const;
@@ -138,6 +139,10 @@ private:
     void countLaps();
     const GameObject* freePad() const;
     void aimAtPoint(GameObject& jet, const glm::vec3& point);
+    // With the crash variant: the building the jet is flying into once it has passed a ring.
+    const GameObject* crashTarget();
+    // Why the level failed when the vehicle blew up, naming what it crashed into.
+    std::string crashReason() const;
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -154,6 +159,9 @@ private:
     std::optional<glm::vec3> sea_;
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
+    ObjectRef crashInto_;
+    int hits_ = 0;
+    std::string lastHit_;
     int wantedPart_ = 0;
     // The aircraft's bank (degrees) a frame ago.
     float lastBank_ = 0.0f;

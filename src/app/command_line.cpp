@@ -112,7 +112,7 @@ std::string noiseSeed(const std::string& text, CommandLine& c) {
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parseVariant(text)) return "expects water";
+    if (!AutoplayPlan::parseVariant(text)) return "expects crash or water";
     c.bot = text;
     return "";
 }

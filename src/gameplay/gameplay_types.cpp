@@ -19,6 +19,7 @@
 #include "gameplay/speed_readout.h"
 #include "gameplay/stunts_count.h"
 #include "gameplay/tutorial_mode.h"
+#include "gameplay/waypoint_follower.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -43,6 +44,7 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<OffscreenMarker>("OffscreenMarker");
     types.add<StuntsCount>("StuntsCount");
     types.add<DeductionCount>("DeductionCount");
+    types.add<WaypointFollower>("WaypointFollower");
 }
 
 }  // namespace sky

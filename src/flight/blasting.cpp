@@ -1,0 +1,107 @@
+#include "flight/blasting.h"
+
+#include "core/preference_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/packages/auto_follow_camera.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/instantiate.h"
+
+namespace sky {
+
+namespace {
+
+int partAttached() {
+    return Engine::current().prefs().getInt(prefkeys::PartAttached);
+}
+
+// Objects looked up by tag that the scene lacks are skipped: the crash goes on without them.
+void hideTagged(const char* tag) {
+    if (GameObject* o = Engine::current().findWithTag(tag)) o->setActive(false);
+}
+
+}  // namespace
+
+void Blasting::describe(Fields& f) {
+    f("blastingTemplate", blastingTemplate)("isCollision", isCollision);
+}
+
+void Blasting::onStart() {
+    isCollision = false;
+}
+
+// Each time the vehicle appears (a take-off, a conversion) it may be set down on the ground.
+void Blasting::onEnable() {
+    airborne_ = false;
+    rollContacts_ = 0;
+    since_ = Engine::current().time().time();
+}
+
+void Blasting::onPhysicsStep() {
+    if (!airborne_ && rollContacts_ == 0 &&
+        Engine::current().time().time() - since_ >= kSetDownSeconds)
+        airborne_ = true;
+}
+
+// The sea: the jet's follow camera stops where it is; the controls and the counter stay.
+void Blasting::onTriggerEnter(Collider& other) {
+    if (isCollision || !other.gameObject().compareTag("water")) return;
+    isCollision = true;
+    if (partAttached() == kPartWings)
+        if (GameObject* rig = Engine::current().findWithTag("jetCam"))
+            if (auto* follow = rig->getComponent<AutoFollowCamera>()) follow->setTarget({});
+    explode();
+    Engine::current().destroy(gameObject());
+}
+
+void Blasting::onCollisionEnter(const Collision& c) {
+    if (isCollision) return;
+    const bool solid = c.compareTag("Untagged") || c.compareTag("TrafficCar");
+    const bool ground = c.compareTag("floor");
+    if (ground && !airborne_) {
+        ++rollContacts_;
+        return;
+    }
+    const int part = partAttached();
+    if (part == kPartRotor) {
+        if (solid) crashAsHelicopter();
+    } else if (solid || ground) {
+        crashAsPlane();
+    }
+}
+
+void Blasting::onCollisionExit(const Collision& c) {
+    if (airborne_ || !c.compareTag("floor") || rollContacts_ == 0) return;
+    if (--rollContacts_ == 0) airborne_ = true;
+}
+
+void Blasting::crashAsPlane() {
+    logDebug("BLast");
+    explode();
+    isCollision = true;
+    hideTagged(partAttached() == kPartWings ? "jetControl" : "propellerControl");
+    if (Engine::current().prefs().getInt(prefkeys::SelectedMode) != kModeFreeRide)
+        hideTagged("checkPointStatus");
+    logDebug("yahan ...! instaiate");
+    Engine::current().destroy(gameObject());
+}
+
+void Blasting::crashAsHelicopter() {
+    logDebug("Heli Balst");
+    if (gameObject().childCount() > 0) gameObject().child(0)->setActive(true);
+    isCollision = true;
+    hideTagged("heliControl");
+    hideTagged("checkPointStatus");
+    explode();
+    logDebug("yahan ...! instaiate");
+    Engine::current().destroy(gameObject());
+}
+
+void Blasting::explode() {
+    const Transform& at = transform();
+    instantiate(blastingTemplate, at.position(), at.rotation());
+}
+
+}  // namespace sky
