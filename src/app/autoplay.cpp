@@ -60,6 +60,9 @@ constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 constexpr float kTurnError = 5.0f, kClimbError = 3.0f;
 constexpr double kNoiseSpell = 0.5;
 constexpr float kCarefulMetres = 60.0f;
+// With noise the bot looks this far ahead (seconds of flight) for scenery; a face turned down
+// by more than this (the sine) hangs overhead.
+constexpr float kLookAheadSeconds = 1.5f, kOverhead = 0.5f;
 // The garage's button of each part kind, the lock it shows while the vehicle does not own the
 // part, and the family of its owned-part keys.
 constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
@@ -504,12 +507,16 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
 }
 
-// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
 bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
+    return sceneryAhead(vehicle, way, reach).has_value();
+}
+
+// The first solid thing within `reach` of the vehicle's middle in direction `way`.
+std::optional<RaycastHit> AutoplayBot::sceneryAhead(const GameObject& vehicle, const glm::vec3& way,
+                                                    float reach) const {
     const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
-    return engine_.physics()
-        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
-        .has_value();
+    return engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false,
+                                        &vehicle);
 }
 
 // The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
@@ -625,11 +632,36 @@ void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
     const glm::vec3 aim =
         goal ? goal->transform().position() - (at.position() + at.up() * kJetMiddle)
              : arrow.transform().forward() * (2.0f * kCommitMetres);
-    const Stick stick = reactLate(aimAt(jet, aim));
+    const Stick thumb = reactLate(aimAt(jet, aim));
+    const Stick stick = plan_.noiseSeed ? steerClear(jet, aim, thumb) : thumb;
     holdOnly(stick.steer, stick.pitch);
 }
 
+// A player looks where the jet is going. With scenery there within a moment's flight the
+// thumb's wandering would take it in: the player aims with care at the ring (whose course is
+// laid clear), or, when scenery blocks that way too, turns and climbs away from it.
+AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const glm::vec3& aim,
+                                           Stick thumb) {
+    const auto* body = jet.getComponent<Rigidbody>();
+    const glm::vec3 going = body ? body->velocity() : glm::vec3(0.0f);
+    const float reach = glm::length(going) * kLookAheadSeconds;
+    if (!sceneryAhead(jet, going, reach) && !sceneryAhead(jet, jet.transform().forward(), reach))
+        return thumb;
+    const std::optional<RaycastHit> blocked =
+        sceneryAhead(jet, aim, std::min(reach, glm::length(aim)));
+    if (!blocked) return aimAt(jet, aim, glm::vec2(0.0f));
+    // Round the side the struck face looks to, and over it (under it when it hangs overhead).
+    const glm::vec3 nose = jet.transform().forward();
+    const float side = degreesBetween({nose.x, nose.z}, {blocked->normal.x, blocked->normal.z});
+    return {side > 0 ? "d" : "a", blocked->normal.y < -kOverhead ? "s" : "w"};
+}
+
 AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& aim) {
+    return aimAt(jet, aim, aimError());
+}
+
+AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& aim,
+                                      const glm::vec2& thumbError) {
     // Close to the ring the jet flies on through: steering at a point a few metres off would
     // only swing the nose about.
     if (glm::length(aim) < kCommitMetres) return {};
@@ -644,7 +676,7 @@ AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& ai
     float climb = glm::degrees(std::asin(glm::clamp(way.y, -1.0f, 1.0f))) -
                   glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
     // A player aims carelessly at a far ring and more closely as it nears.
-    const glm::vec2 error = aimError() * std::min(glm::length(aim) / kCarefulMetres, 1.0f);
+    const glm::vec2 error = thumbError * std::min(glm::length(aim) / kCarefulMetres, 1.0f);
     turn += error.x;
     climb += error.y;
     return {turn > kAimTolerance    ? "d"

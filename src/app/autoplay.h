@@ -17,6 +17,7 @@ namespace sky {
 class ContactCounter;
 class Engine;
 class GameObject;
+struct RaycastHit;
 
 // How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
 enum class BotVariant {
@@ -106,7 +107,10 @@ private:
     std::optional<glm::vec3> wayIntoWater(const GameObject& bike) const;
     std::string failureReason() const;
     void fly(GameObject& jet, const GameObject& arrow);
+    // The stick for `aim` as the thumb steers, or with the error given.
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
+    Stick aimAt(const GameObject& jet, const glm::vec3& aim, const glm::vec2& thumbError);
+    Stick steerClear(const GameObject& jet, const glm::vec3& aim, Stick thumb);
     glm::vec2 aimError();
     Stick reactLate(Stick now);
     bool stuck(const GameObject& jet);
@@ -123,7 +127,10 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
+    // Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
+    std::optional<RaycastHit> sceneryAhead(const GameObject& vehicle, const glm::vec3& way,
+                                           float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing(const GameObject* arrow) const;
     glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
