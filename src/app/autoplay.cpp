@@ -18,6 +18,7 @@
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/packages/motorbike_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -63,6 +64,8 @@ constexpr float kCarefulMetres = 60.0f;
 // With noise the bot looks this far ahead (seconds of flight) for scenery; a face turned down
 // by more than this (the sine) hangs overhead.
 constexpr float kLookAheadSeconds = 1.5f, kOverhead = 0.5f;
+// The foreseen flight goes in these steps (seconds), and is looked along every few metres.
+constexpr float kForeseeStep = 0.02f, kCastMetres = 3.0f;
 // The garage's button of each part kind, the lock it shows while the vehicle does not own the
 // part, and the family of its owned-part keys.
 constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
@@ -107,6 +110,10 @@ constexpr double kLevelGridSeconds = 2.0;
 constexpr int kSeaHeadings = 16;
 constexpr float kSeaSearchMetres = 400.0f, kSeaStepMetres = 4.0f, kPastShoreMetres = 30.0f;
 constexpr float kWayRadius = 0.8f, kWayHeight = 1.2f, kLookDownFrom = 30.0f;
+
+float approachValue(float value, float target, float step) {
+    return value < target ? std::min(value + step, target) : std::max(value - step, target);
+}
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -507,16 +514,12 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
 }
 
+// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
 bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
-    return sceneryAhead(vehicle, way, reach).has_value();
-}
-
-// The first solid thing within `reach` of the vehicle's middle in direction `way`.
-std::optional<RaycastHit> AutoplayBot::sceneryAhead(const GameObject& vehicle, const glm::vec3& way,
-                                                    float reach) const {
     const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
-    return engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false,
-                                        &vehicle);
+    return engine_.physics()
+        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
+        .has_value();
 }
 
 // The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
@@ -639,34 +642,113 @@ void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
 
 // A player looks where the jet is going. With scenery there within a moment's flight the
 // thumb's wandering would take it in: the player aims with care at the ring (whose course is
-// laid clear), or, when scenery blocks that way too, turns and climbs away from it.
+// laid clear), or, when that way is blocked too, turns and climbs away from what is in it.
 AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const glm::vec3& aim,
                                            Stick thumb) {
-    const auto* body = jet.getComponent<Rigidbody>();
-    const glm::vec3 going = body ? body->velocity() : glm::vec3(0.0f);
-    const float reach = glm::length(going) * kLookAheadSeconds;
-    if (!sceneryAhead(jet, going, reach) && !sceneryAhead(jet, jet.transform().forward(), reach))
-        return thumb;
-    const std::optional<RaycastHit> blocked =
-        sceneryAhead(jet, aim, std::min(reach, glm::length(aim)));
-    if (!blocked) return aimAt(jet, aim, glm::vec2(0.0f));
-    // Round the side the struck face looks to, and over it (under it when it hangs overhead).
+    const GameObject* ring = dueRing(engine_.findWithTag("arrow"));
+    const glm::vec2 error = aimError();
+    const Foreseen thumbs = foresee(jet, ring, [&](const glm::vec3& nose, const glm::vec3& to) {
+        return aimAt(nose, to, error);
+    });
+    if (thumbs.clear) return thumb;
+    const Foreseen careful = foresee(jet, ring, [&](const glm::vec3& nose, const glm::vec3& to) {
+        return aimAt(nose, to, glm::vec2(0.0f));
+    });
+    if (careful.clear) return aimAt(jet.transform().forward(), aim, glm::vec2(0.0f));
+    // Round the side the struck face looks to, and over it (under it when it hangs overhead),
+    // or whichever way flies clear the longest.
     const glm::vec3 nose = jet.transform().forward();
-    const float side = degreesBetween({nose.x, nose.z}, {blocked->normal.x, blocked->normal.z});
-    return {side > 0 ? "d" : "a", blocked->normal.y < -kOverhead ? "s" : "w"};
+    const glm::vec3 face = thumbs.face;
+    const bool right = degreesBetween({nose.x, nose.z}, {face.x, face.z}) > 0;
+    const char* over = face.y < -kOverhead ? "s" : "w";
+    Stick best;
+    float longest = -1.0f;
+    for (Stick away :
+         {Stick{right ? "d" : "a", over}, Stick{nullptr, over}, Stick{right ? "a" : "d", over}}) {
+        const Foreseen f =
+            foresee(jet, nullptr, [away](const glm::vec3&, const glm::vec3&) { return away; });
+        if (f.metres > longest + kCastMetres) {
+            longest = f.metres;
+            best = away;
+        }
+    }
+    return best;
+}
+
+// The jet's next kLookAheadSeconds as its flying set-up moves it while `pilot` holds the stick
+// (from the nose and the way to the ring), through `ring` and on towards the next one.
+template <class Pilot>
+AutoplayBot::Foreseen AutoplayBot::foresee(const GameObject& jet, const GameObject* ring,
+                                           Pilot pilot) const {
+    const auto* flying = jet.getComponent<MotorbikeController>();
+    const auto* body = jet.getComponent<Rigidbody>();
+    if (!flying || !body) return {};
+    const Transform& at = jet.transform();
+    glm::vec3 middle = at.position() + at.up() * kJetMiddle;
+    glm::vec3 velocity = body->velocity();
+    float yaw = std::atan2(at.forward().x, at.forward().z);
+    float pitch = flying->pitch(), steer = flying->steering();
+    const float cruise = flying->flySpeed / MotorbikeController::kSpeedFactor;
+    const GameObject* next = ring ? nextRing(*ring) : nullptr;
+    bool near = false;
+    glm::vec3 castFrom = middle;
+    Foreseen out;
+    for (float t = 0; t < kLookAheadSeconds; t += kForeseeStep) {
+        const float cp = std::cos(glm::radians(pitch));
+        const glm::vec3 nose(std::sin(yaw) * cp, std::sin(glm::radians(pitch)), std::cos(yaw) * cp);
+        glm::vec3 to = ring ? ring->transform().position() - middle : nose;
+        // Past the ring's middle it heads for the next.
+        if (glm::length(to) < kCommitMetres) near = true;
+        if (near && next && glm::dot(to, velocity) < 0) {
+            ring = next;
+            next = nullptr;
+            to = ring->transform().position() - middle;
+        }
+        const Stick stick = pilot(nose, to);
+        const float turn =
+            float(stick.steer && *stick.steer == 'd') - float(stick.steer && *stick.steer == 'a');
+        const float climb =
+            float(stick.pitch && *stick.pitch == 'w') - float(stick.pitch && *stick.pitch == 's');
+        steer = approachValue(steer, turn, flying->steerResponse * kForeseeStep);
+        pitch =
+            approachValue(pitch, climb * flying->climbAngle, flying->pitchResponse * kForeseeStep);
+        yaw += glm::radians(flying->flyTurnRate) * steer * kForeseeStep;
+        velocity =
+            glm::mix(velocity, nose * cruise, 1.0f - std::exp(-flying->flyResponse * kForeseeStep));
+        middle += velocity * kForeseeStep;
+        if (glm::distance(middle, castFrom) < kCastMetres) continue;
+        const glm::vec3 way = middle - castFrom;
+        if (const auto hit = engine_.physics().sphereCast(
+                castFrom, kLookAheadRadius, way, glm::length(way), kAllLayers, false, &jet)) {
+            out.clear = false;
+            out.metres += hit->distance;
+            out.face = hit->normal;
+            return out;
+        }
+        out.metres += glm::length(way);
+        castFrom = middle;
+    }
+    return out;
+}
+
+// The ring after `ring` in its level, if any.
+const GameObject* AutoplayBot::nextRing(const GameObject& ring) const {
+    const GameObject* level = ring.parent();
+    for (std::size_t i = 0; level && i + 1 < level->childCount(); ++i)
+        if (level->child(i) == &ring) return level->child(i + 1);
+    return nullptr;
 }
 
 AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& aim) {
-    return aimAt(jet, aim, aimError());
+    return aimAt(jet.transform().forward(), aim, aimError());
 }
 
-AutoplayBot::Stick AutoplayBot::aimAt(const GameObject& jet, const glm::vec3& aim,
+AutoplayBot::Stick AutoplayBot::aimAt(const glm::vec3& nose, const glm::vec3& aim,
                                       const glm::vec2& thumbError) {
     // Close to the ring the jet flies on through: steering at a point a few metres off would
     // only swing the nose about.
     if (glm::length(aim) < kCommitMetres) return {};
     const glm::vec3 way = glm::normalize(aim);
-    const glm::vec3 nose = jet.transform().forward();
     float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // A ring missed close by lies inside the jet's turning circle: circling after it would never
     // get there, so the bot flies on a while and comes round from further off.

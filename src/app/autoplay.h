@@ -17,7 +17,6 @@ namespace sky {
 class ContactCounter;
 class Engine;
 class GameObject;
-struct RaycastHit;
 
 // How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
 enum class BotVariant {
@@ -109,8 +108,17 @@ private:
     void fly(GameObject& jet, const GameObject& arrow);
     // The stick for `aim` as the thumb steers, or with the error given.
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
-    Stick aimAt(const GameObject& jet, const glm::vec3& aim, const glm::vec2& thumbError);
+    Stick aimAt(const glm::vec3& nose, const glm::vec3& aim, const glm::vec2& thumbError);
     Stick steerClear(const GameObject& jet, const glm::vec3& aim, Stick thumb);
+    // A flight foreseen: clear of scenery, or how far it goes before the face it meets.
+    struct Foreseen {
+        bool clear = true;
+        float metres = 0.0f;
+        glm::vec3 face{0.0f};
+    };
+    template <class Pilot>
+    Foreseen foresee(const GameObject& jet, const GameObject* ring, Pilot pilot) const;
+    const GameObject* nextRing(const GameObject& ring) const;
     glm::vec2 aimError();
     Stick reactLate(Stick now);
     bool stuck(const GameObject& jet);
@@ -127,10 +135,7 @@ private:
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
-    // Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
-    std::optional<RaycastHit> sceneryAhead(const GameObject& vehicle, const glm::vec3& way,
-                                           float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing(const GameObject* arrow) const;
     glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
