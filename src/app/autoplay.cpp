@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/preference_keys.h"
@@ -66,6 +68,9 @@ constexpr float kCarefulMetres = 60.0f;
 constexpr float kLookAheadSeconds = 1.5f, kOverhead = 0.5f;
 // The foreseen flight goes in these steps (seconds), and is looked along every few metres.
 constexpr float kForeseeStep = 0.02f, kCastMetres = 3.0f;
+constexpr std::size_t kForeseenSteps = std::size_t(kLookAheadSeconds / kForeseeStep);
+// The next ring shows once the jet is this far past the due one.
+constexpr float kPastRingMetres = 4.0f;
 // The garage's button of each part kind, the lock it shows while the vehicle does not own the
 // part, and the family of its owned-part keys.
 constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
@@ -110,6 +115,11 @@ constexpr double kLevelGridSeconds = 2.0;
 constexpr int kSeaHeadings = 16;
 constexpr float kSeaSearchMetres = 400.0f, kSeaStepMetres = 4.0f, kPastShoreMetres = 30.0f;
 constexpr float kWayRadius = 0.8f, kWayHeight = 1.2f, kLookDownFrom = 30.0f;
+
+// -1, 0 or 1 for the key held of a pair.
+float keyAxis(const char* held, std::string_view minus, std::string_view plus) {
+    return !held ? 0.0f : held == plus ? 1.0f : held == minus ? -1.0f : 0.0f;
+}
 
 float approachValue(float value, float target, float step) {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
@@ -647,13 +657,21 @@ AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const glm::vec
                                            Stick thumb) {
     const GameObject* ring = dueRing(engine_.findWithTag("arrow"));
     const glm::vec2 error = aimError();
-    const Foreseen thumbs = foresee(jet, ring, [&](const glm::vec3& nose, const glm::vec3& to) {
-        return aimAt(nose, to, error);
-    });
+    // The thumb plays its choices a reaction time late: at first those it has made already.
+    const double now = engine_.time().time();
+    const auto late = std::size_t(std::lround(reaction_ / kForeseeStep));
+    std::array<Stick, kForeseenSteps> made{};
+    const Foreseen thumbs =
+        foresee(jet, ring, [&](std::size_t step, const glm::vec3& nose, const glm::vec3& to) {
+            made[step] = aimAt(nose, to, error);
+            return step >= late ? made[step - late]
+                                : chosenAt(now + step * kForeseeStep - reaction_);
+        });
     if (thumbs.clear) return thumb;
-    const Foreseen careful = foresee(jet, ring, [&](const glm::vec3& nose, const glm::vec3& to) {
-        return aimAt(nose, to, glm::vec2(0.0f));
-    });
+    const Foreseen careful =
+        foresee(jet, ring, [&](std::size_t, const glm::vec3& nose, const glm::vec3& to) {
+            return aimAt(nose, to, glm::vec2(0.0f));
+        });
     if (careful.clear) return aimAt(jet.transform().forward(), aim, glm::vec2(0.0f));
     // Round the side the struck face looks to, and over it (under it when it hangs overhead),
     // or whichever way flies clear the longest.
@@ -665,8 +683,8 @@ AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const glm::vec
     float longest = -1.0f;
     for (Stick away :
          {Stick{right ? "d" : "a", over}, Stick{nullptr, over}, Stick{right ? "a" : "d", over}}) {
-        const Foreseen f =
-            foresee(jet, nullptr, [away](const glm::vec3&, const glm::vec3&) { return away; });
+        const Foreseen f = foresee(
+            jet, nullptr, [away](std::size_t, const glm::vec3&, const glm::vec3&) { return away; });
         if (f.metres > longest + kCastMetres) {
             longest = f.metres;
             best = away;
@@ -693,22 +711,20 @@ AutoplayBot::Foreseen AutoplayBot::foresee(const GameObject& jet, const GameObje
     bool near = false;
     glm::vec3 castFrom = middle;
     Foreseen out;
-    for (float t = 0; t < kLookAheadSeconds; t += kForeseeStep) {
+    for (std::size_t step = 0; step < kForeseenSteps; ++step) {
         const float cp = std::cos(glm::radians(pitch));
         const glm::vec3 nose(std::sin(yaw) * cp, std::sin(glm::radians(pitch)), std::cos(yaw) * cp);
         glm::vec3 to = ring ? ring->transform().position() - middle : nose;
-        // Past the ring's middle it heads for the next.
+        // Past the ring's middle it heads for the next; past the last the level is flown.
         if (glm::length(to) < kCommitMetres) near = true;
-        if (near && next && glm::dot(to, velocity) < 0) {
-            ring = next;
-            next = nullptr;
+        if (near && glm::dot(to, glm::normalize(velocity)) < -kPastRingMetres) {
+            if (!next) return out;
+            ring = std::exchange(next, nullptr);
+            near = false;
             to = ring->transform().position() - middle;
         }
-        const Stick stick = pilot(nose, to);
-        const float turn =
-            float(stick.steer && *stick.steer == 'd') - float(stick.steer && *stick.steer == 'a');
-        const float climb =
-            float(stick.pitch && *stick.pitch == 'w') - float(stick.pitch && *stick.pitch == 's');
+        const Stick stick = pilot(step, nose, to);
+        const float turn = keyAxis(stick.steer, "a", "d"), climb = keyAxis(stick.pitch, "s", "w");
         steer = approachValue(steer, turn, flying->steerResponse * kForeseeStep);
         pitch =
             approachValue(pitch, climb * flying->climbAngle, flying->pitchResponse * kForeseeStep);
@@ -788,10 +804,15 @@ AutoplayBot::Stick AutoplayBot::reactLate(Stick now) {
     const double t = engine_.time().time();
     newest_ = (newest_ + 1) % recent_.size();
     recent_[newest_] = {t, now};
+    return chosenAt(t - reaction_);
+}
+
+// The newest of the recent choices made by `time`.
+AutoplayBot::Stick AutoplayBot::chosenAt(double time) const {
     for (std::size_t back = 0; back < recent_.size(); ++back) {
         const Choice& c = recent_[(newest_ + recent_.size() - back) % recent_.size()];
         if (c.time < 0) break;
-        if (c.time <= t - reaction_) return c.stick;
+        if (c.time <= time) return c.stick;
     }
     return {};
 }

@@ -121,6 +121,7 @@ private:
     const GameObject* nextRing(const GameObject& ring) const;
     glm::vec2 aimError();
     Stick reactLate(Stick now);
+    Stick chosenAt(double time) const;
     bool stuck(const GameObject& jet);
     void holdOnly(const char* a, const char* b);
     void hold(std::initializer_list<const char*> keys);
