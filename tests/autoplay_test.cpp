@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
@@ -123,10 +124,13 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
 }
 
 // A thumb that wanders and reacts late still gets through every course, on the 250 XP a first
-// start grants: the towers it brushes cost it a few penalties, well under what a level pays.
+// start grants: looking ahead, the bot steers clear of the towers the wandering would fly it
+// into, so no crash ends a level and no collision costs much of what a level pays. Two more
+// thumbs fly the city's courses (levels 8 on), which weave between the towers.
 TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
-    for (int seed : {1, 2, 3})
-        for (int level = 1; level <= 15; ++level) {
+    const std::pair<int, int> seedsFrom[] = {{1, 1}, {2, 1}, {3, 1}, {4, 8}, {5, 8}};
+    for (auto [seed, firstLevel] : seedsFrom)
+        for (int level = firstLevel; level <= 15; ++level) {
             GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
                             std::to_string(level) + " --bot-noise " + std::to_string(seed));
             std::smatch m;
