@@ -646,16 +646,15 @@ void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
         goal ? goal->transform().position() - (at.position() + at.up() * kJetMiddle)
              : arrow.transform().forward() * (2.0f * kCommitMetres);
     const Stick thumb = reactLate(aimAt(jet, aim));
-    const Stick stick = plan_.noiseSeed ? steerClear(jet, aim, thumb) : thumb;
+    const Stick stick = plan_.noiseSeed ? steerClear(jet, goal, aim, thumb) : thumb;
     holdOnly(stick.steer, stick.pitch);
 }
 
 // A player looks where the jet is going. With scenery there within a moment's flight the
 // thumb's wandering would take it in: the player aims with care at the ring (whose course is
 // laid clear), or, when that way is blocked too, turns and climbs away from what is in it.
-AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const glm::vec3& aim,
-                                           Stick thumb) {
-    const GameObject* ring = dueRing(engine_.findWithTag("arrow"));
+AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const GameObject* ring,
+                                           const glm::vec3& aim, Stick thumb) {
     const glm::vec2 error = aimError();
     // The thumb plays its choices a reaction time late: at first those it has made already.
     const double now = engine_.time().time();

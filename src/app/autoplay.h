@@ -109,7 +109,9 @@ private:
     // The stick for `aim` as the thumb steers, or with the error given.
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
     Stick aimAt(const glm::vec3& nose, const glm::vec3& aim, const glm::vec2& thumbError);
-    Stick steerClear(const GameObject& jet, const glm::vec3& aim, Stick thumb);
+    // The thumb's stick, or, with scenery in the way, one that flies clear of it.
+    Stick steerClear(const GameObject& jet, const GameObject* ring, const glm::vec3& aim,
+                     Stick thumb);
     // A flight foreseen: clear of scenery, or how far it goes before the face it meets.
     struct Foreseen {
         bool clear = true;
