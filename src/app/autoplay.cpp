@@ -716,7 +716,7 @@ AutoplayBot::Foreseen AutoplayBot::foresee(const GameObject& jet, const GameObje
         glm::vec3 to = ring ? ring->transform().position() - middle : nose;
         // Past the ring's middle it heads for the next; past the last the level is flown.
         if (glm::length(to) < kCommitMetres) near = true;
-        if (near && glm::dot(to, glm::normalize(velocity)) < -kPastRingMetres) {
+        if (near && glm::dot(to, velocity) < -kPastRingMetres * glm::length(velocity)) {
             if (!next) return out;
             ring = std::exchange(next, nullptr);
             near = false;
