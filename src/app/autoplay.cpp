@@ -69,8 +69,9 @@ constexpr float kLookAheadSeconds = 1.5f, kOverhead = 0.5f;
 // The foreseen flight goes in these steps (seconds), and is looked along every few metres.
 constexpr float kForeseeStep = 0.02f, kCastMetres = 3.0f;
 constexpr std::size_t kForeseenSteps = std::size_t(kLookAheadSeconds / kForeseeStep);
-// The next ring shows once the jet is this far past the due one.
-constexpr float kPastRingMetres = 4.0f;
+// A ring is flown through within this of its middle, and the next shows once the jet is this
+// far past it.
+constexpr float kRingOpening = 4.0f, kPastRingMetres = 4.0f;
 // The garage's button of each part kind, the lock it shows while the vehicle does not own the
 // part, and the family of its owned-part keys.
 constexpr const char* kPartButtons[] = {"Canvas/WingsButton", "Canvas/PropellerButton",
@@ -714,8 +715,8 @@ AutoplayBot::Foreseen AutoplayBot::foresee(const GameObject& jet, const GameObje
         const float cp = std::cos(glm::radians(pitch));
         const glm::vec3 nose(std::sin(yaw) * cp, std::sin(glm::radians(pitch)), std::cos(yaw) * cp);
         glm::vec3 to = ring ? ring->transform().position() - middle : nose;
-        // Past the ring's middle it heads for the next; past the last the level is flown.
-        if (glm::length(to) < kCommitMetres) near = true;
+        // Through the ring and past it, it heads for the next; past the last the level is flown.
+        if (glm::length(to) < kRingOpening) near = true;
         if (near && glm::dot(to, velocity) < -kPastRingMetres * glm::length(velocity)) {
             if (!next) return out;
             ring = std::exchange(next, nullptr);
