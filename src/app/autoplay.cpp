@@ -674,13 +674,13 @@ AutoplayBot::Stick AutoplayBot::steerClear(const GameObject& jet, const GameObje
         });
     if (careful.clear) return aimAt(jet.transform().forward(), aim, glm::vec2(0.0f));
     // Round the side the struck face looks to, and over it (under it when it hangs overhead),
-    // or whichever way flies clear the longest.
+    // unless another way flies clear for longer.
     const glm::vec3 nose = jet.transform().forward();
     const glm::vec3 face = thumbs.face;
     const bool right = degreesBetween({nose.x, nose.z}, {face.x, face.z}) > 0;
     const char* over = face.y < -kOverhead ? "s" : "w";
     Stick best;
-    float longest = -1.0f;
+    float longest = -std::numeric_limits<float>::infinity();
     for (Stick away :
          {Stick{right ? "d" : "a", over}, Stick{nullptr, over}, Stick{right ? "a" : "d", over}}) {
         const Foreseen f = foresee(
