@@ -50,7 +50,8 @@ target_link_libraries(GTest::gtest_main INTERFACE ${SKYSHIFT_WEB_DEPS}/lib/libgt
 # one another need wasm tail calls.
 set(SKYSHIFT_WEB_FLAGS -fexceptions -mtail-call)
 add_compile_options(${SKYSHIFT_WEB_FLAGS})
-add_link_options(${SKYSHIFT_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1)
+add_link_options(${SKYSHIFT_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+                 -sMAX_WEBGL_VERSION=2)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/include/std)
 # clang warns of private fields that only the other platforms' code reads.
 add_compile_options(-Wno-unused-private-field)

@@ -16,7 +16,7 @@ target_compile_definitions(skyshift_game PRIVATE SKYSHIFT_VERSION="${PROJECT_VER
 set(SKYSHIFT_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(skyshift PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKYSHIFT_SITE} SUFFIX .js)
 target_link_options(skyshift PRIVATE
-  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sINITIAL_MEMORY=134217728
+  -sENVIRONMENT=web -sINITIAL_MEMORY=134217728
   -lidbfs.js --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js "@${CMAKE_SOURCE_DIR}/web/link.rsp"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${SKYSHIFT_HOST_FILES}/fonts@/fonts"
