@@ -32,18 +32,7 @@ packages=(emscripten binaryen chromium dpkg-dev tcl python3 cmake ninja-build
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 
-install_missing() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "web.sh: installing ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-}
+source scripts/install_missing.sh
 
 # Debian's emscripten loads Debian's acorn; Node 20 runs its output only without its own fetch.
 export NODE_PATH=/usr/share/nodejs
@@ -175,7 +164,7 @@ build_game() {
   cmake --build --preset web -j "$jobs"
 }
 
-install_missing
+install_missing "${packages[@]}"
 build_libraries
 build_game
 

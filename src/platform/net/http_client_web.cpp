@@ -51,16 +51,6 @@ HttpResponse responseOf(const emscripten_fetch_t& fetch, std::size_t limit) {
 
 }  // namespace
 
-void HttpRequest::finish(HttpResponse response) {
-    response_ = std::move(response);
-    done_.store(true, std::memory_order_release);
-}
-
-HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
-}
-
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
