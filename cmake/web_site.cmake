@@ -24,9 +24,10 @@ target_link_options(skyshift PRIVATE
 set_property(TARGET skyshift APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
              ${CMAKE_SOURCE_DIR}/web/link.rsp)
 # Debian's emscripten cannot write the page itself: the game ships its own.
-add_custom_command(TARGET skyshift POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${SKYSHIFT_SITE}/index.html)
+add_custom_command(OUTPUT ${SKYSHIFT_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SKYSHIFT_SITE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(skyshift_page ALL DEPENDS ${SKYSHIFT_SITE}/index.html)
 
 if(SKYSHIFT_BUILD_TESTS)
   enable_testing()

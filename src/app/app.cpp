@@ -327,9 +327,10 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int runApp(const std::vector<std::string>& args) {
+// Everything before the run: the command line, the log, the script, the engine and the first
+// scene. An exit status when the program ends there (a bad option, --help, a tool's answer, a
+// failure), nothing when the run's frames are to come.
+std::optional<int> prepareRun(const std::vector<std::string>& args, std::shared_ptr<Run>& run) {
     CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "skyshift: %s\n\n%s", parsed.error.c_str(), usage().c_str());
@@ -353,8 +354,18 @@ int runApp(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    auto run = std::make_shared<Run>(std::move(parsed.options));
-    if (std::optional<int> status = startRun(*run, std::move(script))) return *status;
+    run = std::make_shared<Run>(std::move(parsed.options));
+    return startRun(*run, std::move(script));
+}
+
+}  // namespace
+
+int runApp(const std::vector<std::string>& args) {
+    std::shared_ptr<Run> run;
+    // A program that ends before its first frame still ends through the loop, so that a
+    // browser's page hears its status as well.
+    if (std::optional<int> status = prepareRun(args, run))
+        return runMainLoop([] { return false; }, [code = *status] { return code; });
     return runMainLoop([run] { return runFrame(*run); }, [run] { return finishRun(*run); });
 }
 

@@ -1,7 +1,8 @@
 // Plays the browser build (build-web/site) in headless Chromium on a phone held sideways, with
 // touch: the page starts at the phone's pixel ratio, a tap accepts the privacy notice on the main
 // menu, taps ride into career level 1, the bot completes level 1, and a restarted browser finds
-// the progress kept. Prints "N passed, N failed" and exits 1 on any failure.
+// the progress kept; an option the game does not know is shown on the page. Prints
+// "N passed, N failed" and exits 1 on any failure.
 // Usage: node browser_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -177,6 +178,18 @@ async function botCompletesLevel1(browser, base) {
   await page.close();
 }
 
+// An option the game does not know stops it with its message on the page, not a blank screen.
+async function unknownOptionIsShown(browser, base) {
+  const { page } = await openGame(browser, base, '?no-such-option');
+  const status = await page.waitForFunction(() => window.skyshiftExitStatus, { timeout: 30000 })
+    .then((handle) => handle.jsonValue(), () => undefined);
+  const text = await page.evaluate(() => getComputedStyle(document.getElementById('problem'))
+    .display === 'flex' ? document.getElementById('problem-text').textContent : '');
+  check('an unknown option in the address stops the game with its message on the page',
+    status === 2 && text.includes('unknown option --no-such-option'), `status ${status}: ${text}`);
+  await page.close();
+}
+
 async function progressKept(browser, base) {
   const { page, lines } = await openGame(browser, base, '?print-prefs&frames=30');
   await page.waitForFunction(() => window.skyshiftExitStatus !== undefined, { timeout: 60000 })
@@ -197,6 +210,7 @@ try {
   await browser.close();
   browser = await launch(profile);
   await progressKept(browser, base);
+  await unknownOptionIsShown(browser, base);
   await browser.close();
 } catch (error) {
   check('the browser test runs to its end', false, String(error));
