@@ -1,8 +1,8 @@
 // Plays the browser build (build-web/site) in headless Chromium on a phone held sideways, with
-// touch: the page starts at the phone's pixel ratio, a tap accepts the privacy notice on the main
-// menu, taps ride into career level 1, the bot completes level 1, and a restarted browser finds
-// the progress kept; an option the game does not know is shown on the page. Prints
-// "N passed, N failed" and exits 1 on any failure.
+// touch: the page starts at the phone's pixel ratio (and asks to be turned when upright), a tap
+// accepts the privacy notice on the main menu, taps ride into career level 1, the bot completes
+// level 1, a restarted browser finds the progress kept, and an option the game does not know is
+// shown on the page. Prints "N passed, N failed" and exits 1 on any failure.
 // Usage: node browser_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -159,6 +159,9 @@ async function tapsIntoGameplay(browser, base) {
   }
   const errors = lines.filter((l) => l.startsWith('page error') || l.startsWith('error:'));
   check('the game reported no error', errors.length === 0, errors.join('; '));
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: false });
+  const turned = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  check('a phone turned upright gets the "turn your phone" card', turned === 'flex', turned);
   await page.close();
 }
 
