@@ -61,7 +61,8 @@ Dir::Cache "$dir/cache";
 APT::Sandbox::User "root";
 EOF
   export APT_CONFIG=$dir/apt.conf
-  apt-get update -qq
+  # Once the source lists are here, later runs (offline ones too) use them.
+  compgen -G "$dir/lists/*Sources*" >/dev/null || apt-get update -qq
 }
 
 # The version apt would fetch for a source package.

@@ -2,6 +2,9 @@
 # SKYSHIFT_WEB_DEPS, under the names the desktop build finds them by.
 set(SKYSHIFT_WEB_DEPS "$ENV{SKYSHIFT_WEB_DEPS}" CACHE PATH
     "Where ./web.sh installed the libraries built for the browser")
+if(DEFINED ENV{SKYSHIFT_WEB_DEPS})
+  set(SKYSHIFT_WEB_DEPS "$ENV{SKYSHIFT_WEB_DEPS}" CACHE PATH "" FORCE)
+endif()
 if(NOT EXISTS "${SKYSHIFT_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No libraries built for the browser in '${SKYSHIFT_WEB_DEPS}': build with ./web.sh")
 endif()
