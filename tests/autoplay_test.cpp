@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
@@ -69,6 +70,8 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
 // rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
 // keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
+// Both forms fly courses far from the plaza clean too: from the harbour, ridden over the
+// bridge, between the towers and up to the highest rings.
 TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
     struct Case {
         std::string args;
@@ -84,9 +87,13 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
         {heli, "Start hELICOPTER Cutscene", true},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
-        // The helicopter flies the next two Skyway courses clean as well.
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 6},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 8},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
     };
     for (const Case& c : cases) {
@@ -115,15 +122,18 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
     }
 }
 
-// A thumb that wanders and reacts late still gets through every course.
+// A thumb that wanders and reacts late still gets through every course, on the 250 XP a first
+// start grants: the towers it brushes cost it a few penalties, well under what a level pays.
 TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
     for (int seed : {1, 2, 3})
         for (int level = 1; level <= 15; ++level) {
-            GameRun r = run(kStraightIn + " --autoplay career:" + std::to_string(level) +
-                            " --bot-noise " + std::to_string(seed));
-            EXPECT_TRUE(std::regex_search(r.out, kCompleted))
+            GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                            std::to_string(level) + " --bot-noise " + std::to_string(seed));
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
                 << "level " << level << " seed " << seed << ":\n"
                 << r.out;
+            EXPECT_GE(std::stoi(m[2]), 200) << "level " << level << " seed " << seed;
         }
 }
 
@@ -137,6 +147,21 @@ TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     const std::string once = flown(" --bot-noise 7");
     EXPECT_EQ(flown(" --bot-noise 7"), once);
     EXPECT_NE(flown(""), once);
+}
+
+// Sent into the sea from a start on the Skyway, in the city and on the harbour road, the bike
+// rides off the shore without touching anything, and the water fails the level.
+TEST_F(BotRuns, TheWaterVariantRidesIntoTheSeaAndTheWaterFailsTheLevel) {
+    for (int level : {1, 5, 6}) {
+        GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                        std::to_string(level) + " --bot water");
+        EXPECT_EQ(r.status, 1) << level;
+        EXPECT_NE(
+            r.out.find("result: failed mode=career level=" + std::to_string(level) +
+                       " reason=\"the level failed: the vehicle fell into the water\" hits=0 "),
+            std::string::npos)
+            << r.out;
+    }
 }
 
 long framesRun(const std::string& out) {
@@ -165,6 +190,9 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--autoplay career:1 --hold 0", "--hold expects a number of seconds above 0"},
         {"--bot-noise 3", "--bot-noise and --hold go with --autoplay"},
         {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
+        {"--bot water", "--bot goes with --autoplay"},
+        {"--autoplay career:1 --bot sea", "--bot expects water"},
+        {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {
         GameRun r = run(args);
@@ -194,6 +222,8 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     Engine& engine = game.engine();
     AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
+    // What a new player has: the hit costs some of it and the level goes on.
+    engine.prefs().setInt("TotalEarning", 250);
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
     GameObject* jet = nullptr;
@@ -218,10 +248,14 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndAnEscape) {
     engine.removeSystem(bot);
 }
 
-TEST(Autoplay, PlansNameACareerLevel) {
+TEST(Autoplay, PlansNameACareerLevelOrTheTutorialOrFreeRide) {
     EXPECT_EQ(AutoplayPlan::parse("career:1")->careerLevel, 1);
     EXPECT_EQ(AutoplayPlan::parse("career:15")->careerLevel, 15);
-    for (const char* bad : {"career:0", "career:16", "career:", "career:x", "free", "career:3x"})
+    EXPECT_EQ(AutoplayPlan::parse("career:15")->name(), "mode=career level=15");
+    EXPECT_EQ(AutoplayPlan::parse("tutorial")->mode, AutoplayPlan::Mode::tutorial);
+    EXPECT_EQ(AutoplayPlan::parse("free")->mode, AutoplayPlan::Mode::free);
+    for (const char* bad : {"career:0", "career:16", "career:", "career:x", "freeride", "career:3x",
+                            "tutorial:1", "Free"})
         EXPECT_FALSE(AutoplayPlan::parse(bad)) << bad;
 }
 

@@ -153,7 +153,10 @@ TEST(PlaneSteering, TheShippedAircraftSteersByTiltOnlyWhenThePlayerChoseTilt) {
     for (Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, true}}) {
         TestGame game;
         game.engine().prefs().setInt("Controls", c.scheme);
-        game.loadJson(R"({ "objects": [ { "name": "Spawn", "position": [0, 80, 0] } ] })");
+        // With the HUD the flying vehicles' stunt and penalty scorers report to.
+        game.loadJson(R"({ "objects": [ { "name": "Spawn", "position": [0, 80, 0] },
+            { "name": "StuntSound" }, { "name": "Controls", "children": [
+              { "name": "Earning" }, { "name": "StuntMessage" }, { "name": "Penalty" } ] } ] })");
         GameObject* made =
             createFlyingVehicle(TemplateRef{"flying_aircraft0"}, ObjectRef(&game.find("Spawn")));
         ASSERT_NE(made, nullptr);

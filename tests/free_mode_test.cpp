@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "flight/car_size_animation.h"
+#include "gameplay/checkpoint.h"
 #include "gameplay/free_mode.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/look_at_target_controller.h"
 #include "gameplay/my_look_at.h"
 #include "platform/packages/motorbike_camera.h"
 #include "platform/physics/rigidbody.h"
@@ -162,9 +164,11 @@ protected:
             n += circuit().child(i)->activeSelf();
         return n;
     }
-    void takeOffAtThePlaza() {
-        bike().transform().setPosition({260, 0.6f, -360});
-        bike().transform().setEulerAngles({0, 90, 0});
+    void takeOffAtThePlaza() { takeOffFrom({260, 0.6f, -360}, 90); }
+    // Rides into the pad straight ahead until the take-off swaps the bike for its jet.
+    void takeOffFrom(glm::vec3 at, float heading) {
+        bike().transform().setPosition(at);
+        bike().transform().setEulerAngles({0, heading, 0});
         bike().getComponent<Rigidbody>()->setVelocity({});
         game.holdKey("w");
         for (int i = 0; i < 60 * 30 && bike().activeSelf(); ++i)
@@ -225,6 +229,80 @@ TEST_F(ShippedFree, TheBikeStartsOnARoadAndTheCircuitFollowsATakeOff) {
     EXPECT_EQ(ringsShown(), 0) << "the circuit's end shows nothing until the next take-off";
     EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), balance) << "rings pay nothing";
     EXPECT_FALSE(shown("Panels/Complete"));
+}
+
+// Beside the helipad free ride builds the mast of its hover rings from the scene's template and
+// shows the rings one at a time, the mast's arrow on the one due; anything flying through them
+// moves the chain on, and after the last the arrow goes. Other modes build none of it.
+TEST_F(ShippedFree, TheHoverRingsByTheHelipadShowOneAtATimeWithTheMastsArrow) {
+    start();
+    GameObject* mast = game.engine().find("HoverMast");
+    ASSERT_NE(mast, nullptr) << "free ride builds the mast";
+    EXPECT_TRUE(mast->activeInHierarchy());
+    EXPECT_LT(glm::distance(mast->transform().position(),
+                            game.find("Templates/HoverMast").transform().position()),
+              1e-3f);
+    EXPECT_FALSE(game.find("Templates/HoverMast").activeInHierarchy());
+    GameObject& chain = game.find("Modes/FreeMode/HoverRings");
+    const auto& arrow = game.component<LookAtTargetController>("Modes/FreeMode/HoverRings/Arrow");
+    std::vector<GameObject*> rings;
+    for (std::size_t k = 0; k < chain.childCount(); ++k)
+        if (chain.child(k)->getComponent<Checkpoint>()) rings.push_back(chain.child(k));
+    ASSERT_GE(rings.size(), 3u);
+    bike().getComponent<Rigidbody>()->setKinematic(true);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        SCOPED_TRACE(k);
+        for (std::size_t other = 0; other < rings.size(); ++other)
+            EXPECT_EQ(rings[other]->activeSelf(), other == k);
+        EXPECT_EQ(arrow.Target.get(), rings[k]);
+        bike().transform().setPosition(rings[k]->transform().position());
+        game.frames(2);
+        bike().transform().setPosition({400, 0.6f, -345});
+        game.frames(2);
+    }
+    for (GameObject* ring : rings)
+        EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(arrow.gameObject().activeSelf()) << "the arrow goes after the last ring";
+
+    for (int mode : {0, 2}) {
+        game.engine().prefs().setInt("SelectedMode", mode);
+        game.engine().prefs().setInt("selectedLevelNumber", 1);
+        game.engine().scenes().loadNow("Scifi Gameplay");
+        game.frames(2);
+        EXPECT_EQ(game.engine().find("HoverMast"), nullptr) << "mode " << mode;
+        EXPECT_FALSE(game.find("Modes/FreeMode/HoverRings/Ring1").activeInHierarchy());
+    }
+}
+
+// The plaza's pad is spent after its take-off: RIDE brings the bike down, and the pad on Tutorial
+// Row grows the wings on again and starts the circuit over at its first ring.
+TEST_F(ShippedFree, RideAndATakeOffAtAnotherPadStartTheCircuitAgain) {
+    start();
+    takeOffAtThePlaza();
+    GameObject* first = plane();
+    ASSERT_NE(first, nullptr);
+    // Nobody flies it while the take-off settles: left alone it would sink off the runway's end
+    // into the sea, which ends the ride.
+    first->getComponent<Rigidbody>()->setKinematic(true);
+    game.seconds(2.5);
+    for (std::size_t k = 0; k < circuit().childCount(); ++k)
+        flyThrough(*first, *circuit().child(k));
+    ASSERT_EQ(ringsShown(), 0);
+    first->getComponent<Rigidbody>()->setKinematic(false);
+    game.click("Controls/JetControls/ToBike");
+    game.seconds(2.5);
+    ASSERT_TRUE(bike().activeSelf()) << "RIDE brings the bike back";
+
+    takeOffFrom({-630, 0.6f, 40}, 0);
+    GameObject* second = plane();
+    ASSERT_NE(second, nullptr) << "the second take-off makes a jet";
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(ringsShown(), 1);
+    EXPECT_TRUE(circuit().child(0)->activeSelf());
+    EXPECT_EQ(game.engine().findWithTag("takeoffarrow")->getComponent<myLookAt>()->target.get(),
+              circuit().child(0));
 }
 
 }  // namespace

@@ -700,6 +700,8 @@ protected:
             {"Controls/Earning", "Controls/Earning/Gain"},
             {"Controls/CheckpointStatus"},
             {"Controls/Speed"},
+            {"Controls/Penalty"},
+            {"Controls/StuntMessage"},
             {"Panels/Advert"},
             {"Panels/Rate/Card"}};
         for (const char* b : {"TouchButtons/Left", "TouchButtons/Right", "TouchButtons/Race",
@@ -739,6 +741,11 @@ TEST_P(ScreenLayouts, NothingOnScreenOverlapsAnythingElse) {
     manager().Resume();
     flyOut();
     expectApart("flying", hud());
+    for (const char* scoring : {"Controls/Penalty", "Controls/StuntMessage"})
+        game.find(scoring).setActive(true);
+    expectApart("a stunt praised and a collision charged", hud());
+    for (const char* scoring : {"Controls/Penalty", "Controls/StuntMessage"})
+        game.find(scoring).setActive(false);
     manager().OnExit();
     expectApart("exit dialogue", hud());
     manager().OnExitNo();

@@ -18,13 +18,16 @@
 #include "flight/infinite_clouds.h"
 #include "flight/plane_movement.h"
 #include "flight/take_off.h"
+#include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_input_mode.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
@@ -247,13 +250,24 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     Slider& throttle = game.component<Slider>("Controls/PropellerControls/Throttle");
     EXPECT_EQ(plane.sl.get(), &throttle);
     const float ground = made->transform().position().y;
-    game.seconds(6);  // the take-off run
-    EXPECT_GT(plane.speed, 20.0f);
+    game.seconds(3);  // the take-off run, up to the speed of full lift
+    EXPECT_EQ(plane.speed, plane.maxSpeed);
     game.holdKey("w");
-    game.seconds(2.5);
+    game.seconds(0.5);
     game.releaseKey("w");
-    game.seconds(2);
+    game.seconds(2.5);
     EXPECT_GT(made->transform().position().y, ground + 15) << "pulled up off the road";
+    // A roll key alone rolls it one way and then back: the nose neither drops nor rises.
+    const Rigidbody& body = *made->getComponent<Rigidbody>();
+    for (const char* key : {"a", "d"}) {
+        game.holdKey(key);
+        game.seconds(0.4);
+        const glm::vec3 turning =
+            glm::inverse(made->transform().rotation()) * body.angularVelocity();
+        game.releaseKey(key);
+        EXPECT_GT(std::abs(turning.z), 0.3f) << key << " rolls";
+        EXPECT_LT(std::abs(turning.x), 0.02f) << key << " pitches by " << turning.x;
+    }
     EXPECT_GT(game.component<engine>(made->path() + "/Propeller").rotAngle, 1000.0f);
     EXPECT_NEAR(float(std::atoi(game.component<Text>("Controls/Speed/Value").text.c_str())),
                 glm::length(made->getComponent<Rigidbody>()->velocity()) * 2.7f, 3.0f)
@@ -324,6 +338,37 @@ TEST_F(ShippedTakeOff, TheHelicoptersButtonsHoldItsEightKeysAndFlyIt) {
     EXPECT_NEAR(game.component<HeliRotorController>(heli->path() + "/Rotor").RotarSpeed(),
                 flight.EngineForce() * 80, 1.0f);
     EXPECT_FALSE(shown("Panels/Failed"));
+}
+
+// After each take-off the flying vehicle carries the career's guidance arrow, shown and
+// pointing at the ring that is due (level 1's first, back west down the Skyway).
+TEST_F(ShippedTakeOff, EveryFormTakesOffWithTheArrowPointingAtTheDueRing) {
+    struct Case {
+        int part;
+        const char* form;
+    };
+    for (Case c : {Case{0, "FlyingJet0"}, Case{1, "Aircraft0"}, Case{2, "Helicopter0"}}) {
+        start(0, c.part);
+        if (c.part == 2) {
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+            placeBike(pad.x, pad.z, 90);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            placeBike(260, -360, 90);
+            rideOntoThePad();
+        }
+        until([&] { return !bike().activeSelf(); }, 12);
+        game.frames(2);
+        GameObject* arrow = game.engine().findWithTag("arrow");
+        ASSERT_NE(arrow, nullptr) << c.form;
+        ASSERT_NE(arrow->parent(), nullptr);
+        EXPECT_EQ(vehicleRootAbove(arrow)->name(), c.form);
+        const GameObject& due = game.find("Career/Levels/Level1/Checkpoint1");
+        EXPECT_EQ(arrow->getComponent<myLookAt>()->target.get(), &due) << c.form;
+        const glm::vec3 way =
+            glm::normalize(due.transform().position() - arrow->transform().position());
+        EXPECT_GT(glm::dot(arrow->transform().forward(), way), 0.999f) << c.form;
+    }
 }
 
 class LiftOffOnScreen : public ShippedTakeOff, public ::testing::WithParamInterface<glm::vec2> {};
@@ -399,6 +444,41 @@ TEST_P(FlightPanelsOnScreen, KeepTheirControlsApartAndOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FlightPanelsOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
                                            glm::vec2(2340, 1080)));
+
+// A flying vehicle coming down hard anywhere over land away from the roads lands on the ground
+// ("floor") and stays there: every island is solid all over, not only under its roads.
+TEST_F(ShippedTakeOff, ABodyDroppedOverOpenGroundStopsOnIt) {
+    start(0, 0);
+    struct Ground {
+        const char* where;
+        float x, z;
+    };
+    const Ground grounds[] = {{"beside the Skyway", -200, -410},
+                              {"on the city link", 280, -220},
+                              {"at the city's edge", 175, -135},
+                              {"on Tutorial Row", -560, 200},
+                              {"on Harbour Isle", -600, 370}};
+    std::vector<GameObject*> dropped;
+    for (const Ground& g : grounds) {
+        GameObject& body = game.engine().activeScene().createRoot(g.where);
+        body.transform().setPosition({g.x, 30, g.z});
+        body.addComponent<SphereCollider>().setRadius(0.5f);
+        Rigidbody& rb = body.addComponent<Rigidbody>();
+        rb.setMass(200);
+        rb.setVelocity({0, -40, 0});
+        dropped.push_back(&body);
+    }
+    game.seconds(3);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const glm::vec3 at = dropped[i]->transform().position();
+        EXPECT_NEAR(at.y, 0.5f, 0.1f) << grounds[i].where;
+        EXPECT_LT(glm::length(dropped[i]->getComponent<Rigidbody>()->velocity()), 0.5f)
+            << grounds[i].where;
+        const auto under = game.engine().physics().raycast(at, {0, -1, 0}, 2.0f);
+        ASSERT_TRUE(under) << grounds[i].where;
+        EXPECT_TRUE(under->gameObject->compareTag("floor")) << grounds[i].where;
+    }
+}
 
 TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     start(1, 1);  // only career shows a bike so far; the pad is the tutorial's own

@@ -250,7 +250,7 @@ TEST_F(TakeOffScene, TheHelicopterFollowsItsTimelineFromTheButton) {
     EXPECT_EQ(game.component<FollowTargetCamera>("Rig").Target.get(), heli.helicopterVehicle.get());
     EXPECT_FALSE(game.component<AutoFollowCamera>("Rig").enabled());
     EXPECT_TRUE(shown("Canvas/HeliPanel"));
-    EXPECT_EQ(reactivated("Career"), 0) << "the helicopter leaves the checkpoints as they are";
+    EXPECT_EQ(reactivated("Career"), 1) << "its arrow is shown the way, as the winged forms' is";
     EXPECT_EQ(game.countLogged("FadeAnimation AirCraftAnimation  ----- FadeIn"), 2);
 
     until([&] { return !shown("Canvas/Black"); });

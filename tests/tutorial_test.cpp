@@ -9,6 +9,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/scene.h"
+#include "platform/packages/car_input_mode.h"
 #include "platform/packages/motorbike_camera.h"
 #include "platform/packages/motorbike_camera_follow.h"
 #include "platform/physics/rigidbody.h"
@@ -311,6 +312,14 @@ protected:
     bool shown(std::string_view path) { return game.find(path).activeInHierarchy(); }
     float timeScale() { return game.engine().time().timeScale; }
     std::string ground(const char* c) { return std::string("TutorialGuide/") + c + "Indicator"; }
+    // The indicator's frame: the indicator itself, or where it differs by control scheme, the
+    // one of the chosen scheme.
+    std::string frame(const std::string& indicator) {
+        GameObject& i = game.find(indicator);
+        for (std::size_t k = 0; k < i.childCount() && !i.getComponent<Button>(); ++k)
+            if (i.child(k)->activeSelf()) return i.child(k)->path();
+        return indicator;
+    }
     std::string jet(const char* c) {
         return std::string("Controls/JetControls/Guide/Overlay/") + c + "Indicator";
     }
@@ -367,7 +376,7 @@ TEST_F(ShippedTutorial, TheWholeTutorialIsTappedThroughFlownAndPaidOnce) {
     for (const char* control : kGroundIndicators) {
         SCOPED_TRACE(control);
         ASSERT_TRUE(shown(ground(control)));
-        game.click(ground(control));
+        game.click(frame(ground(control)));
         EXPECT_FALSE(shown(ground(control)));
         game.seconds(0.25);
     }
@@ -419,11 +428,44 @@ TEST_F(ShippedTutorial, OutsideTheTutorialItsRingGuideAndCounterStayHidden) {
     }
 }
 
+struct GuideScreen {
+    glm::vec2 size;
+    MobileController scheme;
+};
+
 class ShippedGuideLayout : public ShippedTutorial,
-                           public ::testing::WithParamInterface<glm::vec2> {};
+                           public ::testing::WithParamInterface<GuideScreen> {
+protected:
+    void TearDown() override { CarInputMode::set(MobileController::TouchScreen); }
+};
+
+// Where the chosen scheme puts the steering, race, brake and nitro: the wheel and the stick
+// steer, the stick also rides and brakes, and tilting steers with a hint on screen.
+std::string schemeControl(MobileController scheme, const std::string& name,
+                          const std::string& touch) {
+    const std::string base = "Controls/MskControls/";
+    const bool steer = name == "Left" || name == "Right";
+    const bool pedal = steer || name == "Race" || name == "Brake" || name == "Nitro";
+    switch (scheme) {
+        case MobileController::SteeringWheel:
+            return steer   ? base + "SteeringWheel/Wheel"
+                   : pedal ? base + "SteeringWheel/" + name
+                           : touch;
+        case MobileController::Joystick:
+            return name == "Nitro" ? base + "Joystick/Nitro"
+                   : pedal         ? base + "Joystick/Stick"
+                                   : touch;
+        case MobileController::Gyro:
+            return steer ? base + "Tilt/Hint" : pedal ? base + "Tilt/" + name : touch;
+        case MobileController::TouchScreen:
+            break;
+    }
+    return touch;
+}
 
 TEST_P(ShippedGuideLayout, EachIndicatorLiesOverItsControlWithItsCaptionBeside) {
-    start(GetParam());
+    CarInputMode::set(GetParam().scheme);
+    start(GetParam().size);
     const Tutorial& guide = game.component<Tutorial>("Modes/TutorialMode");
     const std::pair<const char*, const ObjectRef*> groundControls[] = {
         {"Race", &guide._race},      {"Brake", &guide._brake},    {"Left", &guide._left},
@@ -432,7 +474,9 @@ TEST_P(ShippedGuideLayout, EachIndicatorLiesOverItsControlWithItsCaptionBeside) 
     for (auto [name, control] : groundControls) {
         (*control)->setActive(true);
         game.find(ground(name)).setActive(true);
-        expectOverItsControl(ground(name), (*control)->path());
+        const std::string shownControl = schemeControl(GetParam().scheme, name, (*control)->path());
+        ASSERT_TRUE(shown(shownControl)) << shownControl;
+        expectOverItsControl(frame(ground(name)), shownControl);
     }
     game.find("Controls/JetControls").setActive(true);
     game.frames(1);
@@ -453,9 +497,16 @@ TEST_P(ShippedGuideLayout, EachIndicatorLiesOverItsControlWithItsCaptionBeside) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ShippedGuideLayout,
-                         ::testing::Values(glm::vec2(2340, 1080), glm::vec2(2048, 1536),
-                                           glm::vec2(1280, 720)));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ShippedGuideLayout, ::testing::ValuesIn([] {
+        std::vector<GuideScreen> cases;
+        for (glm::vec2 size : {glm::vec2(2340, 1080), glm::vec2(2048, 1536), glm::vec2(1280, 720)})
+            for (MobileController scheme :
+                 {MobileController::TouchScreen, MobileController::SteeringWheel,
+                  MobileController::Joystick, MobileController::Gyro})
+                cases.push_back({size, scheme});
+        return cases;
+    }()));
 
 }  // namespace
 }  // namespace sky::test

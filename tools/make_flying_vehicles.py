@@ -3,7 +3,8 @@
 flying_helicopter0…4: the flying vehicles a take-off creates from each of the five ground bikes
 (tools/make_vehicles.py), with wings and a tail fin, with a nose propeller, or with a rotor.
 
-They carry a body and a collider and are tagged "Player". The jet and the aircraft fly with
+They carry a body and a collider and are tagged "Player", and, as child 0 of child 0, the
+career's guidance arrow (hidden until the career shows it), as the flying twins of the bikes do. The jet and the aircraft fly with
 PlaneMovement (the aircraft's propeller spins with its speed by engine, and its throttle is the
 slider the take-off hands it); the helicopter with HelicopterController, its ControlPanel keys
 and a HeliRotorController on each rotor. Run it after a change and commit the result:
@@ -13,6 +14,7 @@ import json
 import os
 
 from make_vehicles import BIKES, DARK, METAL, glow, jet_extras, part, view_points, wings
+from stunts_scene import scorers
 
 
 # Body and flight tuning. Speeds are metres per second; the plane's lift at its capped speed is
@@ -22,13 +24,13 @@ GRAVITY = 9.81
 DRAG = 0.5
 
 
-def plane(max_speed, throttle, cruise, debug=True):
+def plane(tuning, throttle, debug=True):
     """PlaneMovement flying level at `throttle` once capped at `max_speed`, its thrust taking it
     to `cruise` against the drag. W (race, UP) and the tilt toward the player pull the nose up,
     as on the flying twin of the bike, hence the negative pitch gain."""
-    thrust = MASS * DRAG * cruise
-    return {"type": "PlaneMovement", "maxSpeed": max_speed, "forceCoef": round(thrust / throttle, 1),
-            "forceCoef_S": throttle, "rotSpeedX": 80, "rotSpeedZ": -160, "debugON": debug}
+    thrust = MASS * tuning["drag"] * tuning["cruise"]
+    return {"type": "PlaneMovement", "maxSpeed": tuning["max_speed"], "forceCoef": round(thrust / throttle, 1),
+            "forceCoef_S": throttle, "rotSpeedX": tuning["roll"], "rotSpeedZ": -tuning["pitch"], "debugON": debug}
 
 
 def level_throttle(max_speed, level=1.0):
@@ -36,10 +38,39 @@ def level_throttle(max_speed, level=1.0):
     return round(level * MASS * GRAVITY / (70 * max_speed ** 2), 5)
 
 
-JET = {"max_speed": 38, "cruise": 44, "level": 1.05}
-AIRCRAFT = {"max_speed": 26, "cruise": 30}
+# `drag` also sets how soon the path follows the nose (its time constant is 1 / drag seconds);
+# `roll` and `pitch` are the torques of the keys.
+JET = {"max_speed": 38, "cruise": 44, "level": 1.05, "drag": DRAG, "roll": 80, "pitch": 160}
+# The aircraft goes where its nose points, as the jet twin of the bike does, slower: a roll and
+# a pull turn it tightly enough for the rings between the towers, and the throttle sets its speed.
+AIRCRAFT = {"max_speed": 20, "cruise": 26, "drag": 2.5, "roll": 300, "pitch": 490}
 # The aircraft's throttle slider: level flight in the middle, a dive at the left, a climb at the right.
-AIRCRAFT_THROTTLE = (round(level_throttle(26) * 0.7, 5), round(level_throttle(26) * 1.35, 5))
+AIRCRAFT_THROTTLE = tuple(round(level_throttle(AIRCRAFT["max_speed"]) * k, 5) for k in (0.7, 1.35))
+
+
+ARROW_GREEN = [0.2, 1.0, 0.3]
+ARROW_MOUNT = [0, 1.9, 2.4]  # above the nose, where the chase view looks down on it
+# The helicopter's floats ahead of its nose, out of the rotor's sweep.
+HELI_ARROW_MOUNT = [0, 1.3, 3.6]
+CHEVRON_RAISE = 30  # degrees
+
+
+def chevron():
+    """A flat V pointing along +Z: read from above and behind, it turns in the horizontal plane
+    with its look-at and tips up or down for height."""
+    arm = [0.5, 0.16, 2.8]
+    # The V is raised towards the chase camera behind and above, so it never shows edge-on.
+    return [{"name": "Chevron", "rotation": [-CHEVRON_RAISE, 0, 0], "children": [
+        part(f"{side}Arm", "box", [sign * 0.9, 0, -0.55], arm, ARROW_GREEN, ARROW_GREEN, [0, -sign * 40, 0])
+        for side, sign in (("Left", -1), ("Right", 1))]}]
+
+
+def guidance(mount=ARROW_MOUNT):
+    """Child 0 of every flying vehicle: the career's guidance arrow, a chevron floating above
+    the nose, hidden until the career shows it."""
+    arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": mount,
+             "components": [{"type": "myLookAt"}], "children": chevron()}
+    return [{"name": "Guidance", "children": [arrow]}]
 
 
 def propeller(c):
@@ -87,25 +118,34 @@ def body(drag=DRAG, angular_drag=4.0):
 
 
 def plane_flight(tuning, throttle):
-    return body() + [plane(tuning["max_speed"], throttle, tuning["cruise"])]
+    return body(tuning["drag"]) + [plane(tuning, throttle)]
 
 
 def helicopter_flight():
     """Lift fades out at EffectiveHeight, so the engine force's airborne range (8 to 20) holds it
-    up to about half of that: above the tallest course rings. The keys suit a keyboard and a
+    up to about half of that: above the tallest course rings (190 m), with room to climb to them. The keys suit a keyboard and a
     gamepad alike: arrows (the D-pad) for the throttle and the turn, W and S (the triggers) for
     forward and back, A and D (the stick) for sideways; the on-screen buttons hold the same."""
     return body(drag=0.8, angular_drag=3.0) + [
-        {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05},
         {"type": "ControlPanel", "SpeedUp": "up", "SpeedDown": "down", "Forward": "w", "Back": "s",
          "Left": "a", "Right": "d", "TurnLeft": "left", "TurnRight": "right"},
-        {"type": "HelicopterController", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
-         "ForwardForce": 14, "EffectiveHeight": 320, "turnForcePercent": 1.3}]
+        {"type": "HelicopterController", "HelicopterSound": "EngineSound", "MainRotorController": "Rotor", "SubRotorController": "TailRotor", "TurnForce": 1.5,
+         "ForwardForce": 14, "EffectiveHeight": 420, "turnForcePercent": 1.3}]
 
 
-def flying(name, model, extras, distance, height, components):
-    return {"name": name, "tag": "Player", "components": components,
-            "children": [{"name": "Model", "children": model}] + extras + view_points(distance, height)}
+def engine_sound():
+    """The helicopter's hum, on a child: the stunt scorer on the root stops the root's own sound
+    as a praise period ends."""
+    return {"name": "EngineSound", "components": [
+        {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05}]}
+
+
+def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT):
+    """Every flying vehicle scores stunts and coins and pays for collisions as the bike does; its
+    scorers reach the HUD from the scene's root."""
+    return {"name": name, "tag": "Player", "components": components + scorers("/"),
+            "children": guidance(arrow) + [{"name": "Model", "children": model}] + extras +
+            view_points(distance, height)}
 
 
 def main():
@@ -116,8 +156,8 @@ def main():
                           plane_flight(JET, level_throttle(JET["max_speed"], JET["level"]))),
             "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2,
                                plane_flight(AIRCRAFT, level_throttle(AIRCRAFT["max_speed"]))),
-            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0), 10, 4,
-                                 helicopter_flight()),
+            "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0) + [engine_sound()], 10, 4,
+                                 helicopter_flight(), HELI_ARROW_MOUNT),
         }
         for kind, template in kinds.items():
             with open(os.path.join(out, f"flying_{kind}{i}.json"), "w") as f:

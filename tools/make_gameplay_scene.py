@@ -8,15 +8,18 @@ Rings must stay clear of the buildings of tools/make_world.py: the script flies 
 (the career's, the free-ride circuit and the tutorial's ring) as
 the built-in player does and refuses to write one whose ring comes within RING_CLEARANCE m of a
 building, whose rings the flight misses, or whose flown path passes within FLY_CLEARANCE m of
-a building."""
+a building. It refuses as well stunt rings and coins (tools/stunts_scene.py) that any of those
+flights or the bot's rides to its take-offs pass close by, so that they pay only a player who
+goes for them."""
 import json
 import math
 import os
 
-from make_flying_vehicles import AIRCRAFT_THROTTLE
+from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
 from make_menus import png
 from make_vehicles import part
-from take_off_scene import fitted as with_take_off
+from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
+import stunts_scene as stunts
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
 JETS = [f"Jets/Jet{i}" for i in range(5)]
@@ -108,9 +111,6 @@ def briefing(text, rings):
 
 RING_ORANGE = [1.0, 0.42, 0.06]
 DIGIT_GLOW = [1.0, 0.86, 0.55]
-ARROW_GREEN = [0.2, 1.0, 0.3]
-ARROW_MOUNT = [0, 1.9, 2.4]
-CHEVRON_RAISE = 30  # degrees  # above the nose, where the chase view looks down on it
 CONVERT_SPEED = 30  # the shown speed above which FLY wakes
 SPEED_FULL_SCALE = 100
 FLY_Y = 425  # FLY's centre above the bottom right corner, over the nitro button
@@ -162,9 +162,11 @@ def touch(name, key, text, pos, size=150, right=False, small=False):
 
 
 def vehicles(kind, paths, children=None, **group):
-    """Every vehicle starts hidden: the mode controller shows the one the player chose."""
+    """Every vehicle starts hidden: the mode controller shows the one the player chose. Each
+    scores stunts and coins and pays for collisions."""
     return dict({"name": kind + "s", "children": [
-        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False},
+        dict({"template": f"{kind.lower()}{i}", "name": f"{kind}{i}", "active": False,
+              "components": stunts.scorers()},
              **START, **({"children": children} if children else {}))
         for i in range(len(paths))]}, **group)
 
@@ -183,23 +185,6 @@ def wings_animation():
 
 def glowing(name, mesh, position, scale, color, rotation=None):
     return part(name, mesh, position, scale, color, color, rotation)
-
-
-def chevron():
-    """A flat V pointing along +Z: read from above and behind, it turns in the horizontal plane
-    with its look-at and tips up or down for height."""
-    arm = [0.5, 0.16, 2.8]
-    # The V is raised towards the chase camera behind and above, so it never shows edge-on.
-    return [{"name": "Chevron", "rotation": [-CHEVRON_RAISE, 0, 0], "children": [
-        glowing("LeftArm", "box", [-0.9, 0, -0.55], arm, ARROW_GREEN, [0, 40, 0]),
-        glowing("RightArm", "box", [0.9, 0, -0.55], arm, ARROW_GREEN, [0, -40, 0])]}]
-
-
-def guidance():
-    """Child 0 of every jet: the career's guidance arrow, a chevron floating above the nose."""
-    arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": ARROW_MOUNT,
-             "components": [{"type": "myLookAt"}], "children": chevron()}
-    return [{"name": "Guidance", "children": [arrow]}]
 
 
 # --- checkpoint rings ------------------------------------------------------------------------
@@ -330,10 +315,11 @@ LEG_SECONDS = 20.0
 class Flight:
     """How one course was flown: the way through each ring, the nearest building, what went wrong."""
     def __init__(self):
-        self.facings, self.problems = [], []
+        self.facings, self.problems, self.path = [], [], []
         self.closest = (math.inf, None, None)  # clearance, where, building
 
     def passing(self, p, nearby):
+        self.path.append(tuple(p))
         for b in nearby.around(p):
             g = gap(p, b)
             if g < self.closest[0]:
@@ -407,10 +393,12 @@ def fly(start, rings, nearby, reaction=0.0, reach=PASS_RADIUS):
     out = Flight()
     for k, ring in enumerate(rings):
         nearest, facing, t = math.inf, None, 0.0
+        # A far ring takes the time to fly there on top.
+        limit = LEG_SECONDS + math.dist(jet.p, ring) / CRUISE
         while True:
             t += STEP
-            if t > LEG_SECONDS:
-                out.problems.append(f"ring {k + 1} is not reached in {LEG_SECONDS:.0f} s")
+            if t > limit:
+                out.problems.append(f"ring {k + 1} is not reached in {limit:.0f} s")
                 return out
             late.append(jet.stick_towards(ring))
             jet.step(*late.pop(0))
@@ -462,10 +450,79 @@ def check_courses():
     problems = []
     for n, (_, rings) in enumerate(COURSES, 1):
         problems += course_problems(f"level {n}", rings, lambda late, n=n: flown(n, late), boxes)
-    problems += course_problems("the free-ride circuit", FREE_CIRCUIT, free_flight, boxes)
+    for pad, start in FREE_TAKE_OFFS.items():
+        problems += course_problems(f"the free-ride circuit from {pad}", FREE_CIRCUIT,
+                                    lambda late, start=start: course_flight(start, FREE_CIRCUIT, late), boxes)
     problems += course_problems("the tutorial", [TUTORIAL_RING], tutorial_flight, boxes)
+    problems += stunt_problems(boxes)
+    problems += [f"hover ring {k + 1} at {ring} is within {RING_CLEARANCE} m of a building"
+                 for k, ring in enumerate(HOVER_RINGS) if clearance(ring, boxes) < RING_CLEARANCE]
     if problems:
         raise SystemExit("\n".join(problems))
+
+
+# --- stunt rings and coins ------------------------------------------------------------------
+# How far the flown paths keep from a stunt ring's or a coin's middle, and the bot's rides on
+# the ground (their middle lines) from a ground ring's or a coin's.
+AIR_STUNT_CLEARANCE, GROUND_STUNT_CLEARANCE, COIN_FLY_CLEARANCE = 30.0, 8.0, 6.0
+RIDE_CLEARANCE = 3.5
+# The bike rides this far from a start before it flies (more than the take-off run).
+RIDE_BEFORE_FLIGHT = 40.0
+
+
+def every_flight():
+    """Each flight the courses are laid for, on time and late, with its name."""
+    flights = [(f"level {n}", flown(n, late)) for n in range(1, len(COURSES) + 1) for late in (False, True)]
+    flights += [("the free-ride circuit", free_flight(late)) for late in (False, True)]
+    return flights + [("the tutorial", tutorial_flight(late)) for late in (False, True)]
+
+
+def ahead(x, z, yaw, metres):
+    return (x + math.sin(math.radians(yaw)) * metres, z + math.cos(math.radians(yaw)) * metres)
+
+
+def rides():
+    """The bot's rides on the ground as segments (x, z): from every start a run before the
+    flight, from the Skyway's starts on to the plaza's runway and to the helipad, and the
+    tutorial's ride to its pad."""
+    starts = [start for start, _ in COURSES] + FREE_STARTS
+    segments = [((x, z), ahead(x, z, yaw, RIDE_BEFORE_FLIGHT)) for x, z, yaw in starts]
+    for x, z, _ in {start for start, _ in COURSES if start[1] == SKY}:
+        segments += [((x, z), PLAZA_PAD[:2]), ((x, z), HELIPAD[:2])]
+    return segments + [(TUTORIAL_START[:2], TUTORIAL_PAD[:2])]
+
+
+def off_segment(p, segment):
+    """How far the point (x, z) lies from a segment."""
+    (ax, az), (bx, bz) = segment
+    dx, dz = bx - ax, bz - az
+    share = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(p[0] - ax - share * dx, p[1] - az - share * dz)
+
+
+def nearest_pass(point, flights):
+    """The closest any flight comes to a point, and which."""
+    return min(((min(math.dist(point, q) for q in flight.path), name) for name, flight in flights),
+               default=(math.inf, None))
+
+
+def stunt_problems(boxes):
+    flights, ground_rides = every_flight(), rides()
+    ground, air = stunts.ring_centres()
+    checks = [("ground stunt ring", centre, GROUND_STUNT_CLEARANCE, True) for centre, _ in ground]
+    checks += [("air stunt ring", centre, AIR_STUNT_CLEARANCE, False) for centre, _ in air]
+    checks += [("coin", place, COIN_FLY_CLEARANCE, True) for row in stunts.coin_places() for place in row]
+    problems = []
+    for what, place, room, on_ground in checks:
+        near, flight = nearest_pass(place, flights)
+        if near < room:
+            problems.append(f"the {what} at {list(place)} is {near:.1f} m from the flight of {flight}")
+        ride = min(off_segment((place[0], place[2]), s) for s in ground_rides)
+        if on_ground and ride < RIDE_CLEARANCE:
+            problems.append(f"the {what} at {list(place)} is {ride:.1f} m from a ride of the bot")
+        if not on_ground and clearance(place, boxes) < RING_CLEARANCE:
+            problems.append(f"the {what} at {list(place)} is within {RING_CLEARANCE} m of a building")
+    return problems
 
 
 # --- career interface ------------------------------------------------------------------------
@@ -501,7 +558,28 @@ def career_hud():
              sizeDelta=[180, 64]), backing],
         "children": [{"name": "Text", "components": [
             rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
-    return [earning, status, speed_readout(), offscreen_marker()]
+    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message()]
+
+
+def penalty_pop_up():
+    """Under the balance while a collision's price is taken: child 1 shows the amount."""
+    return {"name": "Penalty", "active": False, "components": [
+        top_left([20, -88], [220, 50]), {"type": "Image", "color": [0.3, 0.02, 0.06, 0.8], "raycastTarget": False}],
+        "children": [
+            {"name": "Label", "components": [rect(anchorMin=[0, 0], anchorMax=[0.5, 1], sizeDelta=[0, 0]),
+                                             hud_text("PENALTY", 20, "#ffb3bd")]},
+            {"name": "Amount", "components": [rect(anchorMin=[0.5, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                              hud_text("0 XP", 30, "#ff5a6e", alignment="middleLeft")]}]}
+
+
+def praise_message():
+    """The praise of a stunt, across the upper middle of the screen over the scene: below RIDE's
+    top and left of it on a 4:3 screen."""
+    return {"name": "StuntMessage", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -200],
+             sizeDelta=[520, 70]),
+        {"type": "Image", "color": [0.02, 0.2, 0.28, 0.65], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [full_rect(), hud_text("", 34, "#9ff6ff")]}]}
 
 
 def speed_readout():
@@ -890,9 +968,12 @@ def takeoff_arrow():
 # --- free ride -------------------------------------------------------------------------------
 # Five start points on roads across the map (x, z, heading), each a ride from a take-off pad.
 FREE_STARTS = [(-300, SKY, 90), (-630, -100, 0), (-700, HARB, 90), (500, -140, 0), (180, -100, 90)]
-# The air circuit round the city and the harbour (x, height, z), flown from the plaza's pad:
-# east off the pad, north up the city's east side, west along its north edge and over the
-# harbour, south over Tutorial Row and back east along the Skyway.
+# The air circuit round the city and the harbour (x, height, z), laid as flown from the plaza's
+# pad: east off the pad, north up the city's east side, west along its north edge and over the
+# harbour, south over Tutorial Row and back east along the Skyway. It is checked as flown from
+# each pad a free-ride start can ride to: the plaza's from the Skyway, the city and (by air)
+# the harbour, Tutorial Row's from its own start; each pad takes off once, so a second lap
+# starts from the other.
 FREE_TAKE_OFF = (350, -360, 90)
 FREE_CIRCUIT = [(520, 50, -360), (790, 60, -220), (830, 65, 80), (800, 70, 420), (560, 75, 540),
                 (240, 60, 540), (-120, 50, 560), (-420, 75, 610), (-620, 60, 300), (-420, 45, -80)]
@@ -914,9 +995,46 @@ def free_flight(late=False):
     return course_flight(FREE_TAKE_OFF, FREE_CIRCUIT, late)
 
 
+# Beside the plaza's helipad, free ride's hover rings: a short climbing chain over the water
+# north of the pad, for the helicopter (which the circuit does not wait for) or anything else
+# that flies, shown one at a time while the arrow on the mast by the pad turns to the one due.
+# The chain runs once; it counts any collider that enters, and it pays nothing.
+HOVER_MAST = [436, 0, -318]
+HOVER_RINGS = [(420, 14, -272), (462, 22, -240), (424, 30, -205), (380, 38, -236)]
+HOVER_GREEN = [0.49, 1.0, 0.42]
+
+
+def hover_mast():
+    """The mast the hover rings' arrow turns on: a piece of the plaza that free ride builds from
+    its template (under the hidden `Templates`) when it starts."""
+    return {"name": "HoverMast", "position": HOVER_MAST, "children": [
+        part("Mast", "cylinder", [0, 4, 0], [0.5, 8, 0.5], [0.1, 0.11, 0.17]),
+        glowing("Band", "cylinder", [0, 6.5, 0], [0.6, 0.3, 0.6], HOVER_GREEN),
+        glowing("Cap", "sphere", [0, 8.2, 0], [0.9, 0.9, 0.9], HOVER_GREEN)]}
+
+
+def hover_rings():
+    base = "Modes/FreeMode/HoverRings"
+    rings = []
+    for k, at in enumerate(HOVER_RINGS):
+        came_from = HOVER_RINGS[k - 1] if k else (HELIPAD[0], at[1], HELIPAD[1])
+        rings.append({"name": f"Ring{k + 1}", "position": list(at), "rotation": heading(came_from, at),
+                      "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 4.5},
+                                     {"type": "Checkpoint"}],
+                      "children": [glowing("Glow", "torus", [0, 0, 0], [12, 12, 9], HOVER_GREEN)]})
+    arrow = {"name": "Arrow", "position": [HOVER_MAST[0], 10.5, HOVER_MAST[2]], "scale": [2, 2, 2],
+             "components": [{"type": "LookAtTargetController", "smooth": True, "damping": 3}],
+             "children": chevron()}
+    return {"name": "HoverRings", "components": [
+        {"type": "CheckpointController", "CheckpointsList": [f"{base}/{r['name']}" for r in rings],
+         "Arrow": f"{base}/Arrow"},
+        {"type": "GamePlayManager", "environmentTemplate": "Templates/HoverMast"}],
+        "children": rings + [arrow]}
+
+
 def free_ride():
-    """The free-ride controller with its arrow, its start points and its circuit, every ring
-    hidden until a take-off."""
+    """The free-ride controller with its arrow, its hover rings, its start points and its
+    circuit, every circuit ring hidden until a take-off."""
     facings = free_flight().facings
     rings = [dict(ring_at(k, FREE_CIRCUIT, facings[k]), active=False) for k in range(len(FREE_CIRCUIT))]
     starts = [{"name": f"Start{i + 1}", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}
@@ -926,17 +1044,19 @@ def free_ride():
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
     return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
-             "children": [takeoff_arrow()]},
+             "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
 
 
 # --- the tutorial -------------------------------------------------------------------------------
 # The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad.
+# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
+# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 245)
+TUTORIAL_RING = (-630, 22, 390)
+FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
 
@@ -981,12 +1101,45 @@ def caption_at(side, size):
             "down": [along[reach], -(h + ch) / 2 - CAPTION_GAP]}[way]
 
 
-def indicator(control, caption, calls):
+# Where the chosen control scheme (the settings' wheel, stick or tilt) puts a taught ground
+# control elsewhere than the touch buttons do, and what the caption says there. Tilting has
+# nothing on screen to steer with: its indicator frames the scheme's hint and says what to do.
+STICK = ([0, 0], STEER_CENTRE, [STEER_SIZE, STEER_SIZE], "right")
+TILT_HINT = ([0, 0], [190, 80], [250, 56], "right")
+SCHEME_PLACES = {
+    "Race": {"Joystick": STICK + ("Push the stick up to ride forward",)},
+    "Brake": {"Joystick": STICK + ("Pull the stick down to brake",)},
+    "Left": {"SteeringWheel": STICK + ("Turn the wheel left to steer left",),
+             "Joystick": STICK + ("Push the stick left to steer left",),
+             "Tilt": TILT_HINT + ("Tilt the phone left to steer left",)},
+    "Right": {"SteeringWheel": STICK + ("Turn the wheel right to steer right",),
+              "Joystick": STICK + ("Push the stick right to steer right",),
+              "Tilt": TILT_HINT + ("Tilt the phone right to steer right",)},
+    "Nitro": {"Joystick": ([1, 0], [-120, 140], [150, 150], "left", "N2O: a burst of speed")},
+}
+SCHEMES = {"TouchButtons": "touchButtons", "Tilt": "tilt", "SteeringWheel": "steeringWheel",
+           "Joystick": "joystick"}
+
+
+def schemed_indicator(control, caption, calls):
+    """The indicator of a ground control, or where the control schemes place that control
+    differently, one indicator per scheme under a ControlSchemeView that shows the chosen one."""
+    if control not in SCHEME_PLACES:
+        return indicator(control, caption, calls)
+    base = f"TutorialGuide/{control}Indicator"
+    places = {scheme: SCHEME_PLACES[control].get(scheme, TAUGHT[control] + (caption,)) for scheme in SCHEMES}
+    view = dict({"type": "ControlSchemeView"}, **{field: f"{base}/{scheme}" for scheme, field in SCHEMES.items()})
+    return {"name": f"{control}Indicator", "active": False, "components": [full_rect(), view],
+            "children": [indicator(control, place[4], calls, place[:4], name=scheme)
+                         for scheme, place in places.items()]}
+
+
+def indicator(control, caption, calls, place=None, name=None):
     """A glowing frame over a taught control that pulses and takes the tap, with its caption
     on a dark card beside it."""
-    anchor, centre, (w, h), side = TAUGHT[control]
+    anchor, centre, (w, h), side = place or TAUGHT[control]
     pad = 26
-    return {"name": f"{control}Indicator", "active": False, "components": [
+    return {"name": name or f"{control}Indicator", "active": False, "components": [
         rect(anchorMin=anchor, anchorMax=anchor, anchoredPosition=centre, sizeDelta=[w + pad, h + pad]),
         {"type": "Image", "color": [1.0, 0.83, 0.31, 0.38]},
         {"type": "Button", "onClick": calls},
@@ -1060,7 +1213,7 @@ def ground_guide_canvas():
     """The ground guide's dimmer, indicators and closing message, over the HUD."""
     return {"name": "TutorialGuide", "components": [{"type": "Canvas", "sortOrder": -1, "safeArea": True}],
             "children": [dimmer("Dim", active=False)] + [
-                indicator(control, caption, [call(handler, TUTORIAL)])
+                schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
                               "Ride up Tutorial Row onto the glowing pad to take off,\n"
@@ -1177,10 +1330,15 @@ def scene():
                 {"name": "CareerMode", "tag": "careerMode", "active": False,
                  "components": [career_mode()]}]},
             {"template": "scifi_world"},
-            # The stunt rings over the roads gather here; career shows them.
-            {"name": "GroundStunts", "active": False},
+            # The stunt rings over the Skyway gather here; career shows them.
+            stunts.ground_stunts(),
+            stunts.air_stunts(),
+            stunts.coins(),
+            stunts.stunt_sound(),
             career_levels(),
             free_ride()[1],
+            # Objects copied while the scene runs; hidden themselves.
+            {"name": "Templates", "active": False, "children": [hover_mast()]},
             vehicles("Bike", BIKES, tag="wingsAnimation", components=[wings_animation()]),
             vehicles("Jet", JETS, guidance()),
         ] + cameras() + [

@@ -19,6 +19,7 @@ TOWER = [0.09, 0.10, 0.16]
 WINDOW_LIGHT = [0.24, 0.3, 0.44]
 # Metres: the first lit floor, the floors' spacing and a band's height.
 BAND_START, BAND_SPACING, BAND_HEIGHT = 5, 7, 1.0
+ROAD_TOP = 0.1  # the roads' surface: 0.1 m proud of the ground
 
 
 def mesh_renderer(mesh, color, emission=None):
@@ -136,18 +137,23 @@ def city():
     return {"name": "NeonCity", "children": objects}
 
 
+LINK_X = 250  # the road from the Skyway up to the city
+
+
 def skyway():
     objects = [island("SkywayGround", -450, 480, -440, -290),
-               island("CityLink", 210, 300, -300, -150),
+               island("CityLink", LINK_X - 40, LINK_X + 50, -300, -150),
                road("Skyway", (-420, -360), (300, -360), 16),
-               road("SkywayLink", (250, -360), (250, -150), 14),
+               road("SkywayLink", (LINK_X, -360), (LINK_X, -150), 14),
                {"name": "PlazaFloor", "position": [390, 0.06, -360], "scale": [150, 0.1, 140],
                 "components": [mesh_renderer("box", [0.1, 0.11, 0.17]), box_collider()], "tag": "floor"}]
     for i, x in enumerate((-100, 120)):
         objects += ramp(f"SkywayRamp{i}", x, -360, 90, 10, 2.5, 16)
-    # Light posts along the straight give a sense of speed.
+    # Light posts along the straight give a sense of speed; none stands in the link's way.
     for i, x in enumerate(range(-400, 300, 50)):
         for side in (-1, 1):
+            if side > 0 and abs(x - LINK_X) < 10:
+                continue
             objects.append(box(f"Post{i}{'N' if side > 0 else 'S'}", [x, 4, -360 + side * 11],
                                [0.5, 8, 0.5], NEON["amber"], emission=NEON["amber"]))
     return {"name": "Skyway", "children": objects}
@@ -167,10 +173,11 @@ def tutorial_row():
 def harbour():
     objects = [island("HarbourGround", -760, -360, 340, 720),
                road("HarbourRoad", (-740, 420), (-380, 420), 12),
-               # The bridge deck joins the harbour to the north edge of the city.
-               box("Bridge", [-105, 1.0, 420], [530, 2, 16], ROAD, tag="floor"),
-               box("BridgeRailN", [-105, 2.5, 428], [530, 1, 0.4], NEON["cyan"], emission=NEON["cyan"]),
-               box("BridgeRailS", [-105, 2.5, 412], [530, 1, 0.4], NEON["cyan"], emission=NEON["cyan"])]
+               # The bridge deck joins the harbour to the north edge of the city, level with the
+               # roads at both ends so that a bike rides straight on to it.
+               box("Bridge", [-105, ROAD_TOP - 1.0, 420], [530, 2, 16], ROAD, tag="floor"),
+               box("BridgeRailN", [-105, ROAD_TOP + 0.5, 428], [530, 1, 0.4], NEON["cyan"], emission=NEON["cyan"]),
+               box("BridgeRailS", [-105, ROAD_TOP + 0.5, 412], [530, 1, 0.4], NEON["cyan"], emission=NEON["cyan"])]
     for i in range(4):
         objects.append(box(f"Dock{i}", [-560 + i * 60, -0.5, 760], [12, 2, 80], [0.12, 0.1, 0.09], tag="floor"))
     for i in range(3):

@@ -255,7 +255,7 @@ int reportRun(Run& run, int status) {
         if (status == 0) status = run.inputScript->exitStatus();
     }
     if (run.bot) {
-        run.bot->giveUp("the run ended before the level did");
+        run.bot->giveUp("the run ended before " + run.bot->plan().goal() + " did");
         if (status == 0) status = run.bot->exitStatus();
     }
     Engine& engine = *run.engine;
@@ -308,6 +308,7 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
     if (!options.autoplay.empty()) {
         AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
         plan.noiseSeed = options.botNoise;
+        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
         plan.holdSeconds = options.hold.value_or(0.0);
         run.bot = std::make_unique<AutoplayBot>(engine, plan);
         // Without --scene the bot walks the menus from the splash.

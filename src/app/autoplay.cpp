@@ -8,6 +8,7 @@
 #include "core/preference_keys.h"
 #include "flight/helicopter_controller.h"
 #include "flight/plane_movement.h"
+#include "gameplay/deduction_count.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -17,9 +18,11 @@
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace sky {
@@ -45,8 +48,6 @@ constexpr float kAimTolerance = 2.0f;
 constexpr const char* kSteerKeys[] = {"a", "d", "w", "s", "up", "down", "left", "right"};
 constexpr float kStuckMetres = 8.0f;
 constexpr double kEscapeSeconds = 1.5;
-// The bot aims at the middle of the jet, which sits this far above its origin.
-constexpr float kJetMiddle = 0.85f;
 constexpr float kCommitMetres = 10.0f;
 constexpr float kComeRoundMetres = 45.0f, kComeRoundDegrees = 60.0f;
 // With noise: the largest aiming errors (degrees) and how long one lasts.
@@ -64,24 +65,37 @@ constexpr std::string_view kPartFamilies[] = {keys::WingsFamily, keys::Propeller
 // is lined up this far before a runway's way in.
 constexpr float kRideTolerance = 3.0f;
 constexpr float kLineUpMetres = 30.0f;
+constexpr float kCornerDegrees = 35.0f, kCornerSpeed = 12.0f;
 // The aircraft: it rolls until its wings' lift points where the nose must go and pulls, banks
 // at most kMaxBank, pushes for a ring a little below, and climbs or dives at most so steeply
 // (the nose leading the path by up to kMaxNose). Low down, or with a ring close by and well off
 // the nose, it flies straight on first.
-constexpr float kBankTolerance = 4.0f, kMaxBank = 55.0f;
-constexpr float kPullDegrees = 25.0f, kPushDegrees = 25.0f, kPushOffDegrees = 40.0f;
-constexpr float kUprightForPush = 0.3f, kSlipLead = 1.0f;
-constexpr float kMaxClimb = 15.0f, kMaxDive = 20.0f, kMaxNose = 25.0f, kPathCatchUp = 0.5f;
-constexpr float kLowMetres = 15.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 160.0f;
+constexpr float kBankTolerance = 3.0f, kMaxBank = 70.0f;
+constexpr float kRollLeadSeconds = 0.15f, kPitchTolerance = 1.0f, kSlipLead = 0.5f;
+constexpr float kMaxClimb = 25.0f, kMaxDive = 25.0f, kMaxNose = 30.0f, kPathCatchUp = 0.5f;
+constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40.0f;
+// The throttle (a fraction of the slider) for cruising; it closes for a tight turn or a ring
+// close ahead.
+constexpr float kCruiseThrottle = 0.6f, kThrottleSlack = 0.05f;
+constexpr float kTightTurnDegrees = 45.0f, kSlowForRingMetres = 60.0f;
+// The helicopter looks this far ahead on its way for anything solid, and climbs over it.
+constexpr float kHeliLookAheadSeconds = 3.0f, kLookAheadMetres = 8.0f, kLookAheadRadius = 2.0f;
+// A ring is flown at straight from within kApproachDegrees of the line the course takes
+// through it, or from closer than kStraightInMetres; else by way of a point on that line.
+constexpr float kApproachDegrees = 35.0f, kStraightInMetres = 12.0f, kLeadInMetres = 20.0f;
 // On the runway it waits for the speed at which the wings carry it.
-constexpr float kFlyingSpeed = 27.0f, kRunwayHeight = 3.0f;
+constexpr float kFlyingSpeed = 22.0f, kRunwayHeight = 3.0f;
 // The helicopter turns towards the ring before it flies on, and holds its height by the engine.
 constexpr float kHeliHeadingTolerance = 4.0f, kHeliForwardDegrees = 25.0f;
 constexpr float kHeliClimbPerMetre = 0.5f, kHeliClimb = 5.0f, kHeliClimbSlack = 0.2f;
 constexpr float kHeliLevelMetres = 4.0f, kHeliFarMetres = 40.0f;
-constexpr double kGarageSettleSeconds = 0.5;
 // A level the grid still shows locked this long after the screen opened cannot be picked.
 constexpr double kLevelGridSeconds = 2.0;
+// --bot water looks this far round the bike, in these steps, for where the ground gives way to
+// the sea, and rides on past the shore; the way must be clear of scenery a bike's width across.
+constexpr int kSeaHeadings = 16;
+constexpr float kSeaSearchMetres = 400.0f, kSeaStepMetres = 4.0f, kPastShoreMetres = 30.0f;
+constexpr float kWayRadius = 0.8f, kWayHeight = 1.2f, kLookDownFrom = 30.0f;
 
 float degreesBetween(const glm::vec2& from, const glm::vec2& to) {
     float a = std::atan2(to.x, to.y) - std::atan2(from.x, from.y);
@@ -118,9 +132,30 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
     return glm::normalize(course + kSlipLead * (course - going));
 }
 
+// Where to fly for a ring: straight at it from along the line the course takes through it,
+// else first to a point on that line before it, so as to come in as the course does.
+glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const glm::vec3& from) {
+    const glm::vec3 back = from - centre;
+    const float metres = glm::length(back);
+    if (metres < kStraightInMetres ||
+        glm::dot(back, -through) > metres * std::cos(glm::radians(kApproachDegrees)))
+        return centre;
+    return centre - through * glm::clamp(metres * 0.5f, kLeadInMetres, 2 * kLeadInMetres);
+}
+
 }  // namespace
 
+std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
+    if (name == "water") return BotVariant::Water;
+    return std::nullopt;
+}
+
 std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
+    if (text == "tutorial" || text == "free") {
+        AutoplayPlan plan;
+        plan.mode = text == "free" ? Mode::free : Mode::tutorial;
+        return plan;
+    }
     const std::string prefix = "career:";
     if (!text.starts_with(prefix)) return std::nullopt;
     int level = 0;
@@ -134,6 +169,22 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     return plan;
 }
 
+std::string AutoplayPlan::name() const {
+    if (mode == Mode::tutorial) return "mode=tutorial";
+    if (mode == Mode::free) return "mode=free";
+    return "mode=career level=" + std::to_string(careerLevel);
+}
+
+std::string AutoplayPlan::goal() const {
+    if (mode == Mode::tutorial) return "the tutorial";
+    if (mode == Mode::free) return "the second lap";
+    return "the level";
+}
+
+double AutoplayPlan::giveUpSeconds() const {
+    return mode == Mode::free ? 600.0 : 300.0;
+}
+
 // The part asked for is the one stored when the bot starts (--set-pref PartAttached=N).
 AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     : engine_(engine), plan_(plan), noise_(plan.noiseSeed.value_or(0)) {
@@ -141,12 +192,14 @@ AutoplayBot::AutoplayBot(Engine& engine, AutoplayPlan plan)
     wantedPart_ = part >= kPartWings && part <= kPartRotor ? part : kPartWings;
 }
 
-// The mode selection picks career, the garage opens (owning vehicle 0 with its wings) and plays
-// it with the part asked for fitted when the vehicle owns that part, with the wings otherwise,
-// and the level selection starts the level.
+// The mode selection picks the plan's mode, the garage opens (owning vehicle 0 with its wings)
+// and plays it with the part asked for fitted when the vehicle owns that part, with the wings
+// otherwise, and the level selection starts the level.
 void AutoplayBot::prepare() {
     PreferenceStore& prefs = engine_.prefs();
-    prefs.setInt(keys::SelectedMode, 2);
+    prefs.setInt(keys::SelectedMode, plan_.mode == AutoplayPlan::Mode::tutorial ? 0
+                                     : plan_.mode == AutoplayPlan::Mode::free   ? 1
+                                                                                : 2);
     prefs.setInt(keys::familyKey(keys::VehicleFamily, 0), 1);
     prefs.setInt(keys::familyKey(keys::WingsFamily, 0), 1);
     const bool owned = prefs.getInt(keys::familyKey(kPartFamilies[wantedPart_], 0)) == 1;
@@ -201,8 +254,8 @@ void AutoplayBot::finish(bool succeeded, const std::string& detail) {
     finished_ = true;
     succeeded_ = succeeded;
     holdOnly(nullptr, nullptr);
-    std::printf("result: %s mode=career level=%d %s hits=%d escapes=%d seconds=%.1f\n",
-                succeeded ? "completed" : "failed", plan_.careerLevel, detail.c_str(), hits(),
+    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f\n",
+                succeeded ? "completed" : "failed", plan_.name().c_str(), detail.c_str(), hits(),
                 escapes_, engine_.time().time());
     std::fflush(stdout);
     // Unscaled, so that a slowed or paused end screen still ends the run.
@@ -246,7 +299,12 @@ int AutoplayBot::fittedPart() const {
 // button then starts the take-off. The keys go once the cut-scene has the bike.
 void AutoplayBot::rideToZone(int part) {
     GameObject* bike = engine_.find("Bikes/Bike0");
-    if (shown("TakeOffFade/Black") || !bike || !bike->activeInHierarchy()) return hold({});
+    // Once the cut-scene has begun the driving controls are gone: the bike is left to it.
+    if (shown("TakeOffFade/Black") || !shown("Controls/MskControls") || !bike ||
+        !bike->activeInHierarchy())
+        return hold({});
+    if (const std::optional<glm::vec3> road = roadToThePlaza(bike->transform().position()))
+        return steerBikeTo(*bike, *road, false);
     if (part == kPartRotor) {
         if (tapButton("CarCanvas/Controls/HelicopterTakeOff")) return hold({});
         if (const GameObject* pad = engine_.find("TakeOffPads/Helipad"))
@@ -259,10 +317,89 @@ void AutoplayBot::rideToZone(int part) {
     const Transform& zone = runway->transform();
     const glm::vec3 wayIn = zone.transformPoint(box->center() - glm::vec3(0, 0, box->size().z / 2));
     const glm::vec3 along = zone.forward();
+    // It steers at a point on the runway's line a little ahead of itself, and so merges onto
+    // the line; a bike that is past the way in off the line goes back round.
     const glm::vec3 from = bike->transform().position() - wayIn;
-    const glm::vec3 side = from - along * glm::dot(from, along);
-    const bool linedUp = glm::length(glm::vec2(side.x, side.z)) < box->size().x / 4;
-    steerBikeTo(*bike, linedUp ? zone.position() : wayIn - along * kLineUpMetres, false);
+    const float ahead = glm::dot(from, along);
+    const glm::vec3 side = from - along * ahead;
+    const bool offLine = glm::length(glm::vec2(side.x, side.z)) > box->size().x / 2;
+    steerBikeTo(*bike,
+                wayIn + along * (ahead > 0 && offLine ? -kLineUpMetres : ahead + kLineUpMetres),
+                false);
+}
+
+// The pads are on the plaza at the Skyway's east end. From the harbour the way there is over
+// the bridge, down the city's west edge and along its south edge to the Skyway link, which
+// leads down onto the Skyway, along which the bike rides to the plaza.
+std::optional<glm::vec3> AutoplayBot::roadToThePlaza(const glm::vec3& at) {
+    struct Leg {
+        glm::vec2 from, to;  // the corners (x, z) of where the leg starts
+        glm::vec2 next;      // where it leads
+    };
+    static constexpr Leg kLegs[] = {
+        {{-800, 300}, {165, 800}, {185, 420}},     // the harbour road and the bridge
+        {{150, -125}, {195, 470}, {180, -138}},    // the city's west edge
+        {{215, -295}, {295, -147}, {250, -320}},   // the Skyway link
+        {{150, -165}, {800, -125}, {255, -150}},   // the city's south edge
+        {{-460, -445}, {300, -290}, {320, -360}},  // the Skyway, clear of its light posts
+    };
+    for (const Leg& leg : kLegs)
+        if (at.x >= leg.from.x && at.x <= leg.to.x && at.z >= leg.from.y && at.z <= leg.to.y)
+            return glm::vec3(leg.next.x, at.y, leg.next.y);
+    return std::nullopt;
+}
+
+void AutoplayBot::rideIntoWater(GameObject& bike) {
+    if (!sea_) sea_ = wayIntoWater(bike);
+    if (!sea_) return giveUp("no way from the start into the water");
+    steerBikeTo(bike, *sea_, false);
+}
+
+// Looks down at points further and further out in each direction: where the first hit from
+// above is the water, all the way on past the shore, the sea begins.
+std::optional<glm::vec3> AutoplayBot::wayIntoWater(const GameObject& bike) const {
+    PhysicsWorld& physics = engine_.physics();
+    auto seaBelow = [&](const glm::vec3& p) {
+        const auto below = physics.raycast({p.x, kLookDownFrom, p.z}, {0, -1, 0}, 2 * kLookDownFrom,
+                                           kAllLayers, true);
+        return below && below->gameObject->compareTag("water");
+    };
+    auto openSea = [&](const glm::vec3& shore, const glm::vec3& way) {
+        for (float d = 0; d <= kPastShoreMetres; d += kSeaStepMetres)
+            if (!seaBelow(shore + way * d)) return false;
+        return true;
+    };
+    const glm::vec3 from = bike.transform().position() + glm::vec3(0, kWayHeight, 0);
+    std::optional<glm::vec3> best;
+    float nearest = kSeaSearchMetres;
+    for (int h = 0; h < kSeaHeadings; ++h) {
+        const float a = 2 * glm::pi<float>() * float(h) / kSeaHeadings;
+        const glm::vec3 way(std::sin(a), 0, std::cos(a));
+        for (float d = kSeaStepMetres; d < nearest; d += kSeaStepMetres) {
+            const glm::vec3 shore = from + way * d;
+            if (!openSea(shore, way)) continue;
+            const auto blocked =
+                physics.sphereCast(from, kWayRadius, way, d, kAllLayers, false, &bike);
+            if (!blocked || blocked->gameObject->compareTag("floor")) {
+                nearest = d;
+                best = shore + way * kPastShoreMetres;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+// Why the level failed, as the player's vehicles tell it.
+std::string AutoplayBot::failureReason() const {
+    for (GameObject* o : engine_.findAllWithTag("Player"))
+        if (const auto* penalties = o->getComponent<DeductionCount>()) {
+            if (penalties->fellInWater())
+                return "the level failed: the vehicle fell into the water";
+            if (penalties->penaltyUnpaid())
+                return "the level failed: a collision cost more XP than the balance held";
+        }
+    return "the level failed";
 }
 
 // Steers at the point with the race key held; to stop there it eases off and brakes in time.
@@ -272,9 +409,11 @@ void AutoplayBot::steerBikeTo(const GameObject& bike, const glm::vec3& to, bool 
     const float turn = degreesBetween({at.forward().x, at.forward().z}, {way.x, way.z});
     const char* steer = turn > kRideTolerance ? "d" : turn < -kRideTolerance ? "a" : nullptr;
     const char* pedal = "w";
+    const auto* body = bike.getComponent<Rigidbody>();
+    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    // Into a sharp corner it brakes, so as to take it on the road.
+    if (std::abs(turn) > kCornerDegrees && speed > kCornerSpeed) pedal = "s";
     if (stopThere) {
-        const auto* body = bike.getComponent<Rigidbody>();
-        const float speed = body ? glm::length(body->velocity()) : 0.0f;
         const float metres = glm::length(glm::vec2(way.x, way.z));
         const float allowed = std::min(0.5f * metres, 40.0f);
         pedal = speed > allowed + 1.0f && speed > 1.0f ? "s" : speed < allowed ? "w" : nullptr;
@@ -297,19 +436,34 @@ GameObject* AutoplayBot::flyingForm() {
     return nullptr;
 }
 
-// The guidance arrow rides on the jet alone; the other forms fly at the ring that shows: the
-// level's rings go one by one as they are passed.
-const GameObject* AutoplayBot::dueRing() const {
-    const GameObject* level =
-        engine_.find("Career/Levels/Level" + std::to_string(plan_.careerLevel));
-    for (std::size_t k = 0; level && k < level->childCount(); ++k)
-        if (level->child(k)->activeSelf()) return level->child(k);
-    return nullptr;
+// The ring the flying vehicle's guidance arrow points at, as a player follows it.
+const GameObject* AutoplayBot::dueRing(const GameObject* arrow) const {
+    const auto* look = arrow ? arrow->getComponent<myLookAt>() : nullptr;
+    return look ? look->target.get() : nullptr;
 }
 
-// The throttle wide open, the aircraft rolls down the runway with its wings level until it
-// flies. A plane without a rudder turns as a pilot turns it: roll the lift towards where the
-// nose must go, then pull; the nose aims above the path wanted while the plane sinks below it.
+// Where a flying form heads for the due ring. The course begins where the level starts: the
+// form flies first to that start, at the first ring's height, and comes in along the start's
+// heading; the helicopter also comes in to every ring along the line the course takes
+// through it.
+glm::vec3 AutoplayBot::wayTo(const GameObject& ring, const glm::vec3& from, int part) const {
+    const Transform& at = ring.transform();
+    const GameObject* level = ring.parent();
+    const GameObject* start =
+        engine_.find("Career/StartPoints/Level" + std::to_string(plan_.careerLevel));
+    if (start && level && level->childCount() > 0 && level->child(0) == &ring) {
+        const glm::vec3 gate(start->transform().position().x, at.position().y,
+                             start->transform().position().z);
+        const glm::vec3 heading = start->transform().forward();
+        if (glm::dot(from - gate, heading) < 0) return approachTo(gate, heading, from);
+    }
+    return part == kPartRotor ? approachTo(at.position(), at.forward(), from) : at.position();
+}
+
+// The throttle open, the aircraft rolls down the runway with its wings level until it flies.
+// A plane without a rudder turns as a pilot turns it: it banks into the turn, the further the
+// more it has to turn, and pulls its nose round where it must go; it eases the throttle for a
+// ring close ahead or a tight turn, since slower it turns tighter.
 void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const auto* body = plane.getComponent<Rigidbody>();
     if (!body) return hold({});
@@ -317,30 +471,53 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     const glm::vec3 aim = goal - at.position();
     const glm::vec3 nose = at.forward(), up = at.up(), right = at.right();
     const glm::vec3 velocity = body->velocity();
-    const float speed = glm::length(velocity);
-    const bool rolling = speed < kFlyingSpeed && at.position().y < kRunwayHeight;
     const float bank = glm::degrees(std::atan2(-right.y, up.y));
-    const char* level = bank > kBankTolerance ? "a" : bank < -kBankTolerance ? "d" : nullptr;
-    if (rolling) return hold({"up", level});
+    const float banking = bank - lastBank_;
+    lastBank_ = bank;
+    if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
+        return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
     const glm::vec3 way = noseWanted(at, velocity, aim);
-    const float off = glm::degrees(std::acos(glm::clamp(glm::dot(way, nose), -1.0f, 1.0f)));
-    const glm::vec3 across = way - nose * glm::dot(way, nose);
-    if (off < kAimTolerance || glm::length(across) <= 0.0f) return hold({"up", level});
-    // How far to roll for the wings' lift to point where the nose must go.
+    const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
+    // The nose goes round towards the wings' lift by the pull, and away from it by the push:
+    // it rolls until the lift (or, for a way down, its opposite) points where the nose must
+    // go, banking no further than kMaxBank, and then pulls or pushes.
+    glm::vec3 across = way - nose * glm::dot(way, nose);
+    const bool off = glm::length(across) > std::sin(glm::radians(kPitchTolerance));
+    if (across.y < 0) across = -across;
     const float roll = glm::degrees(std::atan2(glm::dot(across, right), glm::dot(across, up)));
-    const char* aileron = roll > kBankTolerance ? "d" : roll < -kBankTolerance ? "a" : nullptr;
-    // Past the steepest bank the wings would no longer carry it: it pulls from there.
-    const bool steepest = (bank > kMaxBank && roll > 0) || (bank < -kMaxBank && roll < 0);
-    if (steepest) aileron = std::abs(roll) < 90.0f ? nullptr : level;
-    const char* elevator = nullptr;
-    if (std::abs(roll) < kPullDegrees || (steepest && std::abs(roll) < 90.0f)) {
-        elevator = "w";
-    } else if (std::abs(roll) > 180.0f - kPushDegrees && up.y > kUprightForPush &&
-               off < kPushOffDegrees) {
-        aileron = nullptr;
-        elevator = "s";
-    }
-    hold({"up", aileron, elevator});
+    const float wanted = off ? glm::clamp(bank + roll, -kMaxBank, kMaxBank) : 0.0f;
+    const char* aileron = rollTo(wanted, bank, banking);
+    const float lift = glm::degrees(std::asin(glm::clamp(glm::dot(way, up), -1.0f, 1.0f)));
+    const char* elevator = lift > kPitchTolerance ? "w" : lift < -kPitchTolerance ? "s" : nullptr;
+    const bool tight = std::abs(turn) > kTightTurnDegrees || glm::length(aim) < kSlowForRingMetres;
+    hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
+}
+
+// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
+bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
+    const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
+    return engine_.physics()
+        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
+        .has_value();
+}
+
+// The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
+// moment ahead by how fast it is banking now.
+const char* AutoplayBot::rollTo(float wanted, float bank, float banking) const {
+    const float frame = std::max(engine_.time().deltaTime(), 1e-3f);
+    const float ahead = bank + banking / frame * kRollLeadSeconds;
+    return ahead < wanted - kBankTolerance ? "d" : ahead > wanted + kBankTolerance ? "a" : nullptr;
+}
+
+// The throttle key that moves the throttle slider towards `fraction` of its range.
+const char* AutoplayBot::throttleTo(float fraction) const {
+    const GameObject* o = engine_.find("Controls/PropellerControls/Throttle");
+    const auto* slider = o ? o->getComponent<Slider>() : nullptr;
+    if (!slider) return "up";
+    const float now = slider->normalizedValue();
+    return now < fraction - kThrottleSlack   ? "up"
+           : now > fraction + kThrottleSlack ? "down"
+                                             : nullptr;
 }
 
 // Opens the engine while the helicopter climbs slower than it should towards the ring's height
@@ -359,6 +536,13 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
                          : rising > climb + kHeliClimbSlack * 5 ? "down"
                                                                 : nullptr;
     if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    // Something solid straight ahead on the way to the ring: it holds back and climbs over it.
+    const float speed = glm::length(body->velocity());
+    const glm::vec3 across(aim.x, 0.0f, aim.z);
+    if (blockedAhead(
+            heli, across,
+            std::min(speed * kHeliLookAheadSeconds + kLookAheadMetres, glm::length(across))))
+        return hold({"up", "s"});
     const glm::vec3 nose = at.forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const char* yaw = turn > kHeliHeadingTolerance    ? "right"
@@ -465,13 +649,18 @@ void AutoplayBot::endFrame() {
         releasePending_ = false;
         return;
     }
-    if (engine_.time().time() > kGiveUpSeconds) return giveUp("300 s of game time passed");
+    if (engine_.time().time() > plan_.giveUpSeconds())
+        return giveUp(std::to_string(int(plan_.giveUpSeconds())) + " s of game time passed");
     const std::string& scene = engine_.activeScene().name();
     if (scene != scene_) {
         scene_ = scene;
         sceneSince_ = engine_.time().time();
         picked_ = false;
         if (scene == sceneToPlay()) startBalance_ = engine_.prefs().getInt(keys::TotalEarning);
+    }
+    if (plan_.mode != AutoplayPlan::Mode::career) {
+        if (scene != sceneToPlay()) return walkModeMenus(scene);
+        return plan_.mode == AutoplayPlan::Mode::tutorial ? playTutorial() : playFree();
     }
     if (scene != sceneToPlay()) return walkMenus(scene);
     PreferenceStore& prefs = engine_.prefs();
@@ -481,16 +670,22 @@ void AutoplayBot::endFrame() {
                          " balance=" + std::to_string(balance));
         return;
     }
-    if (shown("Panels/Failed")) return giveUp("the level failed");
+    if (shown("Panels/Failed")) return giveUp(failureReason());
     if (tap("Panels/Instructions/Ok")) return;
+    if (plan_.variant == BotVariant::Water) {
+        if (GameObject* bike = engine_.find("Bikes/Bike0"); bike && bike->activeInHierarchy())
+            rideIntoWater(*bike);
+        return;
+    }
 
     GameObject* arrow = engine_.findWithTag("arrow");
     if (const int part = fittedPart(); part != kPartWings) {
         GameObject* form = flyingForm();
         if (!form) return rideToZone(part);
-        const GameObject* ring = dueRing();
+        const GameObject* ring = dueRing(arrow);
         if (!ring) return hold({});
-        const glm::vec3 goal = ring->transform().position() - form->transform().up() * kJetMiddle;
+        const glm::vec3 below = form->transform().up() * kJetMiddle;
+        const glm::vec3 goal = wayTo(*ring, form->transform().position(), part) - below;
         return part == kPartPropeller ? flyAircraft(*form, goal) : flyHelicopter(*form, goal);
     }
     GameObject* jet = engine_.find("Jets/Jet0");

@@ -18,28 +18,45 @@ class ContactCounter;
 class Engine;
 class GameObject;
 
-// What the bot is asked to play: "career:N" for career level N (1 to 15), and how.
+// How the bot plays a level: cleanly, or on purpose badly to show a way to fail it.
+enum class BotVariant {
+    Clean,
+    Water,  // it rides the bike off the nearest shore into the sea
+};
+
+// What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
+// (two laps of the free-ride circuit), and how.
 struct AutoplayPlan {
+    enum class Mode { career, tutorial, free };
+    Mode mode = Mode::career;
     int careerLevel = 0;
+    BotVariant variant = BotVariant::Clean;
     // Plays like a human thumb: jittery steering and a reaction delay of up to 0.3 s, the same
     // for the same seed.
     std::optional<std::uint32_t> noiseSeed;
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
+    // "water"; nothing for a name it does not know.
+    static std::optional<BotVariant> parseVariant(const std::string& name);
+    // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
+    std::string name() const;
+    // What the run plays to the end: "the level", "the tutorial" or "the second lap".
+    std::string goal() const;
+    // Game seconds after which the run gives up: free ride rides and flies two long laps.
+    double giveUpSeconds() const;
 };
 
 // The built-in player: from the splash it clicks its way through the main menu, the mode
-// selection (career), the garage and the level selection like a player, or, started in the
-// gameplay scene itself, it sets the keys that way would have set. It plays through the inputs
-// a player has — on-screen buttons pressed at their place on screen, and keys held — never by
-// moving objects itself. After each frame it looks at the
-// scene and chooses what to press in the next. It ends the run with one "result:" line, which
-// also counts the vehicle's contacts with the scenery ("hits") and the times it had to climb
-// away from a wall that held it ("escapes").
+// selection (career, the tutorial or free ride), the garage and the level selection like a
+// player, or, started in the gameplay scene itself, it sets the keys that way would have set. It
+// plays through the inputs a player has — on-screen buttons pressed at their place on screen, and
+// keys held — never by moving objects itself. After each frame it looks at the scene and chooses
+// what to press in the next. It ends the run with one "result:" line, which also counts the
+// vehicle's contacts with the scenery ("hits") and the times it had to climb away from a wall that
+// held it ("escapes").
 class AutoplayBot : public EngineSystem {
 public:
-    static constexpr double kGiveUpSeconds = 300.0;
     static constexpr double kMaxReactionSeconds = 0.3;
 
     AutoplayBot(Engine& engine, AutoplayPlan plan);
@@ -50,6 +67,7 @@ public:
 
     void endFrame() override;
 
+    const AutoplayPlan& plan() const { return plan_; }
     // The result line is out.
     bool finished() const { return finished_; }
     int exitStatus() const { return succeeded_ ? 0 : 1; }
@@ -60,6 +78,11 @@ public:
     int escapes() const { return escapes_; }
 
 private:
+    // The bot aims at the middle of the jet, which sits this far above its origin.
+    static constexpr float kJetMiddle = 0.85f;
+    // The garage's locks and buttons show their true state this long after it opens.
+    static constexpr double kGarageSettleSeconds = 0.5;
+
     // Keys for the stick: steering ("a", "d" or none) and pitch ("w", "s" or none).
     struct Stick {
         const char* steer = nullptr;
@@ -76,6 +99,11 @@ private:
     void pickLevel();
     void countContacts();
     void ride();
+    // --bot water: the nearest way off the ground into the sea that no scenery blocks, once,
+    // then the ride along it.
+    void rideIntoWater(GameObject& bike);
+    std::optional<glm::vec3> wayIntoWater(const GameObject& bike) const;
+    std::string failureReason() const;
     void fly(GameObject& jet, const GameObject& arrow);
     Stick aimAt(const GameObject& jet, const glm::vec3& aim);
     glm::vec2 aimError();
@@ -88,11 +116,28 @@ private:
     void pickPart();
     // The ride to the take-off zone of the fitted part, and the flight of the form it makes.
     void rideToZone(int part);
+    static std::optional<glm::vec3> roadToThePlaza(const glm::vec3& at);
     void steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere);
     GameObject* flyingForm();
     void flyAircraft(GameObject& plane, const glm::vec3& goal);
+    const char* rollTo(float wanted, float bank, float banking) const;
+    const char* throttleTo(float fraction) const;
+    bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
-    const GameObject* dueRing() const;
+    const GameObject* dueRing(const GameObject* arrow) const;
+    glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
+    // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
+    // to the pads and the flights.
+    void walkModeMenus(const std::string& scene);
+    void playTutorial();
+    void playFree();
+    bool tapGuide();
+    void rideToPad(GameObject& bike, const GameObject& pad);
+    bool joinRunwayLine(GameObject& bike, const GameObject& pad);
+    void flyToLanding(GameObject& form, const GameObject& pad);
+    void countLaps();
+    const GameObject* freePad() const;
+    void aimAtPoint(GameObject& jet, const glm::vec3& point);
 
     Engine& engine_;
     AutoplayPlan plan_;
@@ -105,9 +150,13 @@ private:
     ComponentRef<ContactCounter> bikeContacts_;
     ComponentRef<ContactCounter> jetContacts_;
     ComponentRef<ContactCounter> formContacts_;
+    // Where --bot water rides to, once chosen.
+    std::optional<glm::vec3> sea_;
     // The aircraft or helicopter a take-off made, once it is there.
     ObjectRef form_;
     int wantedPart_ = 0;
+    // The aircraft's bank (degrees) a frame ago.
+    float lastBank_ = 0.0f;
     bool partPicked_ = false;
     // A jet pressed against a wall hardly moves: the bot then climbs and turns away a while.
     glm::vec3 lastPlace_{0.0f};
@@ -126,6 +175,13 @@ private:
     };
     std::array<Choice, 64> recent_{};
     std::size_t newest_ = 0;
+    // Free ride: the circuit's laps flown, the ring shown last frame, and the point of the way
+    // down to a pad that the jet flies at.
+    int laps_ = 0;
+    int ringShown_ = -1;
+    std::size_t waypoint_ = 0;
+    // Since when (unscaled) the mode selection shows.
+    double modePanelSince_ = -1.0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool finished_ = false;

@@ -62,7 +62,7 @@ std::string platformName(const std::string& text, CommandLine& c) {
 }
 
 std::string autoplayPlan(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parse(text)) return "expects career:N with N from 1 to 15";
+    if (!AutoplayPlan::parse(text)) return "expects tutorial, free or career:N with N from 1 to 15";
     c.autoplay = text;
     return "";
 }
@@ -111,6 +111,12 @@ std::string noiseSeed(const std::string& text, CommandLine& c) {
     return "";
 }
 
+std::string botVariant(const std::string& text, CommandLine& c) {
+    if (!AutoplayPlan::parseVariant(text)) return "expects water";
+    c.bot = text;
+    return "";
+}
+
 std::string screenshotPath(const std::string& path, CommandLine& out) {
     if (path.size() < 5 || !path.ends_with(".png")) return "expects a file name ending in .png";
     out.screenshot = path;
@@ -151,9 +157,11 @@ const std::vector<Option>& options() {
              return "";
          }},
         {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
-        {"--autoplay", "career:N", [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
+        {"--autoplay", "tutorial|free|career:N",
+         [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
         {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
         {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
+        {"--bot", "VARIANT", [](CommandLine& c, auto& v) { return botVariant(v, c); }},
         {"--print-scene", nullptr,
          [](CommandLine& c, auto&) {
              c.printScene = true;
@@ -195,6 +203,7 @@ std::string conflict(const CommandLine& c) {
     if (c.frames && c.seconds) return "--frames and --seconds cannot both be given";
     if ((c.botNoise || c.hold) && c.autoplay.empty())
         return "--bot-noise and --hold go with --autoplay";
+    if (!c.bot.empty() && c.autoplay.empty()) return "--bot goes with --autoplay";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
@@ -211,10 +220,10 @@ std::string usage() {
         "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
         "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
         "FILE.png]\n"
-        "                [--autoplay career:N [--bot-noise SEED] [--hold S]] [--validate-scenes]\n"
-        "                [--list-types] [--script FILE] [--verbose] [--size WxH] [--safe-area "
-        "L,T,R,B]\n"
-        "                [--promo-url URL]\n"
+        "                [--autoplay tutorial|free|career:N [--bot-noise SEED] [--hold S]\n"
+        "                 [--bot VARIANT]]\n"
+        "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
+        "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())

@@ -31,6 +31,14 @@ void CarSizeAnimation::onStart() {
     logDebug("CarSiz Animation Start");
 }
 
+// Only a zone enables the assembly again once it has made its jet; the vehicle shown again by
+// RIDE keeps it disabled.
+void CarSizeAnimation::onEnable() {
+    if (!assembled_) return;
+    assembled_ = false;
+    onStart();
+}
+
 void CarSizeAnimation::ScaleZ() {
     liftAndWiden(gameObject(), carPosition, [this] { ScaleY(); });
 }
@@ -70,6 +78,8 @@ void CarSizeAnimation::InstantiatingTemplate() {
             follow->setEnabled(true);
         }
     activateModeCheckPoints();
+    assembled_ = true;
+    setEnabled(false);
     gameObject().setActive(false);
 }
 

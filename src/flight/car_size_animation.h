@@ -15,6 +15,7 @@ class AudioSource;
 // rises and stretches in elastic steps, each wing slides on with a clank, and after a pause the
 // screen cuts to black while the jet is created at the spawn point, the flight camera rig takes
 // it and the mode's checkpoints show again. The ground vehicle is hidden; the fade runs on.
+// Back on the ground (RIDE), the vehicle can take off again through another zone.
 class CarSizeAnimation : public Component {
 public:
     ComponentRef<AudioSource> soundMaster;
@@ -39,6 +40,7 @@ public:
 
     void describe(Fields& f) override;
     void onStart() override;
+    void onEnable() override;
 
     void ScaleZ();
     void ScaleY();
@@ -47,6 +49,10 @@ public:
     void GunPosition();
     Routine FadeAnimation();
     void InstantiatingTemplate();
+
+private:
+    // The jet is out: the next zone that enables the assembly starts it over.
+    bool assembled_ = false;
 };
 
 }  // namespace sky

@@ -85,6 +85,9 @@ void HelicopterSizeAnimation::InstantiatingTemplate() {
         ObjectRef(createFlyingVehicle(helicopterVehicleTemplate, takeOffSpawnPostion));
     setShown(carCamObj, false);
     handToFollowRig(multiPurposeCameerRig, CamPosition, helicopterVehicle);
+    // As the winged forms do: without it the helicopter's guidance arrow would never show
+    // the way to the due checkpoint.
+    activateModeCheckPoints();
     gameObject().setActive(false);
 }
 

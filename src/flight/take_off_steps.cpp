@@ -145,8 +145,12 @@ GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spa
     const GameObject* at = spawn.get();
     if (!at) return nullptr;
     GameObject* made = instantiate(vehicle, at->transform().position(), at->transform().rotation());
-    if (made)
-        if (auto* plane = made->getComponent<PlaneMovement>()) plane->debugON = !steersByTilt();
+    if (auto* plane = made ? made->getComponent<PlaneMovement>() : nullptr) {
+        plane->debugON = !steersByTilt();
+        // Only a device held in the hand rests tilted; keys and buttons rest at 0, else a roll
+        // key alone would also tip the nose.
+        if (plane->debugON) plane->refZ = 0;
+    }
     return made;
 }
 

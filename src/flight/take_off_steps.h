@@ -63,7 +63,8 @@ Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> sw
 // The open sky of flight: fog from 0 to 3500 and a far clip of 3000 on the main camera.
 void widenTheView();
 // A new flying vehicle at the spawn point, or nullptr when its template is broken. A plane
-// steers by the device's tilt when the player chose tilt, otherwise by its keys and buttons.
+// steers by the device's tilt when the player chose tilt, otherwise by its keys and buttons,
+// whose neutral pitch is level.
 GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn);
 inline constexpr int kTiltControls = 3;
 // "Controls" holds the tilt scheme.

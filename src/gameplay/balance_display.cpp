@@ -6,6 +6,7 @@
 
 #include "core/xp_balance.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/text.h"
 
@@ -19,16 +20,25 @@ int storedBalance() {
 
 }  // namespace
 
+void showBalanceOn(const ObjectRef& display) {
+    GameObject* o = display.get();
+    if (!o || o->getComponent<BalanceDisplay>()) return;
+    if (Text* text = o->getComponentInChildren<Text>(true)) text->text = formatXp(storedBalance());
+}
+
 void BalanceDisplay::describe(Fields& f) {
     f("value", value)("gain", gain)("countSeconds", countSeconds);
-    f("gainFadeSeconds", gainFadeSeconds);
+    f("gainFadeSeconds", gainFadeSeconds)("lossColor", lossColor);
 }
 
 void BalanceDisplay::onStart() {
     from_ = to_ = storedBalance();
     elapsed_ = countSeconds + gainFadeSeconds;
     show(to_);
-    if (gain) gain->color.a = 0;
+    if (gain) {
+        gainColor_ = gain->color;
+        gain->color.a = 0;
+    }
 }
 
 void BalanceDisplay::onUpdate() {
@@ -36,7 +46,10 @@ void BalanceDisplay::onUpdate() {
         from_ = shown_;
         to_ = balance;
         elapsed_ = 0;
-        if (gain) gain->color.a = 1;
+        if (gain) {
+            gain->color = balance < from_ ? lossColor : gainColor_;
+            gain->color.a = 1;
+        }
     }
     if (elapsed_ >= countSeconds + gainFadeSeconds) return;
     elapsed_ += Engine::current().time().unscaledDeltaTime();

@@ -121,11 +121,19 @@ void CareerMode::cancelInstructionPanel() {
     show(controlButtonsCar, true);
 }
 
+// The arrow rides on the flying vehicle, as the first child of its first child: on the
+// conversion's twin and on the aircraft, jet or helicopter a take-off made from the bike.
 void CareerMode::activateLevelCheckPoints() {
-    const ObjectRef* jet = gm ? entry(gm->jetBikes, selectedVehicle()) : nullptr;
-    if (GameObject* guidance = childOf(childOf(jet ? jet->get() : nullptr, 0), 0))
-        guidance->setActive(true);
+    const int i = selectedVehicle();
+    const ObjectRef* jet = gm ? entry(gm->jetBikes, i) : nullptr;
+    showGuidanceOn(jet ? jet->get() : nullptr);
+    const ObjectRef* bike = entry(vehicles, i);
+    showGuidanceOn(bike && *bike ? takeOffVehicleOf(**bike) : nullptr);
     showLevelAndAim();
+}
+
+void CareerMode::showGuidanceOn(GameObject* flying) {
+    if (GameObject* guidance = childOf(childOf(flying, 0), 0)) guidance->setActive(true);
 }
 
 void CareerMode::activateLevelFirstCheckpoint() {

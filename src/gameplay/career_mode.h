@@ -67,6 +67,7 @@ private:
     GameObject* level() const;
     int levelTotal() const;
     GameObject* startPoint() const;
+    void showGuidanceOn(GameObject* flying);
     void showLevelAndAim();
     void aimAt(GameObject* checkpoint);
     void showCount();

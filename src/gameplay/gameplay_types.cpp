@@ -7,6 +7,7 @@
 #include "gameplay/checkpoint.h"
 #include "gameplay/checkpoint_controller.h"
 #include "gameplay/convert_button_look.h"
+#include "gameplay/deduction_count.h"
 #include "gameplay/free_mode.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/game_play_manager.h"
@@ -16,6 +17,7 @@
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
 #include "gameplay/speed_readout.h"
+#include "gameplay/stunts_count.h"
 #include "gameplay/tutorial_mode.h"
 #include "platform/scene/type_registry.h"
 
@@ -39,6 +41,8 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<ConvertButtonLook>("ConvertButtonLook");
     types.add<RingFade>("RingFade");
     types.add<OffscreenMarker>("OffscreenMarker");
+    types.add<StuntsCount>("StuntsCount");
+    types.add<DeductionCount>("DeductionCount");
 }
 
 }  // namespace sky

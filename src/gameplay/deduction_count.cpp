@@ -1,0 +1,110 @@
+#include "gameplay/deduction_count.h"
+
+#include <string>
+
+#include "core/preference_keys.h"
+#include "core/xp_balance.h"
+#include "gameplay/balance_display.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/mode_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/logger.h"
+#include "platform/device/device_services.h"
+#include "platform/packages/motorbike_camera.h"
+#include "platform/physics/collider.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/fields.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+namespace {
+
+Engine& engine() {
+    return Engine::current();
+}
+
+GameManager* gameManager() {
+    GameObject* o = engine().findWithTag("gameManager");
+    return o ? o->getComponent<GameManager>() : nullptr;
+}
+
+bool shownPanel(const ObjectRef& panel) {
+    return panel && panel->activeSelf();
+}
+
+// Once the failed or the complete panel is up, the vehicle goes on behind it unsteered: what
+// it meets then neither costs XP nor fails the level again.
+bool levelOver(const GameManager* gm) {
+    return gm && (shownPanel(gm->levelFailPanel) || shownPanel(gm->LevelCompletePanel));
+}
+
+void failLevel(GameManager* gm) {
+    if (gm) {
+        gm->levelFailed();
+    } else {
+        logError("DeductionCount: no active \"gameManager\" object carries a GameManager");
+    }
+}
+
+}  // namespace
+
+void DeductionCount::describe(Fields& f) {
+    f("earningJetUI", earningJetUI)("earningImage", earningImage)("deductionImage", deductionImage);
+    f("amount", amount, range(0, 1e6));
+}
+
+void DeductionCount::onCollisionEnter(const Collision& collision) {
+    if (iscollision || engine().prefs().getInt(prefkeys::SelectedMode) == kModeTutorial) return;
+    if (levelOver(gameManager())) return;
+    if (collision.compareTag("TrafficCar") || collision.compareTag("Untagged")) charge();
+    engine().startSceneRoutine(turnOff(this));
+}
+
+void DeductionCount::charge() {
+    if (!deductFromBalance(engine().prefs(), amount)) {
+        engine().device().vibrate();
+        refreshBalances();
+        unpaid_ = true;
+        failLevel(gameManager());
+        iscollision = true;
+        return;
+    }
+    if (GameObject* amountText = childOf(deductionImage.get(), 1))
+        if (Text* text = amountText->getComponent<Text>()) text->text = formatXp(amount);
+    refreshBalances();
+    show(deductionImage, true);
+    iscollision = true;
+    engine().device().vibrate();
+}
+
+void DeductionCount::refreshBalances() {
+    showBalanceOn(earningImage);
+    showBalanceOn(earningJetUI);
+}
+
+void DeductionCount::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("water") || Isfailed) return;
+    GameManager* gm = gameManager();
+    if (levelOver(gm)) return;
+    fallIntoWater();
+}
+
+void DeductionCount::fallIntoWater() {
+    if (GameObject* flyControl = engine().findWithTag("FlyControl")) flyControl->setActive(false);
+    if (GameObject* camera = engine().findWithTag("MainCamera"))
+        if (auto* rig = camera->getComponent<MotorbikeCamera>()) rig->setEnabled(false);
+    failLevel(gameManager());
+    engine().time().timeScale = kWaterTimeScale;
+    Isfailed = true;
+}
+
+Routine DeductionCount::turnOff(ComponentRef<DeductionCount> self) {
+    co_await wait(kPopUpSeconds);
+    if (self) show(self->deductionImage, false);
+    co_await wait(kPopUpSeconds);
+    if (self) self->iscollision = false;
+}
+
+}  // namespace sky
