@@ -13,7 +13,7 @@ node=(node --no-experimental-fetch)
 filter=-$(grep -v '^#' "$here/node_skipped.txt" | grep . | paste -sd:)
 unit_failed=0
 (cd "$build/tests" && "${node[@]}" skyshift_tests.js --gtest_brief=1 "--gtest_filter=$filter") ||
-  unit_failed=1
+  { unit_failed=1; echo "web: unit tests FAILED under Node (a new test that starts a program? see node_skipped.txt)"; }
 
 # ---- The game in headless Chromium ----
 # puppeteer-core at the version package-lock.json pins; it drives the system's Chromium and
