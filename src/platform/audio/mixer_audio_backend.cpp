@@ -45,8 +45,7 @@ void MixerAudioBackend::openDevice() {
 }
 
 bool MixerAudioBackend::settle(bool wait) {
-    if (opener_.joinable() && (wait || openerDone_.load(std::memory_order_acquire)))
-        opener_.join();
+    if (opener_.joinable() && (wait || openerDone_.load(std::memory_order_acquire))) opener_.join();
     return !opener_.joinable();
 }
 

@@ -55,8 +55,8 @@ private:
 
     std::thread opener_;
     std::atomic<bool> openerDone_{false};
-    bool deviceOpen_ = false;     // read once the opener is joined
-    std::string deviceError_;     // the same
+    bool deviceOpen_ = false;  // read once the opener is joined
+    std::string deviceError_;  // the same
     bool failureReported_ = false;
     std::array<std::int16_t, 2 * 512> unheard_{};
 
