@@ -53,12 +53,12 @@ constexpr GLsizei kParticleStride = sizeof(Particle);
 
 }  // namespace
 
-GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
+GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     : renderer_(renderer), flavour_(flavour) {
-    mesh_ = build(kMeshShader);
-    texturedMesh_ = build(kMeshShader, "#define TEXTURED\n");
-    sky_ = build(kSkyShader);
-    particles_ = build(kParticleShader);
+    mesh_ = build(kMeshShader, cache);
+    texturedMesh_ = build(kMeshShader, cache, "#define TEXTURED\n");
+    sky_ = build(kSkyShader, cache);
+    particles_ = build(kParticleShader, cache);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // OpenGL ES resolves samples only into a window of the same format.
     GLint alphaBits = 0;
@@ -103,10 +103,11 @@ bool GpuRenderer::ready(std::string& error) const {
     return error_.empty();
 }
 
-GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, const char* defines) {
+GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, ProgramCache* cache,
+                                        const char* defines) {
     std::string problem;
     Program p;
-    p.id = buildProgram(flavour_, source, problem, defines);
+    p.id = buildProgram(flavour_, source, problem, defines, cache);
     if (!problem.empty() && error_.empty()) error_ = problem;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");

@@ -10,6 +10,7 @@
 namespace sky {
 
 class Camera;
+class ProgramCache;
 class Renderer;
 struct MeshData;
 struct ShaderSource;
@@ -20,7 +21,8 @@ enum class GlFlavour;
 // context is current.
 class GpuRenderer {
 public:
-    GpuRenderer(Renderer& renderer, GlFlavour flavour);
+    // Programs come from `cache` where it has them, and are stored there otherwise.
+    GpuRenderer(Renderer& renderer, GlFlavour flavour, ProgramCache* cache);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
     GpuRenderer& operator=(const GpuRenderer&) = delete;
@@ -53,7 +55,7 @@ private:
         int indexCount = 0;
     };
 
-    Program build(const ShaderSource& source, const char* defines = "");
+    Program build(const ShaderSource& source, ProgramCache* cache, const char* defines = "");
     void uploadMeshes();  // every mesh at the finest detail, then at each coarser one
     void upload(const MeshData& data);
     void makeParticleQuad();
