@@ -251,9 +251,9 @@ void BM_HudAgainstPlainFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudAgainstPlainFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a bare GL 3.3 program does to draw the same meshes: a sky triangle, then one instanced
-// draw per mesh at its finest detail from an instance buffer filled once, with the renderer's
-// own shaders, straight into the window.
+// What a bare GL 3.3 program does to draw the same triangles: a sky triangle, then one instanced
+// draw per mesh and level of detail the renderer chose, from an instance buffer filled once,
+// with the renderer's own shaders, straight into the window.
 class BareGl {
 public:
     explicit BareGl(GlFlavour flavour) {
@@ -262,10 +262,7 @@ public:
         glGenVertexArrays(1, &emptyVao_);
         Renderer& renderer = bench().engine.renderer();
         Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
-        const float tolerance = renderer.detailTolerance;
-        renderer.detailTolerance = 0;
         renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
-        renderer.detailTolerance = tolerance;
         const glm::mat4 view = camera.viewMatrix();
         viewProjection_ = camera.projectionMatrix(float(kWidth) / kHeight) * view;
         eye_ = camera.transform().position();
@@ -274,7 +271,7 @@ public:
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(renderer.instances().size_bytes()),
                      renderer.instances().data(), GL_STATIC_DRAW);
         for (const Batch& batch : renderer.batches())
-            upload(builtinMesh(batch.mesh), batch.first, batch.count);
+            upload(builtinMesh(batch.mesh, batch.detail), batch.first, batch.count);
         glBindVertexArray(0);
     }
     ~BareGl() {
