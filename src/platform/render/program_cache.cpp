@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/core/logger.h"
 
 namespace sky {
@@ -183,7 +185,8 @@ bool ProgramCache::save() {
         std::erase_if(programs_, [this](const auto& p) { return !used_.contains(p.first); }) > 0 ||
         changed_;
     if (!changed_) return true;
-    const std::string temporary = path_ + ".new";
+    // Two copies of the game may share a data folder: each writes a file of its own.
+    const std::string temporary = path_ + ".new-" + std::to_string(::getpid());
     const std::string data = encode();
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -40,7 +40,7 @@ public:
     // Writes the file when a program was added or dropped since it was read, keeping only the
     // programs this run asked for (an older build's are of no more use); false (logged) when
     // it cannot be written. Written whole under another name first, then renamed, so a
-    // run stopped halfway leaves the old file.
+    // run stopped halfway leaves the old file or the new one.
     bool save();
 
     const std::string& path() const { return path_; }
