@@ -41,6 +41,8 @@ void MixerAudioBackend::openDevice() {
         if (!deviceOpen_) deviceError_ = Mix_GetError();
     }
     if (deviceOpen_) Mix_HookMusic(&MixerAudioBackend::feed, this);
+    // SDL keeps its error text per thread, and frees it only for threads of its own.
+    SDL_TLSCleanup();
     openerDone_.store(true, std::memory_order_release);
 }
 
