@@ -1,12 +1,16 @@
 #include "platform/core/logger.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace sky {
 
 struct Logger::Impl {
+    // The sound device opens on a thread of its own, and the libraries say what they find
+    // through the log there. Recursive: a listener may log.
+    std::recursive_mutex lock;
     std::FILE* file = nullptr;
     std::vector<std::pair<int, Listener>> listeners;
     int nextId = 1;
@@ -35,6 +39,7 @@ static const char* prefixOf(LogLevel level) {
 
 void Logger::write(LogLevel level, std::string_view line) {
     Impl& i = impl();
+    std::lock_guard<std::recursive_mutex> guard(i.lock);
     const char* prefix = prefixOf(level);
     if (console_ && level >= consoleLevel_)
         std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
@@ -47,23 +52,27 @@ void Logger::write(LogLevel level, std::string_view line) {
 }
 
 bool Logger::openFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     closeFile();
     impl().file = std::fopen(path.c_str(), "a");
     return impl().file != nullptr;
 }
 
 void Logger::closeFile() {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     if (impl().file) std::fclose(impl().file);
     impl().file = nullptr;
 }
 
 int Logger::addListener(Listener listener) {
     Impl& i = impl();
+    std::lock_guard<std::recursive_mutex> guard(i.lock);
     i.listeners.emplace_back(i.nextId, std::move(listener));
     return i.nextId++;
 }
 
 void Logger::removeListener(int id) {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     std::erase_if(impl().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
