@@ -1,6 +1,7 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/logger.h"
+#include "platform/time/background_work.h"
 
 namespace sky {
 
@@ -28,7 +30,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    backend->opener_ = std::thread(&MixerAudioBackend::openDevice, backend.get());
+    backend->opener_ =
+        std::async(backgroundLaunch(), &MixerAudioBackend::openDevice, backend.get());
     return backend;
 }
 
@@ -47,8 +50,11 @@ void MixerAudioBackend::openDevice() {
 }
 
 bool MixerAudioBackend::settle(bool wait) {
-    if (opener_.joinable() && (wait || openerDone_.load(std::memory_order_acquire))) opener_.join();
-    return !opener_.joinable();
+    using namespace std::chrono_literals;
+    if (opener_.valid() && (wait || openerDone_.load(std::memory_order_acquire) ||
+                            opener_.wait_for(0s) == std::future_status::deferred))
+        opener_.get();
+    return !opener_.valid();
 }
 
 bool MixerAudioBackend::waitForDevice(std::string& error) {

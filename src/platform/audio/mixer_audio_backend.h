@@ -3,10 +3,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/software_mixer.h"
@@ -49,11 +49,12 @@ public:
 private:
     MixerAudioBackend() = default;
     static void feed(void* self, unsigned char* stream, int bytes);
-    void openDevice();  // on opener_
-    // Joins the opener once it is done (or, with `wait`, until it is); true when it was.
+    void openDevice();  // by opener_
+    // Takes the opener's end once it is done (or, with `wait`, until it is); true when it was.
+    // Where the device has no threads the opener was deferred, and opens the device here.
     bool settle(bool wait);
 
-    std::thread opener_;
+    std::future<void> opener_;
     std::atomic<bool> openerDone_{false};
     bool deviceOpen_ = false;  // read once the opener is joined
     std::string deviceError_;  // the same
