@@ -13,6 +13,14 @@ ctest --preset release
 scripts/check_package.sh
 # ---- end of the Debian package ----
 
+# ---- Browser build ----
+# The WebAssembly build (./web.sh, build-web/): its libraries from Debian's sources, built once
+# and cached in build-web-deps/; its unit tests under Node; the game in headless Chromium on a
+# phone viewport with touch, up to the bot completing career level 1 and a restarted browser
+# finding the progress (about a minute). Prints "N passed, N failed".
+./web.sh test
+# ---- end of the browser build ----
+
 scripts/bootstrap.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 

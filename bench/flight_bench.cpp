@@ -69,9 +69,10 @@ void BM_FlightFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(kForms[state.range(0)]);
+    // Counted before the label, whose text is allocated.
     state.counters["allocations_per_frame"] =
         double(bench::allocationCount() - before) / double(state.iterations());
+    state.SetLabel(kForms[state.range(0)]);
 }
 BENCHMARK(BM_FlightFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

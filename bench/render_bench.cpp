@@ -251,9 +251,10 @@ void BM_HudAgainstPlainFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudAgainstPlainFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a bare GL 3.3 program does to draw the same meshes: a sky triangle, then one instanced
-// draw per mesh at its finest detail from an instance buffer filled once, with the renderer's
-// own shaders, straight into the window.
+// What a bare GL 3.3 program does to draw the same triangles: a sky triangle, then one instanced
+// draw per mesh and level of detail the renderer chose, from an instance buffer written again
+// each frame (the objects of a game move), with the renderer's own shaders, straight into the
+// window.
 class BareGl {
 public:
     explicit BareGl(GlFlavour flavour) {
@@ -262,19 +263,17 @@ public:
         glGenVertexArrays(1, &emptyVao_);
         Renderer& renderer = bench().engine.renderer();
         Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
-        const float tolerance = renderer.detailTolerance;
-        renderer.detailTolerance = 0;
         renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
-        renderer.detailTolerance = tolerance;
         const glm::mat4 view = camera.viewMatrix();
         viewProjection_ = camera.projectionMatrix(float(kWidth) / kHeight) * view;
         eye_ = camera.transform().position();
+        placed_.assign(renderer.instances().begin(), renderer.instances().end());
         glGenBuffers(1, &instances_);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(renderer.instances().size_bytes()),
-                     renderer.instances().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(placed_.size() * sizeof(InstanceData)),
+                     placed_.data(), GL_DYNAMIC_DRAW);
         for (const Batch& batch : renderer.batches())
-            upload(builtinMesh(batch.mesh), batch.first, batch.count);
+            upload(builtinMesh(batch.mesh, batch.detail), batch.first, batch.count);
         glBindVertexArray(0);
     }
     ~BareGl() {
@@ -305,6 +304,9 @@ public:
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(placed_.size() * sizeof(InstanceData)),
+                        placed_.data());
         glUseProgram(mesh_);
         uniform(mesh_, "uViewProjection", viewProjection_);
         uniform(mesh_, "uLightDirection", look.light.direction);
@@ -386,6 +388,7 @@ private:
 
     GLuint mesh_ = 0, sky_ = 0, emptyVao_ = 0, instances_ = 0;
     std::vector<Mesh> meshes_;
+    std::vector<InstanceData> placed_;
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 eye_{0.0f};
 };

@@ -29,7 +29,7 @@ constexpr const char* kFirstScene = "Splash";
 
 // The steps of a start, in seconds since the engine began to be made.
 struct StartTimes {
-    double scene = 0;    // the engine is made (its sound device open) and the scene loaded
+    double scene = 0;    // the engine is made (its sound device opening) and the scene loaded
     double window = 0;   // the window and its GL context are open
     double drawing = 0;  // the renderer's GL resources are made
     double frame = 0;    // the first frame is drawn and shown

@@ -22,18 +22,7 @@ case "$preset" in
   *) build_dir= ;;
 esac
 
-install_missing() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "bootstrap: installing ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-}
+source scripts/install_missing.sh
 
 # What the configured build depends on besides the sources: the packages and the CMake files.
 fingerprint() {
@@ -48,7 +37,7 @@ fingerprint() {
 stamp=${build_dir:+$build_dir/.bootstrap-stamp}
 current=$(fingerprint)
 if [ -z "$stamp" ] || [ ! -f "$build_dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$current" ]; then
-  install_missing
+  install_missing "${packages[@]}"
   cmake --preset "$preset" >/dev/null
   [ -z "$stamp" ] || echo "$current" >"$stamp"
 fi

@@ -231,6 +231,52 @@ TEST(MixerBackend, AClipPlayedInWindowModeReachesTheDevice) {
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
+// The device opens on a thread of its own while the game goes on: a voice started at once, most
+// likely before the device is open, is heard and ends, and the device is there once waited for.
+TEST(MixerBackend, AVoiceStartedWhileTheDeviceOpensIsHeardToItsEnd) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<MixerAudioBackend> backend = MixerAudioBackend::open(error);
+    ASSERT_TRUE(backend) << error;
+    const AudioClip clip = *generateSound("coin");
+    const VoiceId voice = backend->play(clip, {1.0f, 1.0f, false});
+    EXPECT_TRUE(backend->isPlaying(voice));
+    float peak = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((backend->isPlaying(voice) || peak == 0) && std::chrono::steady_clock::now() < until) {
+        backend->advance(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        peak = std::max(peak, backend->takePeak());
+    }
+    EXPECT_TRUE(backend->waitForDevice(error)) << error;
+    EXPECT_GT(peak, 0.2f) << "the voice was never heard";
+    EXPECT_FALSE(backend->isPlaying(voice));
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Where SDL's audio cannot start at all the game says so and plays on the recorder, whose
+// sounds end as they would have been heard.
+TEST(MixerBackend, WithoutSdlsAudioTheGameSaysSoAndPlaysOn) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        TestGame game("", {}, false);
+        ::unsetenv("SDL_AUDIODRIVER");
+        EXPECT_EQ(dynamic_cast<MixerAudioBackend*>(&game.engine().audio().backend()), nullptr);
+        bool said = false;
+        for (const std::string& line : game.log())
+            said = said || line.starts_with("error: no sound: SDL's audio did not start (");
+        EXPECT_TRUE(said);
+        game.loadJson(R"({ "objects": [ { "name": "Sfx", "components": [
+            { "type": "AudioSource", "clip": "coin", "playOnAwake": false } ] } ] })");
+        auto& sfx = game.component<AudioSource>("Sfx");
+        sfx.play();
+        EXPECT_TRUE(sfx.isPlaying());
+        game.seconds(2);
+        EXPECT_FALSE(sfx.isPlaying());
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
 // The build makes every generated sound once; the game reads those files as they are.
 TEST_F(Audio, TheSoundsTheBuildMadeAreTheGeneratedOnes) {
     for (std::string_view name : kGeneratedSounds) {

@@ -166,14 +166,19 @@ TEST_F(Crashes, TheExplosionTakesTheVehiclesPlace) {
     EXPECT_NEAR(glm::angle(at.rotation()), 0.5f, 1e-3f);
 }
 
-// Set down on the ground, a plane rolls there without exploding; once it has been clear of the
-// ground, touching it is a crash. Two slabs met at once make one explosion.
+// Set down on the ground, a plane rolls there without exploding, even when a cut-scene holds it
+// a little above the pad for a while first; once it has been clear of the ground, touching it
+// is a crash. Two slabs met at once make one explosion.
 TEST_F(Crashes, ARollFromTheGroundIsNoCrashAndTwoContactsMakeOneExplosion) {
     stage(kJet, kCareer);
     GameObject& v = game.find("Vehicle");
-    v.transform().setPosition({0, 0.5f, 0});
+    v.transform().setPosition({0, 2.5f, 0});
+    v.getComponent<Rigidbody>()->setKinematic(true);
+    game.seconds(1.5);
+    v.getComponent<Rigidbody>()->setKinematic(false);
     v.getComponent<Rigidbody>()->setUseGravity(true);
     game.seconds(2);
+    ASSERT_EQ(explosions(), 0) << "set down from the cut-scene's hold";
     v.getComponent<Rigidbody>()->setVelocity({0, 0, 15});
     game.seconds(1);
     EXPECT_EQ(explosions(), 0) << "rolled along the ground";

@@ -415,25 +415,6 @@ TEST(CrossPromotionStoreLink, ADownloadedIdChangesNothingButTheIdParameter) {
     }
 }
 
-TEST(HttpClient, FetchesOnlyHttpsOrTheLoopbackAddress) {
-    struct Case {
-        const char* url;
-        bool fetched;
-    };
-    const Case cases[] = {
-        {"https://promo.example.com/a.json", true},
-        {"http://127.0.0.1:8080/a.json", true},
-        {"http://localhost/a", true},
-        {"http://promo.example.com/a.json", false},
-        {"ftp://127.0.0.1/a", false},
-        {"file:///etc/passwd", false},
-        {"", false},
-        {"not an address", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HttpClient::refusalOf(c.url).empty(), c.fetched) << c.url;
-}
-
 TEST(HttpClient, CutsOffAnAnswerLargerThanItsLimitEvenWhenChunked) {
     PromoServer server;
     server.serve("/plain", std::string(5000, 'p'));

@@ -251,6 +251,7 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     EXPECT_EQ(plane.sl.get(), &throttle);
     const float ground = made->transform().position().y;
     game.seconds(3);  // the take-off run, up to the speed of full lift
+    ASSERT_TRUE(made) << "set down on the pad, the aircraft rolls: it does not explode";
     EXPECT_EQ(plane.speed, plane.maxSpeed);
     game.holdKey("w");
     game.seconds(0.5);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/all_types.h"
@@ -29,6 +31,7 @@
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_listing.h"
+#include "platform/time/main_loop.h"
 #include "platform/ui/ui_system.h"
 #include "promo/promo_panel_handler.h"
 
@@ -79,17 +82,6 @@ void logRunTotals(Engine& engine) {
             std::to_string(engine.physicsStepCount()) + " physics steps");
 }
 
-int runHeadless(Engine& engine, const CommandLine& options) {
-    long frames = framesToRun(options);
-    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i)
-        engine.frame(kHeadlessFrameTime);
-    logRunTotals(engine);
-    if (!options.screenshot.empty() &&
-        !screenshotOffscreen(engine.renderer(), options.screenshot, options.width, options.height))
-        return 1;
-    return 0;
-}
-
 void applyPreferences(PreferenceStore& store, const CommandLine& options) {
     for (const auto& [key, value] : options.setPrefs) {
         if (const int* n = std::get_if<int>(&value)) {
@@ -104,67 +96,6 @@ void applyPreferences(PreferenceStore& store, const CommandLine& options) {
 void printPreferences(const PreferenceStore& store) {
     const std::string lines = formatPreferences(store);
     std::fwrite(lines.data(), 1, lines.size(), stdout);
-}
-
-// Whether a windowed run has reached its --frames or --seconds.
-bool runOver(Engine& engine, const CommandLine& options) {
-    if (options.frames) return engine.time().frameCount() >= *options.frames;
-    if (options.seconds) return engine.time().unscaledTime() >= *options.seconds - 1e-6;
-    return false;
-}
-
-void drawFrame(Engine& engine, Window& window) {
-    int width = 0, height = 0;
-    window.drawableSize(width, height);
-    engine.renderer().draw(width, height);
-}
-
-int windowLoop(Engine& engine, Window& window, const CommandLine& options) {
-    using Clock = std::chrono::steady_clock;
-    Renderer& renderer = engine.renderer();
-    Clock::time_point last = Clock::now();
-    while (!engine.quitRequested() && !runOver(engine, options)) {
-        // The UI lays out for the window as it is now, and pointers arrive in its pixels.
-        int width = 0, height = 0;
-        window.drawableSize(width, height);
-        engine.ui().setScreenSize({float(width), float(height)});
-        WindowEvents events = window.pollEvents(engine.input(), engine.ui());
-        if (events.quit) break;
-        if (events.paused) engine.notifyAppPause(*events.paused);
-        Clock::time_point now = Clock::now();
-        float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
-        last = now;
-        engine.frame(dt);
-        drawFrame(engine, window);
-        if (events.screenshot && ensureDir(engine.settings().dataDir))
-            saveScreenshot(renderer, screenshotFileName(engine.settings().dataDir));
-        window.swap();
-    }
-    logRunTotals(engine);
-    if (options.screenshot.empty()) return 0;
-    // The shown frame's buffer is gone after the swap: draw the same state once more to read it.
-    drawFrame(engine, window);
-    return saveScreenshot(renderer, options.screenshot) ? 0 : 1;
-}
-
-int runWindowed(Engine& engine, const CommandLine& options) {
-    WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    std::string error;
-    std::unique_ptr<Window> window = Window::open(windowOptions, error);
-    if (!window) {
-        std::fprintf(stderr, "skyshift: cannot open the game window: %s (try --headless)\n",
-                     error.c_str());
-        return 1;
-    }
-    if (!engine.renderer().startDrawing(window->flavour(), error)) {
-        std::fprintf(stderr, "skyshift: cannot draw: %s\n", error.c_str());
-        return 1;
-    }
-    int status = windowLoop(engine, *window, options);
-    engine.renderer().stopDrawing();
-    return status;
 }
 
 // The terminal gets warnings and errors (everything with --verbose), the log file every line.
@@ -209,9 +140,198 @@ std::unique_ptr<InputScript> startScript(Engine& engine, const CommandLine& opti
     return script;
 }
 
-}  // namespace
+// Everything a run uses, on the heap: in a browser the frames run after main has returned.
+struct Run {
+    explicit Run(CommandLine commandLine) : options(std::move(commandLine)) {}
 
-int runApp(const std::vector<std::string>& args) {
+    const CommandLine options;
+    // The bot and the script outlive the engine, which calls on its systems until it is gone.
+    std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<InputScript> inputScript;
+    std::unique_ptr<Engine> engine;
+    // A windowed run's window, closed before the engine goes.
+    std::unique_ptr<Window> window;
+    long framesRun = 0;
+    std::chrono::steady_clock::time_point lastFrame;
+};
+
+bool headlessFrame(Run& run) {
+    const long frames = framesToRun(run.options);
+    if ((frames >= 0 && run.framesRun >= frames) || run.engine->quitRequested()) return false;
+    run.engine->frame(kHeadlessFrameTime);
+    ++run.framesRun;
+    return true;
+}
+
+int finishHeadless(Run& run) {
+    Engine& engine = *run.engine;
+    logRunTotals(engine);
+    const CommandLine& options = run.options;
+    if (!options.screenshot.empty() &&
+        !screenshotOffscreen(engine.renderer(), options.screenshot, options.width, options.height))
+        return 1;
+    return 0;
+}
+
+// Whether a windowed run has reached its --frames or --seconds.
+bool runOver(Engine& engine, const CommandLine& options) {
+    if (options.frames) return engine.time().frameCount() >= *options.frames;
+    if (options.seconds) return engine.time().unscaledTime() >= *options.seconds - 1e-6;
+    return false;
+}
+
+void drawFrame(Engine& engine, Window& window) {
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    engine.renderer().draw(width, height);
+}
+
+bool openWindow(Run& run) {
+    WindowOptions windowOptions;
+    windowOptions.width = run.options.width;
+    windowOptions.height = run.options.height;
+    std::string error;
+    run.window = Window::open(windowOptions, error);
+    if (!run.window) {
+        std::fprintf(stderr, "skyshift: cannot open the game window: %s (try --headless)\n",
+                     error.c_str());
+        return false;
+    }
+    if (!run.engine->renderer().startDrawing(run.window->flavour(), error)) {
+        std::fprintf(stderr, "skyshift: cannot draw: %s\n", error.c_str());
+        run.window.reset();
+        return false;
+    }
+    run.lastFrame = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool windowFrame(Run& run) {
+    Engine& engine = *run.engine;
+    Window& window = *run.window;
+    if (engine.quitRequested() || runOver(engine, run.options)) return false;
+    // The UI lays out for the window as it is now, and pointers arrive in its pixels.
+    int width = 0, height = 0;
+    window.drawableSize(width, height);
+    engine.ui().setScreenSize({float(width), float(height)});
+    WindowEvents events = window.pollEvents(engine.input(), engine.ui());
+    if (events.quit) return false;
+    if (events.paused) engine.notifyAppPause(*events.paused);
+    const auto now = std::chrono::steady_clock::now();
+    float dt = std::min(std::chrono::duration<float>(now - run.lastFrame).count(), kMaxFrameTime);
+    run.lastFrame = now;
+    engine.frame(dt);
+    drawFrame(engine, window);
+    if (events.screenshot && ensureDir(engine.settings().dataDir))
+        saveScreenshot(engine.renderer(), screenshotFileName(engine.settings().dataDir));
+    window.swap();
+    return true;
+}
+
+int finishWindowed(Run& run) {
+    Engine& engine = *run.engine;
+    logRunTotals(engine);
+    int status = 0;
+    if (!run.options.screenshot.empty()) {
+        // The shown frame's buffer is gone after the swap: draw the same state once more to
+        // read it.
+        drawFrame(engine, *run.window);
+        status = saveScreenshot(engine.renderer(), run.options.screenshot) ? 0 : 1;
+    }
+    engine.renderer().stopDrawing();
+    run.window.reset();
+    return status;
+}
+
+bool runFrame(Run& run) {
+    return run.options.headless ? headlessFrame(run) : windowFrame(run);
+}
+
+// What a run reports once it is over: the script's and the bot's verdicts, the scene and the
+// preferences it asked to see.
+int reportRun(Run& run, int status) {
+    if (run.inputScript) {
+        run.inputScript->runEnded();
+        if (status == 0) status = run.inputScript->exitStatus();
+    }
+    if (run.bot) {
+        run.bot->giveUp("the run ended before " + run.bot->plan().goal() + " did");
+        if (status == 0) status = run.bot->exitStatus();
+    }
+    Engine& engine = *run.engine;
+    if (run.options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());
+    if (run.options.printPrefs) printPreferences(engine.prefs());
+    return status;
+}
+
+int finishRun(Run& run) {
+    return reportRun(run, run.options.headless ? finishHeadless(run) : finishWindowed(run));
+}
+
+// Everything before the first frame. An exit status when the run ends here (a tool's answer, a
+// failure), nothing when its frames are to run.
+std::optional<int> startRun(Run& run, ScriptParse script) {
+    const CommandLine& options = run.options;
+    EngineSettings settings;
+    settings.assetsDir = findAssetsDir();
+    // Without its scenes the game can show nothing; say where they were looked for.
+    if (std::error_code ec; !std::filesystem::is_directory(settings.assetsDir, ec)) {
+        std::fprintf(stderr, "skyshift: the game's files are missing: no folder %s\n",
+                     settings.assetsDir.c_str());
+        return 1;
+    }
+    settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    // A data folder that cannot be made (a file's name, a name too long) is the player's typing
+    // error; running on would save nothing and say so only in the log.
+    if (!ensureDir(settings.dataDir)) return 1;
+    // Checking scene files needs no window and no sound device.
+    settings.headless = options.headless || options.validateScenes || options.listTypes;
+    run.engine = std::make_unique<Engine>(settings);
+    Engine& engine = *run.engine;
+    registerAllTypes(engine.types());
+    if (!options.platform.empty())
+        engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
+    SelfCrossPromotionHandler::configFileUrlOverride = options.promoUrl;
+    // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
+    engine.ui().setScreenSize({float(options.width), float(options.height)});
+    if (const auto& inset = options.safeArea)
+        engine.device().setSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
+
+    if (options.validateScenes) return validateScenes(engine, options);
+    if (options.listTypes) return listTypes(engine);
+
+    applyPreferences(engine.prefs(), options);
+    // A run that starts past the menus (--scene) rides with the stored control scheme, as the
+    // main menu's settings panel would have set it.
+    GameSettingsManager::applyStartControls(engine.prefs().getInt(prefkeys::Controls, 0));
+    soundvolumes::applyStored(engine.prefs(), engine.audio());
+    if (!options.autoplay.empty()) {
+        AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
+        plan.noiseSeed = options.botNoise;
+        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
+        plan.holdSeconds = options.hold.value_or(0.0);
+        run.bot = std::make_unique<AutoplayBot>(engine, plan);
+        // Without --scene the bot walks the menus from the splash.
+        if (options.scene == AutoplayBot::sceneToPlay()) run.bot->prepare();
+        engine.addSystem(*run.bot);
+    }
+    if (!options.script.empty())
+        run.inputScript = startScript(engine, options, std::move(script.steps));
+    const std::string first = !options.scene.empty() ? options.scene : kFirstScene;
+    try {
+        engine.scenes().loadNow(first);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "skyshift: %s\n", e.what());
+        return 1;
+    }
+    if (!options.headless && !openWindow(run)) return reportRun(run, 1);
+    return std::nullopt;
+}
+
+// Everything before the run: the command line, the log, the script, the engine and the first
+// scene. An exit status when the program ends there (a bad option, --help, a tool's answer, a
+// failure), nothing when the run's frames are to come.
+std::optional<int> prepareRun(const std::vector<std::string>& args, std::shared_ptr<Run>& run) {
     CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "skyshift: %s\n\n%s", parsed.error.c_str(), usage().c_str());
@@ -235,75 +355,19 @@ int runApp(const std::vector<std::string>& args) {
             return 1;
         }
     }
+    run = std::make_shared<Run>(std::move(parsed.options));
+    return startRun(*run, std::move(script));
+}
 
-    // The bot and the script outlive the engine, which calls on its systems until it is gone.
-    std::unique_ptr<AutoplayBot> bot;
-    std::unique_ptr<InputScript> inputScript;
-    EngineSettings settings;
-    settings.assetsDir = findAssetsDir();
-    // Without its scenes the game can show nothing; say where they were looked for.
-    if (std::error_code ec; !std::filesystem::is_directory(settings.assetsDir, ec)) {
-        std::fprintf(stderr, "skyshift: the game's files are missing: no folder %s\n",
-                     settings.assetsDir.c_str());
-        return 1;
-    }
-    settings.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    // A data folder that cannot be made (a file's name, a name too long) is the player's typing
-    // error; running on would save nothing and say so only in the log.
-    if (!ensureDir(settings.dataDir)) return 1;
-    // Checking scene files needs no window and no sound device.
-    settings.headless = options.headless || options.validateScenes || options.listTypes;
-    Engine engine(settings);
-    registerAllTypes(engine.types());
-    if (!options.platform.empty())
-        engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
-    SelfCrossPromotionHandler::configFileUrlOverride = options.promoUrl;
-    // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
-    engine.ui().setScreenSize({float(options.width), float(options.height)});
-    if (const auto& inset = options.safeArea)
-        engine.device().setSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
+}  // namespace
 
-    if (options.validateScenes) return validateScenes(engine, options);
-    if (options.listTypes) return listTypes(engine);
-
-    applyPreferences(engine.prefs(), options);
-    // A run that starts past the menus (--scene) rides with the stored control scheme, as the
-    // main menu's settings panel would have set it.
-    GameSettingsManager::applyStartControls(engine.prefs().getInt(prefkeys::Controls, 0));
-    soundvolumes::applyStored(engine.prefs(), engine.audio());
-    if (!options.autoplay.empty()) {
-        AutoplayPlan plan = *AutoplayPlan::parse(options.autoplay);
-        plan.noiseSeed = options.botNoise;
-        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
-        plan.holdSeconds = options.hold.value_or(0.0);
-        if (!options.bot.empty()) plan.variant = *AutoplayPlan::parseVariant(options.bot);
-        bot = std::make_unique<AutoplayBot>(engine, plan);
-        // Without --scene the bot walks the menus from the splash.
-        if (options.scene == AutoplayBot::sceneToPlay()) bot->prepare();
-        engine.addSystem(*bot);
-    }
-    if (!options.script.empty())
-        inputScript = startScript(engine, options, std::move(script.steps));
-    const std::string first = !options.scene.empty() ? options.scene : kFirstScene;
-    try {
-        engine.scenes().loadNow(first);
-    } catch (const SceneError& e) {
-        std::fprintf(stderr, "skyshift: %s\n", e.what());
-        return 1;
-    }
-
-    int status = options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
-    if (inputScript) {
-        inputScript->runEnded();
-        if (status == 0) status = inputScript->exitStatus();
-    }
-    if (bot) {
-        bot->giveUp("the run ended before " + bot->plan().goal() + " did");
-        if (status == 0) status = bot->exitStatus();
-    }
-    if (options.printScene) std::printf("scene: %s\n", engine.activeScene().name().c_str());
-    if (options.printPrefs) printPreferences(engine.prefs());
-    return status;
+int runApp(const std::vector<std::string>& args) {
+    std::shared_ptr<Run> run;
+    // A program that ends before its first frame still ends through the loop, so that a
+    // browser's page hears its status as well.
+    if (std::optional<int> status = prepareRun(args, run))
+        return runMainLoop([] { return false; }, [code = *status] { return code; });
+    return runMainLoop([run] { return runFrame(*run); }, [run] { return finishRun(*run); });
 }
 
 }  // namespace sky

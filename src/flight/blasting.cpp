@@ -6,6 +6,7 @@
 #include "platform/core/logger.h"
 #include "platform/packages/auto_follow_camera.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/instantiate.h"
 
@@ -35,14 +36,13 @@ void Blasting::onStart() {
 // Each time the vehicle appears (a take-off, a conversion) it may be set down on the ground.
 void Blasting::onEnable() {
     airborne_ = false;
-    rollContacts_ = 0;
-    since_ = Engine::current().time().time();
 }
 
 void Blasting::onPhysicsStep() {
-    if (!airborne_ && rollContacts_ == 0 &&
-        Engine::current().time().time() - since_ >= kSetDownSeconds)
-        airborne_ = true;
+    if (airborne_) return;
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    airborne_ = !Engine::current().physics().sphereCast(
+        transform().position(), 0.1f, down, kClearMetres, kAllLayers, false, &gameObject());
 }
 
 // The sea: the jet's follow camera stops where it is; the controls and the counter stay.
@@ -60,21 +60,13 @@ void Blasting::onCollisionEnter(const Collision& c) {
     if (isCollision) return;
     const bool solid = c.compareTag("Untagged") || c.compareTag("TrafficCar");
     const bool ground = c.compareTag("floor");
-    if (ground && !airborne_) {
-        ++rollContacts_;
-        return;
-    }
+    if (ground && !airborne_) return;
     const int part = partAttached();
     if (part == kPartRotor) {
         if (solid) crashAsHelicopter();
     } else if (solid || ground) {
         crashAsPlane();
     }
-}
-
-void Blasting::onCollisionExit(const Collision& c) {
-    if (airborne_ || !c.compareTag("floor") || rollContacts_ == 0) return;
-    if (--rollContacts_ == 0) airborne_ = true;
 }
 
 void Blasting::crashAsPlane() {

@@ -10,14 +10,14 @@ namespace sky {
 //
 // A take-off sets the jet or the aircraft down on its pad, and it rolls along the ground until
 // it lifts off: ground it touches before it has first been clear of the ground is that roll,
-// not a crash. It has been clear once the contacts of its roll have all ended, or when it has
-// touched no ground for a second since it appeared.
+// not a crash. It has been clear once nothing lies within kClearMetres below it; a bounce on
+// the runway, or a vehicle set down from a little height, is still the roll.
 class Blasting : public Component {
 public:
     TemplateRef blastingTemplate;
     bool isCollision = false;
 
-    static constexpr float kSetDownSeconds = 1.0f;
+    static constexpr float kClearMetres = 4.0f;
 
     void describe(Fields& f) override;
     void onStart() override;
@@ -25,7 +25,6 @@ public:
     void onPhysicsStep() override;
     void onTriggerEnter(Collider& other) override;
     void onCollisionEnter(const Collision& collision) override;
-    void onCollisionExit(const Collision& collision) override;
 
     // Ground contacts count as a crash from now on.
     bool airborne() const { return airborne_; }
@@ -36,8 +35,6 @@ private:
     void crashAsHelicopter();
 
     bool airborne_ = false;
-    int rollContacts_ = 0;
-    double since_ = 0.0;
 };
 
 }  // namespace sky

@@ -68,15 +68,15 @@ void JetControlTutorial::onStart() {
     showOverlay(gameObject(), true);
     guide::followVehicle(false);
     Hide();
-    next("startWhenClear", &JetControlTutorial::startWhenClear);
+    startRoutine(startWhenClear());
 }
 
-void JetControlTutorial::startWhenClear() {
-    if (blackScreen && blackScreen->activeInHierarchy()) {
-        next("startWhenClear", &JetControlTutorial::startWhenClear);
-    } else {
-        ShowJetLift();
-    }
+// Waits frame by frame without a delayed call each frame: those allocate, and the wait lasts the
+// whole fade.
+Routine JetControlTutorial::startWhenClear() {
+    while (blackScreen && blackScreen->activeInHierarchy())
+        co_await nextFrame();
+    ShowJetLift();
 }
 
 void JetControlTutorial::Hide() {

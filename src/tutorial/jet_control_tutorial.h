@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/time/routine.h"
 
 namespace sky {
 
@@ -62,7 +63,7 @@ private:
     // Every step of this guide follows on the next frame.
     void next(const char* name, void (JetControlTutorial::*step)()) { invoke(name, step, 0); }
     void setBackToGroundPressable(bool pressable);
-    void startWhenClear();
+    Routine startWhenClear();
 };
 
 }  // namespace sky

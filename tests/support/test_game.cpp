@@ -1,5 +1,7 @@
 #include "support/test_game.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 

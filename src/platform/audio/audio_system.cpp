@@ -22,7 +22,7 @@ std::unique_ptr<AudioBackend> AudioSystem::makeBackend(bool headless) {
     if (headless) return std::make_unique<NullAudioBackend>();
     std::string error;
     if (auto mixer = MixerAudioBackend::open(error)) return mixer;
-    logError("no sound: the audio device did not open (" + error + ")");
+    logError("no sound: SDL's audio did not start (" + error + ")");
     return std::make_unique<NullAudioBackend>();
 }
 

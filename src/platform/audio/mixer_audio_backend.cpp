@@ -1,17 +1,21 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/core/logger.h"
+#include "platform/time/background_work.h"
+
 namespace sky {
 
 namespace {
 
-bool openDevice() {
+bool openMixer() {
     // No format changes allowed: SDL converts, so the mixer always writes 16-bit stereo at kRate.
     return Mix_OpenAudioDevice(MixerAudioBackend::kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
 }
@@ -19,28 +23,64 @@ bool openDevice() {
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+    // Subsystems are counted by SDL without a lock, so the count is taken here, on the game's
+    // thread; the opener only opens devices and changes drivers.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (!openDevice()) {
-        // No sound device: SDL's dummy driver keeps the game's sound running unheard.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !openDevice()) {
-            error = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
-    }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    Mix_HookMusic(&MixerAudioBackend::feed, backend.get());
+    backend->opener_ =
+        std::async(backgroundLaunch(), &MixerAudioBackend::openDevice, backend.get());
     return backend;
 }
 
+void MixerAudioBackend::openDevice() {
+    deviceOpen_ = openMixer();
+    if (!deviceOpen_) {
+        // No sound device: SDL's dummy driver keeps the game's sound running unheard.
+        SDL_AudioQuit();
+        deviceOpen_ = SDL_AudioInit("dummy") == 0 && openMixer();
+        if (!deviceOpen_) deviceError_ = Mix_GetError();
+    }
+    if (deviceOpen_) Mix_HookMusic(&MixerAudioBackend::feed, this);
+    // SDL keeps its error text per thread, and frees it only for threads of its own.
+    SDL_TLSCleanup();
+    openerDone_.store(true, std::memory_order_release);
+}
+
+bool MixerAudioBackend::settle(bool wait) {
+    using namespace std::chrono_literals;
+    if (opener_.valid() && (wait || openerDone_.load(std::memory_order_acquire) ||
+                            opener_.wait_for(0s) == std::future_status::deferred))
+        opener_.get();
+    return !opener_.valid();
+}
+
+bool MixerAudioBackend::waitForDevice(std::string& error) {
+    settle(true);
+    error = deviceError_;
+    return deviceOpen_;
+}
+
+void MixerAudioBackend::advance(float seconds) {
+    if (!settle(false) || deviceOpen_) return;
+    if (!failureReported_) {
+        logError("no sound: the audio device did not open (" + deviceError_ + ")");
+        failureReported_ = true;
+    }
+    const int frames = int(seconds * float(kRate));
+    std::lock_guard<std::mutex> guard(lock_);
+    for (int done = 0; done < frames; done += int(unheard_.size() / 2))
+        mixer_.mix(unheard_.data(), std::min(frames - done, int(unheard_.size() / 2)));
+}
+
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    settle(true);
+    if (deviceOpen_) {
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_CloseAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -86,6 +126,7 @@ void MixerAudioBackend::setMasterVolume(float volume) {
 
 // SDL2_mixer converts what it reads to the device's format: 16-bit stereo at kRate.
 std::optional<AudioClip> MixerAudioBackend::decode(const std::string& path, std::string& error) {
+    if (!waitForDevice(error)) return std::nullopt;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         error = Mix_GetError();

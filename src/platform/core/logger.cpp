@@ -1,17 +1,16 @@
 #include "platform/core/logger.h"
 
-#include <dlfcn.h>
-
-#include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
-
-#include <SDL.h>
 
 namespace sky {
 
 struct Logger::Impl {
+    // The sound device opens on a thread of its own, and the libraries say what they find
+    // through the log there. Recursive: a listener may log.
+    std::recursive_mutex lock;
     std::FILE* file = nullptr;
     std::vector<std::pair<int, Listener>> listeners;
     int nextId = 1;
@@ -40,6 +39,7 @@ static const char* prefixOf(LogLevel level) {
 
 void Logger::write(LogLevel level, std::string_view line) {
     Impl& i = impl();
+    std::lock_guard<std::recursive_mutex> guard(i.lock);
     const char* prefix = prefixOf(level);
     if (console_ && level >= consoleLevel_)
         std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
@@ -52,54 +52,28 @@ void Logger::write(LogLevel level, std::string_view line) {
 }
 
 bool Logger::openFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     closeFile();
     impl().file = std::fopen(path.c_str(), "a");
     return impl().file != nullptr;
 }
 
 void Logger::closeFile() {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     if (impl().file) std::fclose(impl().file);
     impl().file = nullptr;
 }
 
 int Logger::addListener(Listener listener) {
     Impl& i = impl();
+    std::lock_guard<std::recursive_mutex> guard(i.lock);
     i.listeners.emplace_back(i.nextId, std::move(listener));
     return i.nextId++;
 }
 
 void Logger::removeListener(int id) {
+    std::lock_guard<std::recursive_mutex> guard(impl().lock);
     std::erase_if(impl().listeners, [id](const auto& entry) { return entry.first == id; });
-}
-
-namespace {
-
-void sdlLine(void*, int, SDL_LogPriority, const char* message) {
-    logDebug(std::string("SDL: ") + message);
-}
-
-// libasound's error handler type; the library reports through it instead of printing.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
-                                  const char* format, ...);
-
-void alsaLine(const char*, int, const char*, int, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    logDebug(std::string("ALSA: ") + text);
-}
-
-}  // namespace
-
-void routeLibraryLogs() {
-    SDL_LogSetOutputFunction(&sdlLine, nullptr);
-    // Debian's SDL links libasound, so it is loaded before any sound device is opened; where it
-    // is not, nothing is hooked and nothing is loaded for it.
-    using SetHandler = int (*)(AlsaErrorHandler);
-    if (void* symbol = ::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
-        reinterpret_cast<SetHandler>(symbol)(&alsaLine);
 }
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,8 @@ private:
     Logger() = default;
     struct Impl;
     Impl& impl();
-    bool console_ = true;
-    LogLevel consoleLevel_ = LogLevel::Debug;
+    std::atomic<bool> console_{true};
+    std::atomic<LogLevel> consoleLevel_{LogLevel::Debug};
 };
 
 // SDL's own messages and the sound library's complaints (ALSA's, with no sound card) become

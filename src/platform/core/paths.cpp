@@ -10,14 +10,6 @@ namespace sky {
 
 namespace fs = std::filesystem;
 
-std::string executableDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) return exe.parent_path().string();
-    fs::path here = fs::current_path(ec);  // fails when the working folder was removed
-    return ec ? "." : here.string();
-}
-
 std::string gameFilesDirFor(const std::string& exeDir, const std::string& installedFiles) {
     std::error_code ec;
     if (fs::is_directory(fs::path(exeDir) / "assets", ec)) return exeDir;

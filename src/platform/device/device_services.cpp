@@ -1,14 +1,12 @@
 #include "platform/device/device_services.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
+#include "platform/device/system_actions.h"
 #include "platform/render/renderer.h"
 
 namespace sky {
@@ -31,29 +29,11 @@ bool appStoreNumber(std::string_view id) {
     });
 }
 
-// Hands the link to xdg-open in a grandchild, so no shell reads it and no zombie is left.
-void launchOpener(const std::string& url) {
-    pid_t child = fork();
-    if (child < 0) {
-        logError("cannot open the link " + url + ": fork failed");
-        return;
-    }
-    if (child == 0) {
-        if (fork() == 0) {
-            char opener[] = "xdg-open";
-            char* argv[] = {opener, const_cast<char*>(url.c_str()), nullptr};
-            execvp(opener, argv);
-            _exit(127);
-        }
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-}
-
 }  // namespace
 
 void DeviceServices::vibrate() {
     logInfo("vibrate");
+    if (!headless_) vibrateDevice();
 }
 
 void DeviceServices::quit() {
@@ -81,7 +61,7 @@ bool DeviceServices::openUrl(std::string_view url) {
         return true;
     }
     logInfo("opening link: " + link);
-    launchOpener(link);
+    openLinkOnDevice(link);
     return true;
 }
 

@@ -44,16 +44,6 @@ bool loopbackHost(const std::string& host) {
 
 }  // namespace
 
-void HttpRequest::finish(HttpResponse response) {
-    response_ = std::move(response);
-    done_.store(true, std::memory_order_release);
-}
-
-HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
-}
-
 HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { work(); });

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/core/logger.h"
+#include "platform/net/data_folder_sync.h"
 
 namespace sky {
 
@@ -405,6 +406,7 @@ PreferenceStore::Connected PreferenceStore::connect(std::chrono::milliseconds bu
         d->leaveAsItIs();
         return Connected::Unavailable;
     }
+    dataFolderChanged();
     db_ = std::move(d);
     unsaved_.clear();
     replaceAll(std::move(rows));
@@ -441,6 +443,7 @@ bool PreferenceStore::commit(const Change& change) {
     if (db_->exec("BEGIN IMMEDIATE")) {
         change(t);
         if (!t.failed_ && db_->exec("COMMIT")) {
+            dataFolderChanged();
             for (auto& [key, value] : t.seen_)
                 insert(key, std::move(value));
             return true;

@@ -53,12 +53,12 @@ constexpr GLsizei kParticleStride = sizeof(Particle);
 
 }  // namespace
 
-GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
+GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     : renderer_(renderer), flavour_(flavour) {
-    mesh_ = build(kMeshShader);
-    texturedMesh_ = build(kMeshShader, "#define TEXTURED\n");
-    sky_ = build(kSkyShader);
-    particles_ = build(kParticleShader);
+    mesh_ = build(kMeshShader, cache);
+    texturedMesh_ = build(kMeshShader, cache, "#define TEXTURED\n");
+    sky_ = build(kSkyShader, cache);
+    particles_ = build(kParticleShader, cache);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // OpenGL ES resolves samples only into a window of the same format.
     GLint alphaBits = 0;
@@ -67,7 +67,7 @@ GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour)
                                           flavour == GlFlavour::Es30 ? GL_BACK : GL_BACK_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
     colorFormat_ = alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
-    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(kInstanceBuffers, instanceBuffers_);
     uploadMeshes();
     makeParticleQuad();
     glGenVertexArrays(1, &emptyVao_);
@@ -87,7 +87,8 @@ GpuRenderer::~GpuRenderer() {
     for (unsigned t : textures_)
         if (t) glDeleteTextures(1, &t);
     glDeleteTextures(1, &white_);
-    for (unsigned b : {instanceBuffer_, particleQuad_, particleBuffer_})
+    glDeleteBuffers(kInstanceBuffers, instanceBuffers_);
+    for (unsigned b : {particleQuad_, particleBuffer_})
         glDeleteBuffers(1, &b);
     for (unsigned a : {particleVao_, emptyVao_})
         glDeleteVertexArrays(1, &a);
@@ -103,10 +104,11 @@ bool GpuRenderer::ready(std::string& error) const {
     return error_.empty();
 }
 
-GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, const char* defines) {
+GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, ProgramCache* cache,
+                                        const char* defines) {
     std::string problem;
     Program p;
-    p.id = buildProgram(flavour_, source, problem, defines);
+    p.id = buildProgram(flavour_, source, problem, defines, cache);
     if (!problem.empty() && error_.empty()) error_ = problem;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
@@ -277,23 +279,19 @@ void GpuRenderer::drawView(const Camera& camera, float aspect) {
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
     }
-    // Opaque meshes first, then the sky only where they left the far plane, so that no pixel
-    // is shaded twice; then see-through meshes and particles over both.
-    std::span<const Batch> batches = renderer_.batches();
-    const auto seeThrough =
-        std::find_if(batches.begin(), batches.end(), [](const Batch& b) { return b.transparent; });
-    const std::size_t opaque = std::size_t(seeThrough - batches.begin());
-    drawBatches(0, opaque, viewProjection, eye);
+    // The sky first, over the whole view without a depth test, then the meshes over it: a
+    // software rasteriser fills whole tiles of an untested triangle far faster than it tests
+    // the sky against the meshes' depth, block by block, where they left the far plane.
     if (camera.clear() == Camera::Clear::Sky) drawSky(viewProjection);
-    drawBatches(opaque, batches.size(), viewProjection, eye);
+    std::span<const Batch> batches = renderer_.batches();
+    if (!batches.empty()) uploadInstances();
+    drawBatches(batches, viewProjection, eye);
     drawParticles(view, viewProjection, eye);
 }
 
 void GpuRenderer::drawSky(const glm::mat4& viewProjection) {
     const SkySettings& sky = renderer_.settings().sky;
-    // The sky lies on the far plane: it passes the depth test only where nothing was drawn.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(sky_.id);
@@ -322,6 +320,19 @@ void GpuRenderer::streamInstances(unsigned buffer, std::size_t& capacity, const 
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
+void GpuRenderer::uploadInstances() {
+    const std::span<const InstanceData> instances = renderer_.instances();
+    instanceSlot_ = (instanceSlot_ + 1) % kInstanceBuffers;
+    instanceBuffer_ = instanceBuffers_[instanceSlot_];
+    std::size_t& capacity = instanceCapacities_[instanceSlot_];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (instances.size_bytes() > capacity) {
+        capacity = std::max(instances.size_bytes(), capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size_bytes()), instances.data());
+}
+
 void GpuRenderer::useMeshProgram(const Program& p, const glm::mat4& viewProjection,
                                  const glm::vec3& eye) {
     const LightSettings& light = renderer_.settings().light;
@@ -334,14 +345,9 @@ void GpuRenderer::useMeshProgram(const Program& p, const glm::mat4& viewProjecti
     glUniform1i(p.texture, 0);
 }
 
-void GpuRenderer::drawBatches(std::size_t first, std::size_t last, const glm::mat4& viewProjection,
+void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& viewProjection,
                               const glm::vec3& eye) {
-    std::span<const InstanceData> instances = renderer_.instances();
-    if (first >= last || instances.empty()) return;
-    // One upload of every instance of the view, before its first batch.
-    if (first == 0)
-        streamInstances(instanceBuffer_, instanceCapacity_, instances.data(),
-                        instances.size_bytes());
+    if (batches.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -350,7 +356,7 @@ void GpuRenderer::drawBatches(std::size_t first, std::size_t last, const glm::ma
     // The view mirrors depth (the game's cameras look down +Z), so front faces wind clockwise.
     glFrontFace(GL_CW);
     const Program* program = nullptr;
-    for (const Batch& batch : renderer_.batches().subspan(first, last - first)) {
+    for (const Batch& batch : batches) {
         const Program& wanted = batch.texture > 0 ? texturedMesh_ : mesh_;
         if (program != &wanted) {
             program = &wanted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 namespace sky {
 
 class Camera;
+class ProgramCache;
+struct Batch;
 class Renderer;
 struct MeshData;
 struct ShaderSource;
@@ -20,7 +23,8 @@ enum class GlFlavour;
 // context is current.
 class GpuRenderer {
 public:
-    GpuRenderer(Renderer& renderer, GlFlavour flavour);
+    // Programs come from `cache` where it has them, and are stored there otherwise.
+    GpuRenderer(Renderer& renderer, GlFlavour flavour, ProgramCache* cache);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
     GpuRenderer& operator=(const GpuRenderer&) = delete;
@@ -53,15 +57,15 @@ private:
         int indexCount = 0;
     };
 
-    Program build(const ShaderSource& source, const char* defines = "");
+    Program build(const ShaderSource& source, ProgramCache* cache, const char* defines = "");
     void uploadMeshes();  // every mesh at the finest detail, then at each coarser one
     void upload(const MeshData& data);
     void makeParticleQuad();
     unsigned texture(int id);
     void resizeTarget(int width, int height, int samples);
     void drawSky(const glm::mat4& viewProjection);
-    // The prepared batches in [first, last) of the renderer's list.
-    void drawBatches(std::size_t first, std::size_t last, const glm::mat4& viewProjection,
+    // Prepared batches: the opaque ones, then the see-through ones over them.
+    void drawBatches(std::span<const Batch> batches, const glm::mat4& viewProjection,
                      const glm::vec3& eye);
     void useMeshProgram(const Program& p, const glm::mat4& viewProjection, const glm::vec3& eye);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProjection,
@@ -69,14 +73,21 @@ private:
     void setFog(const Program& p, const glm::vec3& eye);
     void streamInstances(unsigned buffer, std::size_t& capacity, const void* data,
                          std::size_t bytes);
+    // The view's instances into the next buffer of the round.
+    void uploadInstances();
 
     Renderer& renderer_;
     GlFlavour flavour_;
     std::string error_;
     Program mesh_, texturedMesh_, sky_, particles_;
     std::vector<GpuMesh> meshes_;
-    unsigned instanceBuffer_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    // A view's instances go round a few buffers, each written again only once the frames that
+    // read it are long drawn: no buffer is made, and none waited for, each frame.
+    static constexpr int kInstanceBuffers = 4;
+    unsigned instanceBuffers_[kInstanceBuffers] = {};
+    std::size_t instanceCapacities_[kInstanceBuffers] = {};
+    int instanceSlot_ = 0;
+    unsigned instanceBuffer_ = 0;  // the one this view's batches read
     unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;
     unsigned emptyVao_ = 0;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_resources.h"
 #include "platform/render/gpu_renderer.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/program_cache.h"
 #include "platform/render/ui_pass.h"
 
 namespace sky {
@@ -211,10 +214,16 @@ void Renderer::buildBatches() {
 }
 
 bool Renderer::startDrawing(GlFlavour flavour, std::string& error) {
-    auto gpu = std::make_unique<GpuRenderer>(*this, flavour);
+    std::unique_ptr<ProgramCache> cache;
+    const std::string& dataDir = Engine::current().settings().dataDir;
+    if (!dataDir.empty() && glStoresPrograms())
+        cache =
+            std::make_unique<ProgramCache>(dataDir + "/" + ProgramCache::kFileName, glIdentity());
+    auto gpu = std::make_unique<GpuRenderer>(*this, flavour, cache.get());
     if (!gpu->ready(error)) return false;
-    auto ui = std::make_unique<UiPass>(*this, flavour);
+    auto ui = std::make_unique<UiPass>(*this, flavour, cache.get());
     if (!ui->ready(error)) return false;
+    if (cache) cache->save();
     gpu_ = std::move(gpu);
     uiPass_ = std::move(ui);
     overlays_.insert(overlays_.begin(), uiPass_.get());

@@ -56,12 +56,13 @@ constexpr Color kToastText{0.92f, 0.97f, 1.0f, 1.0f};
 
 }  // namespace
 
-UiPass::UiPass(Renderer& renderer, GlFlavour flavour) : renderer_(renderer), font_(sharedFont()) {
+UiPass::UiPass(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
+    : renderer_(renderer), font_(sharedFont()) {
     // By UiShade.
     const char* defines[kUiShades] = {"", "#define SPRITE\n", "#define TEXT\n",
                                       "#define ROUNDED_BOX\n"};
     for (int shade = 0; shade < kUiShades; ++shade) {
-        const unsigned program = buildProgram(flavour, kUiShader, error_, defines[shade]);
+        const unsigned program = buildProgram(flavour, kUiShader, error_, defines[shade], cache);
         programs_[std::size_t(shade)] = program;
         screen_[std::size_t(shade)] = glGetUniformLocation(program, "uScreen");
         glUseProgram(program);

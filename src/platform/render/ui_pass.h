@@ -11,6 +11,7 @@
 namespace sky {
 
 class Font;
+class ProgramCache;
 class UiSystem;
 enum class GlFlavour;
 
@@ -20,7 +21,8 @@ enum class GlFlavour;
 // the program its shade needs. Lives while a GL context is current.
 class UiPass : public OverlayPass {
 public:
-    UiPass(Renderer& renderer, GlFlavour flavour);
+    // Programs come from `cache` where it has them, and are stored there otherwise.
+    UiPass(Renderer& renderer, GlFlavour flavour, ProgramCache* cache);
     ~UiPass() override;
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/render/gl_flavours.h"
 #include "platform/ui/ui_system.h"
 
 namespace sky {
@@ -96,9 +97,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (!options.hidden) impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    const GlFlavour desktopFirst[] = {GlFlavour::Core33, GlFlavour::Es30};
-    const GlFlavour esFirst[] = {GlFlavour::Es30, GlFlavour::Core33};
-    for (GlFlavour flavour : options.preferEs ? esFirst : desktopFirst) {
+    for (GlFlavour flavour : glFlavoursToTry(options.preferEs)) {
         requestContext(flavour);
         impl->window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

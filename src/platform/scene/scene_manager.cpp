@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_error.h"
+#include "platform/time/background_work.h"
 
 namespace sky {
 
@@ -111,7 +112,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name) {
     TemplateLibrary* templates = &templates_;
     std::string sceneName = nameOfFile(file);
     // Reading and expanding the file is plain data work and runs off the main thread.
-    job->reading = std::async(std::launch::async, [file, sceneName, templates] {
+    job->reading = std::async(backgroundLaunch(), [file, sceneName, templates] {
         return readSceneDocument(file, sceneName, *templates);
     });
     jobs_.push_back(std::move(job));
@@ -122,7 +123,8 @@ void SceneManager::advance(Job& job) {
     if (!job.doc) {
         // Headless runs wait for the reader so that they play out the same every time.
         if (engine_.settings().headless) job.reading.wait();
-        if (job.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        // A deferred reader (no threads) reads the file now.
+        if (job.reading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
         job.doc = std::make_unique<SceneDocument>(job.reading.get());
         job.builder =
             std::make_unique<SceneBuilder>(engine_.types(), templates_, std::move(job.doc->nodes));

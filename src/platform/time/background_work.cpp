@@ -1,0 +1,9 @@
+#include "platform/time/background_work.h"
+
+namespace sky {
+
+std::launch backgroundLaunch() {
+    return std::launch::async;
+}
+
+}  // namespace sky
