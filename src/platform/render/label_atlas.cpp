@@ -29,18 +29,25 @@ std::optional<AtlasCell> LabelAtlas::takeFrom(Shelf& shelf, int width) {
 }
 
 // The lowest shelf that fits without wasting more than half its height; else an empty shelf
-// tall enough (the last one takes any height there is room for), or a new one below the others.
-// Shelves are kept when they empty, so that a label changing every frame reuses its storage.
+// tall enough; else the empty shelves at the bottom become one of the height wanted, or a new
+// shelf opens below the others. Shelves are kept when they empty, so that a label changing every
+// frame reuses its storage.
 std::optional<AtlasCell> LabelAtlas::allocate(int width, int height) {
     if (width <= 0 || height <= 0 || width > width_ || height > height_) return std::nullopt;
     const int rowHeight = std::min((height + kShelfStep - 1) / kShelfStep * kShelfStep, height_);
     for (Shelf& shelf : shelves_)
         if (shelf.height >= height && shelf.height <= rowHeight * 2)
             if (auto cell = takeFrom(shelf, width)) return cell;
-    for (Shelf& shelf : shelves_) {
-        if (shelf.spans.size() != 1 || shelf.spans[0].used) continue;
-        if (&shelf == &shelves_.back() && shelf.y + rowHeight <= height_) shelf.height = rowHeight;
-        if (shelf.height >= height) return takeFrom(shelf, width);
+    auto empty = [](const Shelf& shelf) { return shelf.spans.size() == 1 && !shelf.spans[0].used; };
+    for (Shelf& shelf : shelves_)
+        if (empty(shelf) && shelf.height >= height) return takeFrom(shelf, width);
+    while (shelves_.size() >= 2 && empty(shelves_.back()) && empty(shelves_[shelves_.size() - 2]))
+        shelves_.pop_back();
+    if (!shelves_.empty() && empty(shelves_.back())) {
+        Shelf& last = shelves_.back();
+        if (last.y + rowHeight > height_) return std::nullopt;
+        last.height = rowHeight;
+        return takeFrom(last, width);
     }
     const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
     if (top + rowHeight > height_) return std::nullopt;
