@@ -103,9 +103,9 @@ const Font& font() {
 }
 
 AtlasCell cellOf(const PlacedLabel& label, const LabelCache& cache) {
-    const glm::vec2 size(float(cache.atlas().width()), float(cache.atlas().height()));
-    const glm::vec2 lo = label.uvMin * size, hi = label.uvMax * size;
-    return {int(lo.x), int(size.y - lo.y), int(hi.x - lo.x), int(lo.y - hi.y)};
+    const glm::vec2 lo = label.uvMin, hi = label.uvMax;
+    const int rows = cache.atlas().height();
+    return {int(lo.x), rows - int(lo.y), int(hi.x - lo.x), int(lo.y - hi.y)};
 }
 
 // Labels are drawn into the atlas once, again only when they change, and each keeps cells of

@@ -48,12 +48,11 @@ const PlacedLabel* LabelCache::place(const void* owner, const Font& font, FontFa
     if (!entry.drawn && !draw(entry, font)) return nullptr;
     const AtlasCell& cell = entry.cell;
     const glm::vec2 at = whole + entry.offset;
-    const glm::vec2 extent(float(atlas_.width()), float(atlas_.height()));
+    const float rows = float(atlas_.height());
     placed_.rect = {at.x, at.y, float(cell.width), float(cell.height)};
     // The atlas is drawn with the screen's orientation: its top row is the texture's last.
-    placed_.uvMin = glm::vec2(float(cell.x), extent.y - float(cell.y)) / extent;
-    placed_.uvMax =
-        glm::vec2(float(cell.x + cell.width), extent.y - float(cell.y + cell.height)) / extent;
+    placed_.uvMin = {float(cell.x), rows - float(cell.y)};
+    placed_.uvMax = {float(cell.x + cell.width), rows - float(cell.y + cell.height)};
     return &placed_;
 }
 

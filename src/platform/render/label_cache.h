@@ -17,7 +17,8 @@ namespace sky {
 enum class TextAlign;
 
 // Where a label's image is: `rect` on screen in whole pixels, showing `uvMin` … `uvMax` of the
-// atlas (an empty rectangle: the text has nothing to draw).
+// atlas in texels, GL's rows (an empty rectangle: the text has nothing to draw). Whole texels:
+// each pixel reads its own, with no filtering.
 struct PlacedLabel {
     ScreenRect rect;
     glm::vec2 uvMin, uvMax;

@@ -204,7 +204,8 @@ void main() {
 #elif defined(SPRITE)
     color *= texture(uTexture, vUv);
 #elif defined(LABEL)
-    color.a *= texture(uTexture, vUv).r;
+    // Shown pixel for pixel: a plain fetch costs a software rasteriser far less than sampling.
+    color.a *= texelFetch(uTexture, ivec2(vUv), 0).r;
 #endif
     fragColor = color;
 }
