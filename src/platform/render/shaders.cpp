@@ -153,7 +153,7 @@ void main() {
 // rounded box. Each kind has a program of its own, so that a pixel runs only what it needs: a
 // branch's both sides would run for every pixel on a software rasteriser and on many phones.
 const ShaderSource kUiShader = {
-    R"(#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+    R"(#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX) || defined(LABEL)
 #define HAS_UV
 #endif
 layout(location = 0) in vec2 aPosition;
@@ -183,7 +183,7 @@ void main() {
 }
 )",
     R"(flat in vec4 vColor;
-#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX)
+#if defined(SPRITE) || defined(TEXT) || defined(ROUNDED_BOX) || defined(LABEL)
 in vec2 vUv;
 #endif
 #ifdef ROUNDED_BOX
@@ -203,6 +203,9 @@ void main() {
     color.a *= smoothstep(0.5 - edge, 0.5 + edge, distance);
 #elif defined(SPRITE)
     color *= texture(uTexture, vUv);
+#elif defined(LABEL)
+    // Shown pixel for pixel: a plain fetch costs a software rasteriser far less than sampling.
+    color.a *= texelFetch(uTexture, ivec2(vUv), 0).r;
 #endif
     fragColor = color;
 }

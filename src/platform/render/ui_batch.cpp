@@ -90,7 +90,7 @@ void UiBatch::finish() {
     }
 }
 
-UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color) const {
+UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color) {
     UiVertex v;
     v.position = {rect.x + uv.x * rect.width, rect.y + (1.0f - uv.y) * rect.height};
     v.uv = {uv.x, 1.0f - uv.y};  // sprites are stored top row first
@@ -102,10 +102,19 @@ UiVertex UiBatch::corner(const ScreenRect& rect, const glm::vec2& uv, const Colo
     return v;
 }
 
+namespace {
+
+void addTriangleTo(std::vector<UiVertex>& out, const UiVertex& a, const UiVertex& b,
+                   const UiVertex& c) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+}  // namespace
+
 void UiBatch::addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    addTriangleTo(vertices_, a, b, c);
 }
 
 void UiBatch::addRect(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
@@ -162,13 +171,21 @@ void UiBatch::addRadial(const ScreenRect& rect, const Image& image, const Color&
 void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
                       const ScreenRect& rect, float pixelSize, TextAlign align,
                       const Color& color) {
+    beginPiece(UiShade::Text, 0);
+    layoutText(font, face, text, rect, pixelSize, align, color, lines_, vertices_);
+    endPiece();
+}
+
+void UiBatch::layoutText(const Font& font, FontFace face, std::string_view text,
+                         const ScreenRect& rect, float pixelSize, TextAlign align,
+                         const Color& color, std::vector<TextLine>& lines,
+                         std::vector<UiVertex>& out) {
     if (text.empty() || pixelSize <= 0 || color.a <= 0 || !font.loaded()) return;
     const float scale = pixelSize / Font::kBakeSize;
-    font.breakLines(text, face, rect.width / scale, lines_);
-    beginPiece(UiShade::Text, 0);
+    font.breakLines(text, face, rect.width / scale, lines);
     const float lineHeight = font.lineHeight(face) * scale;
     const int row = int(align) / 3, column = int(align) % 3;
-    const float spare = rect.height - lineHeight * float(lines_.size());
+    const float spare = rect.height - lineHeight * float(lines.size());
     float baseline = rect.y + spare * 0.5f * float(row) + font.ascent(face) * scale;
     // Glyph boxes keep only the pixel of field the edge's smoothing reads: the rest of the reach
     // would be shaded for nothing.
@@ -180,7 +197,7 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
         v.uv = {u, w};
         return v;
     };
-    for (const TextLine& line : lines_) {
+    for (const TextLine& line : lines) {
         float pen = rect.x + (rect.width - line.width * scale) * 0.5f * float(column);
         for (std::size_t i = line.begin; i < line.end;) {
             const Glyph& g = font.glyph(face, Font::decode(text, i));
@@ -192,14 +209,13 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
                 const float v0 = g.v0 + uvInset.y, v1 = g.v1 - uvInset.y;
                 const UiVertex a = at(x0, y0, u0, v0), b = at(x1, y0, u1, v0);
                 const UiVertex c = at(x1, y1, u1, v1), d = at(x0, y1, u0, v1);
-                addTriangle(a, b, c);
-                addTriangle(a, c, d);
+                addTriangleTo(out, a, b, c);
+                addTriangleTo(out, a, c, d);
             }
             pen += g.advance * scale;
         }
         baseline += lineHeight;
     }
-    endPiece();
 }
 
 glm::vec2 UiBatch::measure(const Font& font, FontFace face, std::string_view text, float pixelSize,
@@ -224,6 +240,22 @@ void UiBatch::addRoundedBox(const ScreenRect& rect, float radius, const Color& c
     };
     const UiVertex a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
     beginPiece(UiShade::RoundedBox, 0);
+    addTriangle(a, b, c);
+    addTriangle(a, c, d);
+    endPiece();
+}
+
+void UiBatch::addLabel(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
+                       const Color& color, unsigned texture) {
+    if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+    UiVertex v = corner(rect, glm::vec2(0.0f), color);
+    auto at = [&](float fx, float fy) {
+        v.position = {rect.x + fx * rect.width, rect.y + fy * rect.height};
+        v.uv = glm::mix(uvMin, uvMax, glm::vec2(fx, fy));
+        return v;
+    };
+    const UiVertex a = at(0, 0), b = at(1, 0), c = at(1, 1), d = at(0, 1);
+    beginPiece(UiShade::Label, texture);
     addTriangle(a, b, c);
     addTriangle(a, c, d);
     endPiece();

@@ -16,8 +16,9 @@ class Image;
 enum class TextAlign;
 
 // How a UI triangle is coloured; each kind has a shader program of its own.
-enum class UiShade : std::uint8_t { Solid, Sprite, Text, RoundedBox };
-inline constexpr int kUiShades = 4;
+// A label is a text drawn once into the label atlas and shown from there as one rectangle.
+enum class UiShade : std::uint8_t { Solid, Sprite, Text, RoundedBox, Label };
+inline constexpr int kUiShades = 5;
 
 // One corner of a UI triangle, in screen pixels (top-left origin). `uv` is the sprite or atlas
 // coordinate, or for a rounded box the offset from its centre; `shape` is the rounded box's
@@ -55,6 +56,14 @@ public:
     void addText(const Font& font, FontFace face, std::string_view text, const ScreenRect& rect,
                  float pixelSize, TextAlign align, const Color& color);
     void addRoundedBox(const ScreenRect& rect, float radius, const Color& color);
+    // A label's image, `rect` in whole pixels showing `uvMin` … `uvMax` of `texture` in `color`.
+    void addLabel(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
+                  const Color& color, unsigned texture);
+    // The glyph triangles addText() makes, appended to `out`; `lines` is working storage.
+    static void layoutText(const Font& font, FontFace face, std::string_view text,
+                           const ScreenRect& rect, float pixelSize, TextAlign align,
+                           const Color& color, std::vector<TextLine>& lines,
+                           std::vector<UiVertex>& out);
     // The width and height `text` takes at `pixelSize` when wrapped to `maxWidth` (0: none).
     glm::vec2 measure(const Font& font, FontFace face, std::string_view text, float pixelSize,
                       float maxWidth);
@@ -80,7 +89,7 @@ private:
                  const Color& color);
     void addRadial(const ScreenRect& rect, const Image& image, const Color& color);
     void addTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
-    UiVertex corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color) const;
+    static UiVertex corner(const ScreenRect& rect, const glm::vec2& uv, const Color& color);
 
     std::vector<UiVertex> vertices_;
     std::vector<Piece> pieces_;

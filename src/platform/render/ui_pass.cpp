@@ -60,7 +60,7 @@ UiPass::UiPass(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     : renderer_(renderer), font_(sharedFont()) {
     // By UiShade.
     const char* defines[kUiShades] = {"", "#define SPRITE\n", "#define TEXT\n",
-                                      "#define ROUNDED_BOX\n"};
+                                      "#define ROUNDED_BOX\n", "#define LABEL\n"};
     for (int shade = 0; shade < kUiShades; ++shade) {
         const unsigned program = buildProgram(flavour, kUiShader, error_, defines[shade], cache);
         programs_[std::size_t(shade)] = program;
@@ -87,6 +87,34 @@ UiPass::UiPass(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(UiVertex, color));
     attribute(3, 3, GL_FLOAT, offsetof(UiVertex, shape));
     glBindVertexArray(0);
+    if (font_) makeLabelAtlas();
+}
+
+// One channel of coverage, read back pixel for pixel. Without a target GL can draw into, texts
+// are drawn glyph by glyph.
+void UiPass::makeLabelAtlas() {
+    glGenTextures(1, &labelTexture_);
+    glBindTexture(GL_TEXTURE_2D, labelTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kLabelAtlasWidth, kLabelAtlasHeight, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &labelTarget_);
+    glBindFramebuffer(GL_FRAMEBUFFER, labelTarget_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, labelTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) {
+        labels_ = std::make_unique<LabelCache>(kLabelAtlasWidth, kLabelAtlasHeight);
+        return;
+    }
+    logWarning("ui: the label atlas cannot be drawn into; texts are drawn glyph by glyph");
+    glDeleteFramebuffers(1, &labelTarget_);
+    glDeleteTextures(1, &labelTexture_);
+    labelTarget_ = labelTexture_ = 0;
 }
 
 UiPass::~UiPass() {
@@ -95,6 +123,8 @@ UiPass::~UiPass() {
     for (const auto& [name, runtime] : runtimeTextures_)
         glDeleteTextures(1, &runtime.texture);
     glDeleteTextures(1, &atlas_);
+    if (labelTarget_) glDeleteFramebuffers(1, &labelTarget_);
+    if (labelTexture_) glDeleteTextures(1, &labelTexture_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
     for (unsigned program : programs_)
@@ -139,7 +169,7 @@ unsigned UiPass::sprite(const std::string& name) {
     return texture;
 }
 
-void UiPass::collect(UiSystem& ui) {
+void UiPass::collect(UiSystem& ui, int screenHeight) {
     const std::vector<UiElement>& elements = ui.elements();
     for (const UiCanvasView& view : ui.canvases()) {
         for (std::size_t i = view.first; i < view.first + view.count; ++i) {
@@ -147,13 +177,50 @@ void UiPass::collect(UiSystem& ui) {
             if (e.image) {
                 batch_.addImage(e.rect, *e.image, e.color, sprite(e.image->sprite));
             } else if (e.text && font_) {
-                const Text& t = *e.text;
-                const float size = t.fontSize * view.scaleFactor * scaleBelowCanvas(*e.object);
-                const FontFace face = t.fontSize >= kTitleSize ? FontFace::Bold : FontFace::Regular;
-                batch_.addText(*font_, face, t.text, e.rect, size, t.alignment(), e.color);
+                addText(e, e.text->fontSize * view.scaleFactor * scaleBelowCanvas(*e.object),
+                        screenHeight);
             }
         }
     }
+}
+
+void UiPass::addText(const UiElement& e, float pixelSize, int screenHeight) {
+    const Text& t = *e.text;
+    const FontFace face = t.fontSize >= kTitleSize ? FontFace::Bold : FontFace::Regular;
+    if (labels_ && e.color.a > 0)
+        if (const PlacedLabel* label = labels_->place(&t, *font_, face, t.text, e.rect, pixelSize,
+                                                      t.alignment(), screenHeight)) {
+            batch_.addLabel(label->rect, label->uvMin, label->uvMax, e.color, labelTexture_);
+            return;
+        }
+    batch_.addText(*font_, face, t.text, e.rect, pixelSize, t.alignment(), e.color);
+}
+
+// The glyphs of labels that changed, into their cleared cells, with the text program: each
+// pixel gets the coverage drawing the text on screen would give it.
+void UiPass::drawLabels() {
+    if (labels_->pendingVertices().empty()) {
+        labels_->clearPending();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, labelTarget_);
+    glViewport(0, 0, kLabelAtlasWidth, kLabelAtlasHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    for (const AtlasCell& cell : labels_->pendingCells()) {
+        glScissor(cell.x, kLabelAtlasHeight - cell.y - cell.height, cell.width, cell.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    upload(labels_->pendingVertices());
+    const std::size_t text = std::size_t(UiShade::Text);
+    glUseProgram(programs_[text]);
+    glUniform2f(screen_[text], float(kLabelAtlasWidth), float(kLabelAtlasHeight));
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(labels_->pendingVertices().size()));
+    renderer_.countDrawCall();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    labels_->clearPending();
 }
 
 // A rounded dark box near the bottom of the screen, sized to its text.
@@ -171,8 +238,7 @@ void UiPass::addToast(const std::string& text, float width, float height) {
                    kToastText);
 }
 
-void UiPass::upload() {
-    const std::vector<UiVertex>& vertices = batch_.drawVertices();
+void UiPass::upload(const std::vector<UiVertex>& vertices) {
     const std::size_t bytes = vertices.size() * sizeof(UiVertex);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
@@ -189,22 +255,28 @@ void UiPass::drawOverlay(int width, int height) {
         ui.layout();
     }
     batch_.clear();
-    collect(ui);
+    collect(ui, height);
     if (const std::string* toast = Engine::current().device().activeToast())
         addToast(*toast, float(width), float(height));
     batch_.finish();
-    if (batch_.draws().empty()) return;
-    upload();
+    if (labels_) labels_->endFrame();
+    if (batch_.draws().empty() && !(labels_ && !labels_->pendingCells().empty())) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
+    if (labels_) {
+        drawLabels();
+        glViewport(0, 0, width, height);
+    }
+    upload(batch_.drawVertices());
     for (const UiDraw& draw : batch_.draws()) {
         const std::size_t shade = std::size_t(draw.shade);
         glUseProgram(programs_[shade]);
         glUniform2f(screen_[shade], float(width), float(height));
         if (draw.shade == UiShade::Text) glBindTexture(GL_TEXTURE_2D, atlas_);
-        if (draw.shade == UiShade::Sprite) glBindTexture(GL_TEXTURE_2D, draw.texture);
+        if (draw.shade == UiShade::Sprite || draw.shade == UiShade::Label)
+            glBindTexture(GL_TEXTURE_2D, draw.texture);
         glDrawArrays(GL_TRIANGLES, GLint(draw.first), GLsizei(draw.count));
         renderer_.countDrawCall();
     }
