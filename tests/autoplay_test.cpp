@@ -6,6 +6,8 @@
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
@@ -274,6 +276,42 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
     EXPECT_FALSE(flown) << "the jet is gone";
     EXPECT_TRUE(engine.find("Explosion"));
     EXPECT_TRUE(game.logged("BLast"));
+    engine.removeSystem(bot);
+}
+
+// A jet that dives into the road explodes, and the failed level names the ground as what it hit.
+TEST(Autoplay, ACrashIntoTheGroundNamesTheGround) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:1"));
+    bot.prepare();
+    engine.prefs().setInt("TotalEarning", 250);
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    GameObject* jet = nullptr;
+    for (int frame = 0; frame < 600 && !(jet && jet->activeInHierarchy()); ++frame) {
+        game.frames(1);
+        jet = engine.find("Jets/Jet0");
+    }
+    ASSERT_TRUE(jet && jet->activeInHierarchy());
+    game.seconds(1);
+    // Over the road, higher than a plane counts as on it, diving too fast to pull out.
+    const glm::vec3 at = jet->transform().position();
+    const auto road = engine.physics().raycast(at, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(road && road->gameObject->compareTag("floor"));
+    jet->transform().setPosition(road->point + glm::vec3(0, 6, 0));
+    jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    testing::internal::CaptureStdout();
+    const ObjectRef flown(jet);
+    for (int frame = 0; frame < 1200 && !bot.finished(); ++frame) {
+        if (flown) jet->getComponent<Rigidbody>()->setVelocity({0, -25, 0});
+        game.frames(1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bot.hits(), 0);
+    EXPECT_NE(out.find("reason=\"the level failed: the jet crashed into the ground\""),
+              std::string::npos)
+        << out;
     engine.removeSystem(bot);
 }
 

@@ -30,16 +30,23 @@
 namespace sky {
 
 // Counts the contacts of a vehicle with the scenery: anything solid but the ground and the
-// vehicle's own other form.
+// vehicle's own other form. The last thing touched, the ground too, is what a crash hit.
 class ContactCounter : public Component {
 public:
-    // The bot's own count and the path of the last thing hit: they outlive a crashed vehicle.
+    // The bot's own count and the last thing touched: they outlive a crashed vehicle.
     int* hits = nullptr;
     std::string* lastHit = nullptr;
     void onCollisionEnter(const Collision& c) override {
-        if (c.compareTag("floor") || c.compareTag("Player") || !hits || !lastHit) return;
+        if (c.compareTag("Player") || !hits || !lastHit) return;
+        if (c.compareTag("floor")) {
+            *lastHit = "the ground";
+            return;
+        }
         ++*hits;
         if (c.gameObject) *lastHit = c.gameObject->path();
+    }
+    void onTriggerEnter(Collider& other) override {
+        if (lastHit && other.gameObject().compareTag("water")) *lastHit = "the sea";
     }
 };
 
@@ -80,6 +87,12 @@ constexpr float kBankTolerance = 3.0f, kMaxBank = 70.0f;
 constexpr float kRollLeadSeconds = 0.15f, kPitchTolerance = 1.0f, kSlipLead = 0.5f;
 constexpr float kMaxClimb = 25.0f, kMaxDive = 25.0f, kMaxNose = 30.0f, kPathCatchUp = 0.5f;
 constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40.0f;
+// A ring far off the nose is turned to flat, no more than this far off the nose at a time: a
+// loop or a split-S at the height of the rings ends in the towers or on the ground.
+constexpr float kMaxHeadingOff = 60.0f;
+// The aircraft looks this far ahead along its path for scenery, and turns aside from it.
+constexpr float kPlaneLookAheadSeconds = 2.5f, kDodgeMetres = 100.0f;
+constexpr float kDodgeDegrees[] = {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f};
 // The throttle (a fraction of the slider) for cruising; it closes for a tight turn or a ring
 // close ahead.
 constexpr float kCruiseThrottle = 0.6f, kThrottleSlack = 0.05f;
@@ -132,8 +145,10 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
     const bool low = at.position().y < kLowMetres ||
                      (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
     const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
-    const glm::vec2 heading =
-        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
+    const float headingNow = std::atan2(nose.x, nose.z);
+    const float off = glm::radians(glm::clamp(ringTurn, -kMaxHeadingOff, kMaxHeadingOff));
+    const glm::vec2 heading = low ? glm::vec2(nose.x, nose.z) / ahead
+                                  : glm::vec2(std::sin(headingNow + off), std::cos(headingNow + off));
     const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
     // The plane slips: its path lags its nose, so the nose leads the course by the slip.
     const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
@@ -487,7 +502,7 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     lastBank_ = bank;
     if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
         return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
-    const glm::vec3 way = noseWanted(at, velocity, aim);
+    const glm::vec3 way = noseWanted(at, velocity, dodge(plane, velocity, aim));
     const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // The nose goes round towards the wings' lift by the pull, and away from it by the push:
     // it rolls until the lift (or, for a way down, its opposite) points where the nose must
@@ -504,12 +519,31 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
 }
 
-// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
+// Whether anything solid but the ground lies within `reach` of the vehicle's middle in
+// direction `way`.
 bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
     const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
-    return engine_.physics()
-        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
-        .has_value();
+    const auto hit =
+        engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle);
+    return hit && !(hit->gameObject && hit->gameObject->compareTag("floor"));
+}
+
+// Where the aircraft heads instead of `aim` when scenery lies on its path before the ring: the
+// nearest way aside that is clear, level, far enough off for the turn to be flown at once.
+glm::vec3 AutoplayBot::dodge(const GameObject& plane, const glm::vec3& velocity,
+                             const glm::vec3& aim) const {
+    const glm::vec3 path(velocity.x, 0.0f, velocity.z);
+    const float speed = glm::length(path);
+    if (speed < 1.0f) return aim;
+    const float reach = std::min(speed * kPlaneLookAheadSeconds + kLookAheadMetres,
+                                 glm::length(glm::vec2(aim.x, aim.z)));
+    if (!blockedAhead(plane, path / speed, reach)) return aim;
+    for (float degrees : kDodgeDegrees) {
+        const float c = std::cos(glm::radians(degrees)), n = std::sin(glm::radians(degrees));
+        const glm::vec3 aside = glm::vec3(path.x * c + path.z * n, 0, path.z * c - path.x * n) / speed;
+        if (!blockedAhead(plane, aside, reach)) return aside * kDodgeMetres;
+    }
+    return aim;
 }
 
 // The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
@@ -546,14 +580,16 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
     const char* engine = rising < climb - kHeliClimbSlack       ? "up"
                          : rising > climb + kHeliClimbSlack * 5 ? "down"
                                                                 : nullptr;
-    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
-    // Something solid straight ahead on the way to the ring: it holds back and climbs over it.
+    // Something solid on the way it drifts, or straight ahead on the way to the ring: it holds
+    // back and climbs over it.
+    const glm::vec3 drift(body->velocity().x, 0.0f, body->velocity().z);
     const float speed = glm::length(body->velocity());
-    const glm::vec3 across(aim.x, 0.0f, aim.z);
-    if (blockedAhead(
-            heli, across,
-            std::min(speed * kHeliLookAheadSeconds + kLookAheadMetres, glm::length(across))))
+    const float reach = speed * kHeliLookAheadSeconds + kLookAheadMetres;
+    if (glm::length(drift) > 1.0f && blockedAhead(heli, glm::normalize(drift), reach))
         return hold({"up", "s"});
+    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    const glm::vec3 across(aim.x, 0.0f, aim.z);
+    if (blockedAhead(heli, across, std::min(reach, glm::length(across)))) return hold({"up", "s"});
     const glm::vec3 nose = at.forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const char* yaw = turn > kHeliHeadingTolerance    ? "right"
