@@ -87,9 +87,6 @@ constexpr float kBankTolerance = 3.0f, kMaxBank = 70.0f;
 constexpr float kRollLeadSeconds = 0.15f, kPitchTolerance = 1.0f, kSlipLead = 0.5f;
 constexpr float kMaxClimb = 25.0f, kMaxDive = 25.0f, kMaxNose = 30.0f, kPathCatchUp = 0.5f;
 constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40.0f;
-// A ring far off the nose is turned to flat, no more than this far off the nose at a time: a
-// loop or a split-S at the height of the rings ends in the towers or on the ground.
-constexpr float kMaxHeadingOff = 60.0f;
 // The aircraft looks this far ahead along its path for scenery, and turns aside from it.
 constexpr float kPlaneLookAheadSeconds = 2.5f, kDodgeMetres = 100.0f;
 constexpr float kDodgeDegrees[] = {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f};
@@ -145,10 +142,8 @@ glm::vec3 noseWanted(const Transform& at, const glm::vec3& velocity, const glm::
     const bool low = at.position().y < kLowMetres ||
                      (far < kPlaneComeRoundMetres && std::abs(ringTurn) > kComeRoundDegrees);
     const float ahead = std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.01f);
-    const float headingNow = std::atan2(nose.x, nose.z);
-    const float off = glm::radians(glm::clamp(ringTurn, -kMaxHeadingOff, kMaxHeadingOff));
-    const glm::vec2 heading = low ? glm::vec2(nose.x, nose.z) / ahead
-                                  : glm::vec2(std::sin(headingNow + off), std::cos(headingNow + off));
+    const glm::vec2 heading =
+        low ? glm::vec2(nose.x, nose.z) / ahead : glm::vec2(aim.x, aim.z) / far;
     const glm::vec3 course(heading.x * std::cos(lead), std::sin(lead), heading.y * std::cos(lead));
     // The plane slips: its path lags its nose, so the nose leads the course by the slip.
     const glm::vec3 going = speed > 1.0f ? velocity / speed : nose;
@@ -523,8 +518,8 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
 // direction `way`.
 bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
     const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
-    const auto hit =
-        engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle);
+    const auto hit = engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers,
+                                                  false, &vehicle);
     return hit && !(hit->gameObject && hit->gameObject->compareTag("floor"));
 }
 
@@ -540,7 +535,8 @@ glm::vec3 AutoplayBot::dodge(const GameObject& plane, const glm::vec3& velocity,
     if (!blockedAhead(plane, path / speed, reach)) return aim;
     for (float degrees : kDodgeDegrees) {
         const float c = std::cos(glm::radians(degrees)), n = std::sin(glm::radians(degrees));
-        const glm::vec3 aside = glm::vec3(path.x * c + path.z * n, 0, path.z * c - path.x * n) / speed;
+        const glm::vec3 aside =
+            glm::vec3(path.x * c + path.z * n, 0, path.z * c - path.x * n) / speed;
         if (!blockedAhead(plane, aside, reach)) return aside * kDodgeMetres;
     }
     return aim;
