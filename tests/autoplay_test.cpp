@@ -73,7 +73,9 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
 // keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
 // Both forms fly courses far from the plaza clean too: from the harbour, ridden over the
-// bridge, between the towers and up to the highest rings.
+// bridge, between the towers and up to the highest rings. Neither crashes where a ring lies
+// behind the aircraft, where a tower stands beside its turn, nor where the helicopter drifts
+// past a ring towards a tower.
 TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
     struct Case {
         std::string args;
@@ -96,6 +98,10 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 2},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 7},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 9},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 8},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
     };
     for (const Case& c : cases) {

@@ -87,8 +87,12 @@ constexpr float kBankTolerance = 3.0f, kMaxBank = 70.0f;
 constexpr float kRollLeadSeconds = 0.15f, kPitchTolerance = 1.0f, kSlipLead = 0.5f;
 constexpr float kMaxClimb = 25.0f, kMaxDive = 25.0f, kMaxNose = 30.0f, kPathCatchUp = 0.5f;
 constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40.0f;
-// The aircraft looks this far ahead along its path for scenery, and turns aside from it.
-constexpr float kPlaneLookAheadSeconds = 2.5f, kDodgeMetres = 100.0f;
+// A way behind the aircraft is turned to on a level bank while its nose is within about 44°
+// of level (this sine of it): pushed round, the half loop down ends on the ground.
+constexpr float kLevelTurnNoseRise = 0.7f;
+// The aircraft looks this far ahead along its path (and along the ground under it) for
+// scenery, and turns aside from it.
+constexpr float kPlaneLookAheadSeconds = 0.75f, kDodgeMetres = 100.0f;
 constexpr float kDodgeDegrees[] = {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f};
 // The throttle (a fraction of the slider) for cruising; it closes for a tight turn or a ring
 // close ahead.
@@ -504,7 +508,10 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     // go, banking no further than kMaxBank, and then pulls or pushes.
     glm::vec3 across = way - nose * glm::dot(way, nose);
     const bool off = glm::length(across) > std::sin(glm::radians(kPitchTolerance));
-    if (across.y < 0) across = -across;
+    if (glm::dot(way, nose) < 0 && std::abs(nose.y) < kLevelTurnNoseRise)
+        across.y = std::max(across.y, 0.0f);
+    else if (across.y < 0)
+        across = -across;
     const float roll = glm::degrees(std::atan2(glm::dot(across, right), glm::dot(across, up)));
     const float wanted = off ? glm::clamp(bank + roll, -kMaxBank, kMaxBank) : 0.0f;
     const char* aileron = rollTo(wanted, bank, banking);
@@ -523,8 +530,9 @@ bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, 
     return hit && !(hit->gameObject && hit->gameObject->compareTag("floor"));
 }
 
-// Where the aircraft heads instead of `aim` when scenery lies on its path before the ring: the
-// nearest way aside that is clear, level, far enough off for the turn to be flown at once.
+// Where the aircraft heads instead of `aim` when scenery lies close ahead before the ring, on
+// its path or level with it (a roof it sinks onto): the nearest way aside that is clear,
+// level, far enough off for the turn to be flown at once.
 glm::vec3 AutoplayBot::dodge(const GameObject& plane, const glm::vec3& velocity,
                              const glm::vec3& aim) const {
     const glm::vec3 path(velocity.x, 0.0f, velocity.z);
@@ -532,7 +540,9 @@ glm::vec3 AutoplayBot::dodge(const GameObject& plane, const glm::vec3& velocity,
     if (speed < 1.0f) return aim;
     const float reach = std::min(speed * kPlaneLookAheadSeconds + kLookAheadMetres,
                                  glm::length(glm::vec2(aim.x, aim.z)));
-    if (!blockedAhead(plane, path / speed, reach)) return aim;
+    if (!blockedAhead(plane, path / speed, reach) &&
+        !blockedAhead(plane, glm::normalize(velocity), reach))
+        return aim;
     for (float degrees : kDodgeDegrees) {
         const float c = std::cos(glm::radians(degrees)), n = std::sin(glm::radians(degrees));
         const glm::vec3 aside =
