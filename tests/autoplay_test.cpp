@@ -249,14 +249,11 @@ TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
     std::filesystem::remove_all(dataDir);
 }
 
-// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
-// and explodes; the ride on the road and the take-off before count nothing.
-TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
-    TestGame game;
+// The bot plays the shipped gameplay scene, on what a new player has (a hit costs some of it
+// and the level goes on), until its jet has flown a second; the jet, or null if it never flew.
+GameObject* takeOff(TestGame& game, AutoplayBot& bot) {
     Engine& engine = game.engine();
-    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
-    // What a new player has: the hit costs some of it and the level goes on.
     engine.prefs().setInt("TotalEarning", 250);
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
@@ -265,8 +262,19 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
         game.frames(1);
         jet = engine.find("Jets/Jet0");
     }
-    ASSERT_TRUE(jet && jet->activeInHierarchy());
+    if (!jet || !jet->activeInHierarchy()) return nullptr;
     game.seconds(1);
+    return jet;
+}
+
+// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
+// and explodes; the ride on the road and the take-off before count nothing.
+TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
+    GameObject* jet = takeOff(game, bot);
+    ASSERT_TRUE(jet);
     EXPECT_EQ(bot.hits(), 0);
     EXPECT_EQ(bot.escapes(), 0);
     // Tower15 spans x 319 to 341 at the first ring's z; the ring lies west of it.
@@ -290,17 +298,8 @@ TEST(Autoplay, ACrashIntoTheGroundNamesTheGround) {
     TestGame game;
     Engine& engine = game.engine();
     AutoplayBot bot(engine, *AutoplayPlan::parse("career:1"));
-    bot.prepare();
-    engine.prefs().setInt("TotalEarning", 250);
-    engine.addSystem(bot);
-    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
-    GameObject* jet = nullptr;
-    for (int frame = 0; frame < 600 && !(jet && jet->activeInHierarchy()); ++frame) {
-        game.frames(1);
-        jet = engine.find("Jets/Jet0");
-    }
-    ASSERT_TRUE(jet && jet->activeInHierarchy());
-    game.seconds(1);
+    GameObject* jet = takeOff(game, bot);
+    ASSERT_TRUE(jet);
     // Over the road, higher than a plane counts as on it, diving too fast to pull out.
     const glm::vec3 at = jet->transform().position();
     const auto road = engine.physics().raycast(at, {0, -1, 0}, 50.0f);
