@@ -7,6 +7,8 @@
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "support/game_process.h"
@@ -72,7 +74,9 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // rotor lifts off from the helipad by its LIFT OFF button and the helicopter flies on its own
 // keys; a part the vehicle does not own leaves the wings on, and the jet takes off by FLY.
 // Both forms fly courses far from the plaza clean too: from the harbour, ridden over the
-// bridge, between the towers and up to the highest rings.
+// bridge, between the towers and up to the highest rings. Neither crashes where a ring lies
+// behind the aircraft, where a tower stands beside its turn, nor where the helicopter drifts
+// past a ring towards a tower.
 TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
     struct Case {
         std::string args;
@@ -95,6 +99,10 @@ TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
         {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
         {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 2},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 7},
+        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 9},
+        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 8},
         {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
     };
     for (const Case& c : cases) {
@@ -245,14 +253,11 @@ TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
     std::filesystem::remove_all(dataDir);
 }
 
-// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
-// and explodes; the ride on the road and the take-off before count nothing.
-TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
-    TestGame game;
+// The bot plays the shipped gameplay scene, on what a new player has (a hit costs some of it
+// and the level goes on), until its jet has flown a second; the jet, or null if it never flew.
+GameObject* takeOff(TestGame& game, AutoplayBot& bot) {
     Engine& engine = game.engine();
-    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
     bot.prepare();
-    // What a new player has: the hit costs some of it and the level goes on.
     engine.prefs().setInt("TotalEarning", 250);
     engine.addSystem(bot);
     engine.scenes().loadNow(AutoplayBot::sceneToPlay());
@@ -261,8 +266,19 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
         game.frames(1);
         jet = engine.find("Jets/Jet0");
     }
-    ASSERT_TRUE(jet && jet->activeInHierarchy());
+    if (!jet || !jet->activeInHierarchy()) return nullptr;
     game.seconds(1);
+    return jet;
+}
+
+// Sent at a tower of the shipped city that stands between the jet and its ring, the jet hits it
+// and explodes; the ride on the road and the take-off before count nothing.
+TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:8"));
+    GameObject* jet = takeOff(game, bot);
+    ASSERT_TRUE(jet);
     EXPECT_EQ(bot.hits(), 0);
     EXPECT_EQ(bot.escapes(), 0);
     // Tower15 spans x 319 to 341 at the first ring's z; the ring lies west of it.
@@ -278,6 +294,33 @@ TEST(Autoplay, ATowerInTheWayCountsAsAHitAndCrashesTheJet) {
     EXPECT_FALSE(flown) << "the jet is gone";
     EXPECT_TRUE(engine.find("Explosion"));
     EXPECT_TRUE(game.logged("BLast"));
+    engine.removeSystem(bot);
+}
+
+// A jet that dives into the road explodes, and the failed level names the ground as what it hit.
+TEST(Autoplay, ACrashIntoTheGroundNamesTheGround) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:1"));
+    GameObject* jet = takeOff(game, bot);
+    ASSERT_TRUE(jet);
+    // Over the road, higher than a plane counts as on it, diving too fast to pull out.
+    const glm::vec3 at = jet->transform().position();
+    const auto road = engine.physics().raycast(at, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(road && road->gameObject->compareTag("floor"));
+    jet->transform().setPosition(road->point + glm::vec3(0, 6, 0));
+    jet->transform().setRotation(glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    testing::internal::CaptureStdout();
+    const ObjectRef flown(jet);
+    for (int frame = 0; frame < 1200 && !bot.finished(); ++frame) {
+        if (flown) jet->getComponent<Rigidbody>()->setVelocity({0, -25, 0});
+        game.frames(1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bot.hits(), 0);
+    EXPECT_NE(out.find("reason=\"the level failed: the jet crashed into the ground\""),
+              std::string::npos)
+        << out;
     engine.removeSystem(bot);
 }
 

@@ -33,16 +33,23 @@
 namespace sky {
 
 // Counts the contacts of a vehicle with the scenery: anything solid but the ground and the
-// vehicle's own other form.
+// vehicle's own other form. The last thing touched, the ground too, is what a crash hit.
 class ContactCounter : public Component {
 public:
-    // The bot's own count and the path of the last thing hit: they outlive a crashed vehicle.
+    // The bot's own count and the last thing touched: they outlive a crashed vehicle.
     int* hits = nullptr;
     std::string* lastHit = nullptr;
     void onCollisionEnter(const Collision& c) override {
-        if (c.compareTag("floor") || c.compareTag("Player") || !hits || !lastHit) return;
+        if (c.compareTag("Player") || !hits || !lastHit) return;
+        if (c.compareTag("floor")) {
+            *lastHit = "the ground";
+            return;
+        }
         ++*hits;
         if (c.gameObject) *lastHit = c.gameObject->path();
+    }
+    void onTriggerEnter(Collider& other) override {
+        if (lastHit && other.gameObject().compareTag("water")) *lastHit = "the sea";
     }
 };
 
@@ -92,6 +99,13 @@ constexpr float kBankTolerance = 3.0f, kMaxBank = 70.0f;
 constexpr float kRollLeadSeconds = 0.15f, kPitchTolerance = 1.0f, kSlipLead = 0.5f;
 constexpr float kMaxClimb = 25.0f, kMaxDive = 25.0f, kMaxNose = 30.0f, kPathCatchUp = 0.5f;
 constexpr float kLowMetres = 10.0f, kLowClimb = 8.0f, kPlaneComeRoundMetres = 40.0f;
+// A way behind the aircraft is turned to on a level bank while its nose is within about 44°
+// of level (this sine of it): pushed round, the half loop down ends on the ground.
+constexpr float kLevelTurnNoseRise = 0.7f;
+// The aircraft looks this far ahead along its path (and along the ground under it) for
+// scenery, and turns aside from it.
+constexpr float kPlaneLookAheadSeconds = 0.75f, kDodgeMetres = 100.0f;
+constexpr float kDodgeDegrees[] = {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f};
 // The throttle (a fraction of the slider) for cruising; it closes for a tight turn or a ring
 // close ahead.
 constexpr float kCruiseThrottle = 0.6f, kThrottleSlack = 0.05f;
@@ -508,14 +522,17 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     lastBank_ = bank;
     if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
         return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
-    const glm::vec3 way = noseWanted(at, velocity, aim);
+    const glm::vec3 way = noseWanted(at, velocity, dodge(plane, velocity, aim));
     const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // The nose goes round towards the wings' lift by the pull, and away from it by the push:
     // it rolls until the lift (or, for a way down, its opposite) points where the nose must
     // go, banking no further than kMaxBank, and then pulls or pushes.
     glm::vec3 across = way - nose * glm::dot(way, nose);
     const bool off = glm::length(across) > std::sin(glm::radians(kPitchTolerance));
-    if (across.y < 0) across = -across;
+    if (glm::dot(way, nose) < 0 && std::abs(nose.y) < kLevelTurnNoseRise)
+        across.y = std::max(across.y, 0.0f);
+    else if (across.y < 0)
+        across = -across;
     const float roll = glm::degrees(std::atan2(glm::dot(across, right), glm::dot(across, up)));
     const float wanted = off ? glm::clamp(bank + roll, -kMaxBank, kMaxBank) : 0.0f;
     const char* aileron = rollTo(wanted, bank, banking);
@@ -525,12 +542,35 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     hold({throttleTo(tight ? 0.0f : kCruiseThrottle), aileron, elevator});
 }
 
-// Whether anything solid lies within `reach` of the vehicle's middle in direction `way`.
+// Whether anything solid but the ground lies within `reach` of the vehicle's middle in
+// direction `way`.
 bool AutoplayBot::blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const {
     const glm::vec3 middle = vehicle.transform().position() + vehicle.transform().up() * kJetMiddle;
-    return engine_.physics()
-        .sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers, false, &vehicle)
-        .has_value();
+    const auto hit = engine_.physics().sphereCast(middle, kLookAheadRadius, way, reach, kAllLayers,
+                                                  false, &vehicle);
+    return hit && !(hit->gameObject && hit->gameObject->compareTag("floor"));
+}
+
+// Where the aircraft heads instead of `aim` when scenery lies close ahead before the ring, on
+// its path or level with it (a roof it sinks onto): the nearest way aside that is clear,
+// level, far enough off for the turn to be flown at once.
+glm::vec3 AutoplayBot::dodge(const GameObject& plane, const glm::vec3& velocity,
+                             const glm::vec3& aim) const {
+    const glm::vec3 path(velocity.x, 0.0f, velocity.z);
+    const float speed = glm::length(path);
+    if (speed < 1.0f) return aim;
+    const float reach = std::min(speed * kPlaneLookAheadSeconds + kLookAheadMetres,
+                                 glm::length(glm::vec2(aim.x, aim.z)));
+    if (!blockedAhead(plane, path / speed, reach) &&
+        !blockedAhead(plane, glm::normalize(velocity), reach))
+        return aim;
+    for (float degrees : kDodgeDegrees) {
+        const float c = std::cos(glm::radians(degrees)), n = std::sin(glm::radians(degrees));
+        const glm::vec3 aside =
+            glm::vec3(path.x * c + path.z * n, 0, path.z * c - path.x * n) / speed;
+        if (!blockedAhead(plane, aside, reach)) return aside * kDodgeMetres;
+    }
+    return aim;
 }
 
 // The roll key that brings the bank (degrees, right wing down positive) to `wanted`, judged a
@@ -567,14 +607,16 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
     const char* engine = rising < climb - kHeliClimbSlack       ? "up"
                          : rising > climb + kHeliClimbSlack * 5 ? "down"
                                                                 : nullptr;
-    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
-    // Something solid straight ahead on the way to the ring: it holds back and climbs over it.
+    // Something solid on the way it drifts, or straight ahead on the way to the ring: it holds
+    // back and climbs over it.
+    const glm::vec3 drift(body->velocity().x, 0.0f, body->velocity().z);
     const float speed = glm::length(body->velocity());
-    const glm::vec3 across(aim.x, 0.0f, aim.z);
-    if (blockedAhead(
-            heli, across,
-            std::min(speed * kHeliLookAheadSeconds + kLookAheadMetres, glm::length(across))))
+    const float reach = speed * kHeliLookAheadSeconds + kLookAheadMetres;
+    if (glm::length(drift) > 1.0f && blockedAhead(heli, glm::normalize(drift), reach))
         return hold({"up", "s"});
+    if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
+    const glm::vec3 across(aim.x, 0.0f, aim.z);
+    if (blockedAhead(heli, across, std::min(reach, glm::length(across)))) return hold({"up", "s"});
     const glm::vec3 nose = at.forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const char* yaw = turn > kHeliHeadingTolerance    ? "right"

@@ -139,6 +139,7 @@ private:
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
+    glm::vec3 dodge(const GameObject& plane, const glm::vec3& velocity, const glm::vec3& aim) const;
     void flyHelicopter(GameObject& heli, const glm::vec3& goal);
     const GameObject* dueRing(const GameObject* arrow) const;
     glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
