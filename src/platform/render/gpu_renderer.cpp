@@ -5,6 +5,9 @@
 #include <span>
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
@@ -48,6 +51,20 @@ std::vector<std::uint8_t> gridPattern(int size) {
     return pixels;
 }
 
+// A software GL (Mesa's llvmpipe) takes scratch memory for its draws and frees it after each.
+// glibc gives the top of its heap back to the system on such a free, so that the next draw
+// faults fresh zeroed pages in again: some 25 times and 9 MB a busy frame, a third of its main
+// thread. Freed memory is kept instead, up to a few such frames' worth.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    constexpr int kKept = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKept);
+    // Fixing the trim threshold stops glibc from raising this one as it sees large blocks come
+    // and go: set it where it would have gone.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 constexpr GLsizei kParticleStride = sizeof(Particle);
 
@@ -55,6 +72,7 @@ constexpr GLsizei kParticleStride = sizeof(Particle);
 
 GpuRenderer::GpuRenderer(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     : renderer_(renderer), flavour_(flavour) {
+    keepFreedMemory();
     mesh_ = build(kMeshShader, cache);
     texturedMesh_ = build(kMeshShader, cache, "#define TEXTURED\n");
     sky_ = build(kSkyShader, cache);
