@@ -90,25 +90,25 @@ void main() {
 
 const ShaderSource kSkyShader = {
     R"(uniform mat4 uInverseViewProjection;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vRay;
 void main() {
-    // One triangle that covers the screen. The points under each pixel on the near and far
-    // planes are linear in homogeneous form, so they interpolate exactly.
+    // One triangle that covers the screen. The near and far planes each lie at one depth, so
+    // the points on them under each pixel, and the ray between them, are linear across the
+    // screen: the ray interpolates exactly, and no pixel divides.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
-    R"(in vec4 vNear;
-in vec4 vFar;
+    R"(in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    vec3 direction = normalize(vRay);
     float up = direction.y;
     vec3 color = up >= 0.0 ? mix(uHorizon, uTop, sqrt(up)) : mix(uHorizon, uBottom, sqrt(-up));
     fragColor = vec4(color, 1.0);
