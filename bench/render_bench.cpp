@@ -264,9 +264,9 @@ public:
         Renderer& renderer = bench().engine.renderer();
         Camera& camera = *bench().engine.find("MainCamera")->getComponent<Camera>();
         renderer.prepare(camera, float(kWidth) / kHeight, kHeight);
-        const glm::mat4 view = camera.viewMatrix();
-        viewProjection_ = camera.projectionMatrix(float(kWidth) / kHeight) * view;
-        eye_ = camera.transform().position();
+        const glm::mat4 projection = camera.projectionMatrix(float(kWidth) / kHeight);
+        viewProjection_ = projection * camera.viewMatrix();
+        rays_ = pixelRays(projection, kWidth, kHeight);
         placed_.assign(renderer.instances().begin(), renderer.instances().end());
         glGenBuffers(1, &instances_);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -312,7 +312,8 @@ public:
         uniform(mesh_, "uLightDirection", look.light.direction);
         uniform(mesh_, "uLightColor", rgb(look.light.color) * look.light.intensity);
         uniform(mesh_, "uAmbient", rgb(look.light.ambient));
-        uniform(mesh_, "uCameraPosition", eye_);
+        glUniform4fv(glGetUniformLocation(mesh_, "uPixelRay"), 1, &rays_.ray[0]);
+        glUniform4fv(glGetUniformLocation(mesh_, "uPixelDepth"), 1, &rays_.depth[0]);
         uniform(mesh_, "uFog", glm::vec3(look.fog.start, look.fog.end, look.fog.enabled));
         uniform(mesh_, "uFogColor", rgb(look.fog.color));
         for (const Mesh& m : meshes_) {
@@ -390,7 +391,7 @@ private:
     std::vector<Mesh> meshes_;
     std::vector<InstanceData> placed_;
     glm::mat4 viewProjection_{1.0f};
-    glm::vec3 eye_{0.0f};
+    PixelRays rays_{};
 };
 
 // The renderer's frames (its draw and the swap) and the bare program's in turn, at one sample a

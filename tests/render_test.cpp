@@ -414,8 +414,8 @@ TEST(Particles, SpawningIsCappedPerFrameWhateverTheRateSetFromCode) {
 class Drawing : public ::testing::Test {
 protected:
     // False (with the reason kept for the skip message) where no context can be made.
-    bool open(bool preferEs = false) {
-        window = Window::openHidden(kWidth, kHeight, error, preferEs);
+    bool open(bool preferEs = false, int width = kWidth, int height = kHeight) {
+        window = Window::openHidden(width, height, error, preferEs);
         return window != nullptr;
     }
     void TearDown() override {
@@ -504,6 +504,67 @@ TEST_F(Drawing, FogTurnsFarObjectsIntoTheFogColour) {
     EXPECT_GT(farPixel[2], 240);
     EXPECT_LT(image.pixel(2, 2)[2], 15);  // the plain background is not fogged
 }
+
+// A wall facing the camera straight on, with fog from the eye to 100 m: each point's share of
+// fog is its distance from the eye, nearest in the middle and further towards the corners, in a
+// perspective or an orthographic view, drawn straight into the window, offscreen or scaled.
+struct FogView {
+    const char* name;
+    bool orthographic;
+    int quality;
+    int width, height;
+};
+
+void PrintTo(const FogView& view, std::ostream* out) {
+    *out << view.name;
+}
+
+class FogAcrossTheView : public Drawing, public ::testing::WithParamInterface<FogView> {};
+
+TEST_P(FogAcrossTheView, FollowsEachPointsDistanceFromTheEye) {
+    const FogView& view = GetParam();
+    if (!open(false, view.width, view.height)) GTEST_SKIP() << kNoContext << error;
+    constexpr float kWall = 30;
+    nlohmann::json scene = nlohmann::json::parse(R"({
+      "settings": { "fog": { "start": 0, "end": 100, "color": [0, 0, 1] } },
+      "objects": [
+        { "name": "MainCamera", "components": [ { "type": "Camera", "fieldOfView": 90,
+            "orthographicSize": 25, "clearFlags": "color", "backgroundColor": [0, 0, 0] } ] },
+        { "name": "Wall", "position": [0, 0, 30.5], "scale": [400, 400, 1], "components": [
+            { "type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 0, 0] } ] } ] })");
+    scene["objects"][0]["components"][0]["orthographic"] = view.orthographic;
+    game.loadJson(scene.dump());
+    game.engine().renderer().setQualityLevel(view.quality);
+    const Bitmap image = draw();
+    const Camera& camera = game.component<Camera>("MainCamera");
+    const float halfHeight = camera.halfHeightAt(view.orthographic ? 1.0f : kWall);
+    const float aspect = float(image.width) / float(image.height);
+    float nearest = 1e9f, furthest = 0;
+    for (float u : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f})
+        for (float v : {0.05f, 0.25f, 0.5f, 0.9f}) {
+            const int x = int(u * float(image.width)), y = int(v * float(image.height));
+            const float ndcX = 2 * (float(x) + 0.5f) / float(image.width) - 1;
+            const float ndcY = 1 - 2 * (float(y) + 0.5f) / float(image.height);
+            const float distance =
+                glm::length(glm::vec3(ndcX * halfHeight * aspect, ndcY * halfHeight, kWall));
+            nearest = std::min(nearest, distance);
+            furthest = std::max(furthest, distance);
+            const float fog = distance / 100;
+            const std::uint8_t* p = image.pixel(x, y);
+            EXPECT_NEAR(p[0], 255 * (1 - fog), 2.5f) << x << "," << y;
+            EXPECT_NEAR(p[2], 255 * fog, 2.5f) << x << "," << y;
+        }
+    EXPECT_GT(furthest, nearest * 1.3f) << "the corners lie not much further than the middle";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, FogAcrossTheView,
+    ::testing::Values(FogView{"PerspectiveStraightIntoTheWindow", false, 0, 320, 180},
+                      FogView{"PerspectiveOffscreen", false, 2, 320, 180},
+                      FogView{"PerspectiveScaledUp", false, 0, 640, 1200},
+                      FogView{"OrthographicStraightIntoTheWindow", true, 0, 320, 180},
+                      FogView{"OrthographicOffscreen", true, 2, 320, 180}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The phones' GL takes the same shader bodies under its own version line.
 TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {

@@ -144,6 +144,8 @@ GpuRenderer::Program GpuRenderer::build(const ShaderSource& source, ProgramCache
     p.cameraRight = at("uCameraRight");
     p.cameraUp = at("uCameraUp");
     p.additive = at("uAdditive");
+    p.pixelRay = at("uPixelRay");
+    p.pixelDepth = at("uPixelDepth");
     return p;
 }
 
@@ -257,6 +259,8 @@ void GpuRenderer::beginFrame(int width, int height, float scale, int samples) {
     windowHeight_ = height;
     samples = std::clamp(samples, 1, std::max(1, maxSamples_));
     direct_ = scale >= 1.0f && samples == 1;
+    viewportWidth_ = width;
+    viewportHeight_ = height;
     if (direct_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -265,6 +269,8 @@ void GpuRenderer::beginFrame(int width, int height, float scale, int samples) {
         if (samples > 1) scale = 1.0f;
         resizeTarget(std::max(1, int(float(width) * scale + 0.5f)),
                      std::max(1, int(float(height) * scale + 0.5f)), samples);
+        viewportWidth_ = targetWidth_;
+        viewportHeight_ = targetHeight_;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glViewport(0, 0, targetWidth_, targetHeight_);
     }
@@ -281,7 +287,8 @@ void GpuRenderer::clearToSky() {
 
 void GpuRenderer::drawView(const Camera& camera, float aspect) {
     glm::mat4 view = camera.viewMatrix();
-    glm::mat4 viewProjection = camera.projectionMatrix(aspect) * view;
+    glm::mat4 projection = camera.projectionMatrix(aspect);
+    glm::mat4 viewProjection = projection * view;
     glm::vec3 eye = camera.transform().position();
     switch (camera.clear()) {
         case Camera::Clear::Sky:
@@ -303,7 +310,7 @@ void GpuRenderer::drawView(const Camera& camera, float aspect) {
     if (camera.clear() == Camera::Clear::Sky) drawSky(viewProjection);
     std::span<const Batch> batches = renderer_.batches();
     if (!batches.empty()) uploadInstances();
-    drawBatches(batches, viewProjection, eye);
+    drawBatches(batches, projection, viewProjection);
     drawParticles(view, viewProjection, eye);
 }
 
@@ -322,9 +329,8 @@ void GpuRenderer::drawSky(const glm::mat4& viewProjection) {
     renderer_.countDrawCall();
 }
 
-void GpuRenderer::setFog(const Program& p, const glm::vec3& eye) {
+void GpuRenderer::setFog(const Program& p) {
     const FogSettings& fog = renderer_.settings().fog;
-    uniform(p.cameraPosition, eye);
     uniform(p.fog, glm::vec3(fog.start, fog.end, fog.enabled ? 1.0f : 0.0f));
     uniform(p.fogColor, rgb(fog.color));
 }
@@ -351,20 +357,23 @@ void GpuRenderer::uploadInstances() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size_bytes()), instances.data());
 }
 
-void GpuRenderer::useMeshProgram(const Program& p, const glm::mat4& viewProjection,
-                                 const glm::vec3& eye) {
+void GpuRenderer::useMeshProgram(const Program& p, const glm::mat4& projection,
+                                 const glm::mat4& viewProjection) {
     const LightSettings& light = renderer_.settings().light;
     glUseProgram(p.id);
     uniform(p.viewProjection, viewProjection);
     uniform(p.lightDirection, light.direction);
     uniform(p.lightColor, rgb(light.color) * light.intensity);
     uniform(p.ambient, rgb(light.ambient));
-    setFog(p, eye);
+    const PixelRays rays = pixelRays(projection, viewportWidth_, viewportHeight_);
+    glUniform4fv(p.pixelRay, 1, glm::value_ptr(rays.ray));
+    glUniform4fv(p.pixelDepth, 1, glm::value_ptr(rays.depth));
+    setFog(p);
     glUniform1i(p.texture, 0);
 }
 
-void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& viewProjection,
-                              const glm::vec3& eye) {
+void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& projection,
+                              const glm::mat4& viewProjection) {
     if (batches.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -378,7 +387,7 @@ void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& v
         const Program& wanted = batch.texture > 0 ? texturedMesh_ : mesh_;
         if (program != &wanted) {
             program = &wanted;
-            useMeshProgram(wanted, viewProjection, eye);
+            useMeshProgram(wanted, projection, viewProjection);
         }
         const GpuMesh& m =
             meshes_[std::size_t(batch.detail) * kMeshNames.size() + std::size_t(batch.mesh)];
@@ -421,7 +430,8 @@ void GpuRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj
     uniform(particles_.viewProjection, viewProjection);
     uniform(particles_.cameraRight, glm::vec3(cameraToWorld[0]));
     uniform(particles_.cameraUp, glm::vec3(cameraToWorld[1]));
-    setFog(particles_, eye);
+    uniform(particles_.cameraPosition, eye);
+    setFog(particles_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -50,7 +50,7 @@ private:
         int viewProjection = -1, cameraPosition = -1, fog = -1, fogColor = -1;
         int lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
         int inverseViewProjection = -1, top = -1, horizon = -1, bottom = -1;
-        int cameraRight = -1, cameraUp = -1, additive = -1;
+        int cameraRight = -1, cameraUp = -1, additive = -1, pixelRay = -1, pixelDepth = -1;
     };
     struct GpuMesh {
         unsigned vao = 0, vertices = 0, indices = 0;
@@ -65,12 +65,13 @@ private:
     void resizeTarget(int width, int height, int samples);
     void drawSky(const glm::mat4& viewProjection);
     // Prepared batches: the opaque ones, then the see-through ones over them.
-    void drawBatches(std::span<const Batch> batches, const glm::mat4& viewProjection,
-                     const glm::vec3& eye);
-    void useMeshProgram(const Program& p, const glm::mat4& viewProjection, const glm::vec3& eye);
+    void drawBatches(std::span<const Batch> batches, const glm::mat4& projection,
+                     const glm::mat4& viewProjection);
+    void useMeshProgram(const Program& p, const glm::mat4& projection,
+                        const glm::mat4& viewProjection);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProjection,
                        const glm::vec3& eye);
-    void setFog(const Program& p, const glm::vec3& eye);
+    void setFog(const Program& p);
     void streamInstances(unsigned buffer, std::size_t& capacity, const void* data,
                          std::size_t bytes);
     // The view's instances into the next buffer of the round.
@@ -99,6 +100,7 @@ private:
     unsigned colorFormat_ = 0;  // the window's, which a resolve must match
     bool direct_ = true;
     int windowWidth_ = 0, windowHeight_ = 0;
+    int viewportWidth_ = 0, viewportHeight_ = 0;  // of the frame being drawn
 };
 
 }  // namespace sky

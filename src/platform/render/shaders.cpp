@@ -9,14 +9,12 @@ const char* shaderHeader(GlFlavour flavour) {
                                       : "#version 330 core\n";
 }
 
-// Fog and light are shared by the mesh and particle programs.
+// Fog is shared by the mesh and particle programs: how much of it lies `d` from the eye.
 #define SKY_FOG                                                                  \
-    "uniform vec3 uCameraPosition;\n"                                            \
     "uniform vec3 uFog;\n" /* start, end, on */                                  \
     "uniform vec3 uFogColor;\n"                                                  \
-    "float fogAmount(vec3 world) {\n"                                            \
+    "float fogAmount(float d) {\n"                                               \
     "    if (uFog.z < 0.5) return 0.0;\n"                                        \
-    "    float d = length(world - uCameraPosition);\n"                           \
     "    return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);\n" \
     "}\n"
 
@@ -33,8 +31,7 @@ layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec2 aTiling;
 uniform mat4 uViewProjection;
 // Fewer values to interpolate make each triangle cheaper to set up: the colours are the same
-// across an object, and only a texture needs coordinates.
-out vec3 vWorld;
+// across an object, only a texture needs coordinates, and fog finds its distance without any.
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec3 vEmission;
@@ -48,7 +45,6 @@ void main() {
     mat3 m = mat3(model);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
-    vWorld = world.xyz;
 #ifdef TEXTURED
     vUv = aUv * aTiling;
 #endif
@@ -57,8 +53,7 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )",
-    SKY_FOG R"(in vec3 vWorld;
-in vec3 vNormal;
+    SKY_FOG R"(in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec3 vEmission;
 #ifdef TEXTURED
@@ -68,7 +63,17 @@ uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec4 uPixelRay;
+uniform vec4 uPixelDepth;
 layout(location = 0) out vec4 fragColor;
+// How far from the eye the point under this pixel lies, from the pixel's place in the window:
+// the view's depth follows from the window's, and across the view, the ray from the eye.
+float eyeDistance() {
+    float depth = (uPixelDepth.x * gl_FragCoord.z + uPixelDepth.y) / gl_FragCoord.w;
+    float spread = uPixelDepth.z * depth + uPixelDepth.w;  // the depth in a perspective, else 1
+    vec2 across = (uPixelRay.xy * gl_FragCoord.xy + uPixelRay.zw) * spread;
+    return length(vec3(across, depth));
+}
 void main() {
     // Untextured meshes have a program of their own: a shader pays for both sides of a branch
     // on a software rasteriser and on many phone GPUs.
@@ -84,7 +89,7 @@ void main() {
     float fromAbove = 0.75 + 0.25 * n.y;
     // A texture shapes the glow as well: bright lines of a pattern light up, dark cells do not.
     vec3 lit = base.rgb * (uAmbient * fromAbove + uLightColor * diffuse) + vEmission * pattern.rgb;
-    fragColor = vec4(mix(lit, uFogColor, fogAmount(vWorld)), base.a);
+    fragColor = vec4(mix(lit, uFogColor, fogAmount(eyeDistance())), base.a);
 }
 )"};
 
@@ -137,12 +142,13 @@ void main() {
     SKY_FOG R"(in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
+uniform vec3 uCameraPosition;
 uniform float uAdditive;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float falloff = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
     float alpha = vColor.a * falloff * falloff;
-    float fog = fogAmount(vWorld);
+    float fog = fogAmount(length(vWorld - uCameraPosition));
     // Glowing particles fade into fog; blended ones take its colour.
     vec3 color = uAdditive > 0.5 ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
     fragColor = vec4(color, alpha);
@@ -212,5 +218,21 @@ void main() {
 )"};
 
 #undef SKY_FOG
+
+// Window x = (ndc x + 1) × width / 2, and view x = ndc x / P00, times the depth in a perspective.
+// A view's depth is the clip w in a perspective (1 / gl_FragCoord.w), and linear in the window's
+// depth (0 to 1) in an orthographic view, whose w is 1.
+PixelRays pixelRays(const glm::mat4& projection, int width, int height) {
+    const float sx = projection[0][0], sy = projection[1][1];
+    PixelRays rays;
+    rays.ray = {2.0f / (float(width) * sx), 2.0f / (float(height) * sy), -1.0f / sx, -1.0f / sy};
+    if (projection[2][3] != 0) {
+        rays.depth = {0, 1, 1, 0};
+    } else {
+        const float sz = projection[2][2], oz = projection[3][2];
+        rays.depth = {2.0f / sz, (-1.0f - oz) / sz, 0, 1};
+    }
+    return rays;
+}
 
 }  // namespace sky
