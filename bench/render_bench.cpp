@@ -378,12 +378,12 @@ private:
         attribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv), 0);
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         const std::size_t base = std::size_t(first) * sizeof(InstanceData);
-        for (GLuint column = 0; column < 4; ++column)
-            attribute(3 + column, 4, sizeof(InstanceData),
-                      base + offsetof(InstanceData, model) + column * sizeof(glm::vec4), 1);
-        attribute(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color), 1);
-        attribute(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, emission), 1);
-        attribute(9, 2, sizeof(InstanceData), base + offsetof(InstanceData, tiling), 1);
+        for (GLuint row = 0; row < 3; ++row)
+            attribute(3 + row, 4, sizeof(InstanceData),
+                      base + offsetof(InstanceData, placement) + row * sizeof(glm::vec4), 1);
+        attribute(6, 4, sizeof(InstanceData), base + offsetof(InstanceData, color), 1);
+        attribute(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, emission), 1);
+        attribute(8, 2, sizeof(InstanceData), base + offsetof(InstanceData, tiling), 1);
         meshes_.push_back(m);
     }
 

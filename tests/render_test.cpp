@@ -279,9 +279,9 @@ TEST(Batching, RoundMeshesTakeTheCoarsestDetailWhoseOutlineStaysWithinAPixel) {
         std::map<std::pair<float, float>, int> spheres;  // by scale and distance
         for (const Batch& b : renderer.batches())
             for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
-                const glm::mat4& model = renderer.instances()[i].model;
+                const glm::vec4* rows = renderer.instances()[i].placement;
                 if (b.mesh == meshIndex("sphere"))
-                    spheres[{model[0][0], model[3].z}] = b.detail;
+                    spheres[{rows[0].x, rows[2].w}] = b.detail;
                 else
                     EXPECT_EQ(b.detail, 0) << "a box has one level of detail";
             }
@@ -316,7 +316,7 @@ TEST(Batching, OpaqueObjectsDrawNearestFirstAndSeeThroughOnesFarthestFirst) {
     renderer.prepare(game.component<Camera>("Eye"), 1, 720);
     std::vector<float> depths;
     for (const InstanceData& i : renderer.instances())
-        depths.push_back(i.model[3].z);
+        depths.push_back(i.placement[2].w);
     EXPECT_EQ(depths, (std::vector<float>{10, 30, 30, 10}));
 }
 

@@ -177,7 +177,7 @@ void GpuRenderer::upload(const MeshData& data) {
     attribute(0, 3, offsetof(Vertex, position));
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 2, offsetof(Vertex, uv));
-    for (GLuint location = 3; location <= 9; ++location) {
+    for (GLuint location = 3; location <= 8; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
     }
@@ -408,11 +408,11 @@ void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& p
             glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<const void*>(base + offset));
         };
-        for (GLuint column = 0; column < 4; ++column)
-            attribute(3 + column, 4, offsetof(InstanceData, model) + column * sizeof(glm::vec4));
-        attribute(7, 4, offsetof(InstanceData, color));
-        attribute(8, 4, offsetof(InstanceData, emission));
-        attribute(9, 2, offsetof(InstanceData, tiling));
+        for (GLuint row = 0; row < 3; ++row)
+            attribute(3 + row, 4, offsetof(InstanceData, placement) + row * sizeof(glm::vec4));
+        attribute(6, 4, offsetof(InstanceData, color));
+        attribute(7, 4, offsetof(InstanceData, emission));
+        attribute(8, 2, offsetof(InstanceData, tiling));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(batch.count));
         renderer_.countDrawCall();

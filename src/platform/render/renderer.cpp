@@ -207,7 +207,8 @@ void Renderer::buildBatches() {
                                 std::uint32_t(instances_.size()), 0});
         }
         stats_.triangles += meshes_[std::size_t(r.meshId())].triangles[batches_.back().detail];
-        instances_.push_back({r.transform().localToWorld(), r.color, r.emission, r.textureTiling});
+        const glm::mat4 rows = glm::transpose(r.transform().localToWorld());
+        instances_.push_back({{rows[0], rows[1], rows[2]}, r.color, r.emission, r.textureTiling});
         ++batches_.back().count;
     }
     stats_.instances += int(instances_.size());

@@ -31,9 +31,10 @@ public:
     virtual void drawOverlay(int width, int height) = 0;
 };
 
-// What one object contributes to an instanced draw.
+// What one object contributes to an instanced draw. Its placement is affine: the model matrix's
+// top three rows (x, y and z, each with its translation last) are all a shader needs of it.
 struct InstanceData {
-    glm::mat4 model;
+    glm::vec4 placement[3];
     Color color;
     Color emission;
     glm::vec2 tiling;

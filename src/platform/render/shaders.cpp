@@ -22,13 +22,12 @@ const ShaderSource kMeshShader = {
     R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aEmission;
-layout(location = 9) in vec2 aTiling;
+layout(location = 3) in vec4 aPlacementX;  // the model matrix's rows
+layout(location = 4) in vec4 aPlacementY;
+layout(location = 5) in vec4 aPlacementZ;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+layout(location = 8) in vec2 aTiling;
 uniform mat4 uViewProjection;
 // Fewer values to interpolate make each triangle cheaper to set up: the colours are the same
 // across an object, only a texture needs coordinates, and fog finds its distance without any.
@@ -39,18 +38,20 @@ flat out vec3 vEmission;
 out vec2 vUv;
 #endif
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // The inverse transpose of a rotation and scale, without an inverse: R S^-1 = M S^-2.
-    mat3 m = mat3(model);
-    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aPlacementX, local), dot(aPlacementY, local), dot(aPlacementZ, local));
+    // The inverse transpose of a rotation and scale, without an inverse: R S^-1 = M S^-2, where
+    // the scales squared are the lengths squared of the matrix's columns.
+    vec3 scale2 = aPlacementX.xyz * aPlacementX.xyz + aPlacementY.xyz * aPlacementY.xyz +
+                  aPlacementZ.xyz * aPlacementZ.xyz;
+    vec3 n = aNormal / max(scale2, vec3(1e-8));
+    vNormal = vec3(dot(aPlacementX.xyz, n), dot(aPlacementY.xyz, n), dot(aPlacementZ.xyz, n));
 #ifdef TEXTURED
     vUv = aUv * aTiling;
 #endif
     vColor = aColor;
     vEmission = aEmission.rgb;
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )",
     SKY_FOG R"(in vec3 vNormal;
