@@ -382,7 +382,11 @@ void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& p
     glCullFace(GL_BACK);
     // The view mirrors depth (the game's cameras look down +Z), so front faces wind clockwise.
     glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Program* program = nullptr;
+    bool blending = false;
     for (const Batch& batch : batches) {
         const Program& wanted = batch.texture > 0 ? texturedMesh_ : mesh_;
         if (program != &wanted) {
@@ -391,12 +395,11 @@ void GpuRenderer::drawBatches(std::span<const Batch> batches, const glm::mat4& p
         }
         const GpuMesh& m =
             meshes_[std::size_t(batch.detail) * kMeshNames.size() + std::size_t(batch.mesh)];
-        glDepthMask(batch.transparent ? GL_FALSE : GL_TRUE);
-        if (batch.transparent) {
+        // See-through batches come last: they blend over the opaque ones and hide nothing.
+        if (batch.transparent && !blending) {
+            blending = true;
+            glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
         }
         if (batch.texture > 0) glBindTexture(GL_TEXTURE_2D, texture(batch.texture));
         glBindVertexArray(m.vao);

@@ -1,6 +1,8 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -150,8 +152,8 @@ void Renderer::sceneStarted(Scene& scene) {
 bool Renderer::see(const MeshRenderer& r, const View& view, float& distance, int& detail) const {
     const glm::mat4& m = r.transform().localToWorld();
     glm::vec3 centre(m[3]);
-    float scale = std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    auto length2 = [&m](int axis) { return glm::dot(glm::vec3(m[axis]), glm::vec3(m[axis])); };
+    const float scale = std::sqrt(std::max({length2(0), length2(1), length2(2)}));
     const MeshFacts& mesh = meshes_[std::size_t(r.meshId())];
     float radius = mesh.radius * scale;
     distance = glm::length(centre - view.eye);
@@ -160,7 +162,8 @@ bool Renderer::see(const MeshRenderer& r, const View& view, float& distance, int
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
     // The nearest point of the mesh is the one drawn largest.
     const float near = std::max(distance - radius, view.camera->nearClipPlane);
-    const float pixelsPerUnit = view.halfLines / view.camera->halfHeightAt(near);
+    const float pixelsPerUnit =
+        view.halfLines / (view.halfHeightSlope * near + view.halfHeightOffset);
     detail = mesh.levels - 1;
     while (detail > 0 && mesh.surfaceError[detail] * scale * pixelsPerUnit > detailTolerance)
         --detail;
@@ -175,6 +178,9 @@ void Renderer::prepare(const Camera& camera, float aspect, float lines) {
     view.eye = camera.transform().position();
     view.drawDistance = camera.farClipPlane * drawDistanceFactor();
     view.halfLines = 0.5f * lines;
+    // A perspective's height grows with the distance from nothing; an orthographic one's stays.
+    view.halfHeightOffset = camera.halfHeightAt(0);
+    view.halfHeightSlope = camera.halfHeightAt(1) - view.halfHeightOffset;
     for (std::size_t i = 0; i < meshRenderers_.size(); ++i) {
         const MeshRenderer& r = *meshRenderers_[i];
         if (r.meshId() < 0) continue;
@@ -187,7 +193,10 @@ void Renderer::prepare(const Camera& camera, float aspect, float lines) {
         bool transparent = r.color.a < 0.999f;
         std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 24 |
                             std::uint32_t(detail) << 20 | std::uint32_t(r.textureId());
-        items_.push_back({key, transparent ? -distance : distance, std::uint32_t(i)});
+        // A distance is never negative, so its bits order as it does; see-through ones reversed.
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(distance);
+        items_.push_back(
+            {std::uint64_t(key) << 32 | (transparent ? ~bits : bits), std::uint32_t(i)});
     }
     std::sort(items_.begin(), items_.end());
     buildBatches();
@@ -200,10 +209,10 @@ void Renderer::buildBatches() {
     std::uint32_t batchKey = 0;
     for (const DrawItem& item : items_) {
         const MeshRenderer& r = *meshRenderers_[item.index];
-        if (batches_.empty() || item.key != batchKey) {
-            batchKey = item.key;
-            const int detail = int(item.key >> 20 & 0xF);
-            batches_.push_back({r.meshId(), detail, r.textureId(), bool(item.key >> 31),
+        if (batches_.empty() || item.key() != batchKey) {
+            batchKey = item.key();
+            const int detail = int(batchKey >> 20 & 0xF);
+            batches_.push_back({r.meshId(), detail, r.textureId(), bool(batchKey >> 31),
                                 std::uint32_t(instances_.size()), 0});
         }
         stats_.triangles += meshes_[std::size_t(r.meshId())].triangles[batches_.back().detail];

@@ -136,13 +136,13 @@ public:
 
 private:
     // Sorted by batch, and inside a batch nearest first (so that hidden pixels are not shaded)
-    // or, for see-through batches, farthest first (so that they blend in order).
+    // or, for see-through batches, farthest first (so that they blend in order): the batch's key
+    // above the distance's bits, which order as the distances do, one compare for both.
     struct DrawItem {
-        std::uint32_t key;
-        float order;
+        std::uint64_t order;
         std::uint32_t index;
+        std::uint32_t key() const { return std::uint32_t(order >> 32); }
         bool operator<(const DrawItem& o) const {
-            if (key != o.key) return key < o.key;
             return order != o.order ? order < o.order : index < o.index;
         }
     };
@@ -153,6 +153,8 @@ private:
         glm::vec3 eye;
         float drawDistance;
         float halfLines;  // half the view's height in pixels
+        // Half the height the camera sees at distance d ahead: slope × d + offset.
+        float halfHeightSlope, halfHeightOffset;
     };
     // Whether `r` is in view, and if so at which distance and level of detail.
     bool see(const MeshRenderer& r, const View& view, float& distance, int& detail) const;
