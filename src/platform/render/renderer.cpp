@@ -172,6 +172,7 @@ bool Renderer::see(const MeshRenderer& r, const View& view, float& distance, int
 
 void Renderer::prepare(const Camera& camera, float aspect, float lines) {
     items_.clear();
+    seen_.clear();
     View view;
     view.camera = &camera;
     frustumPlanes(camera.projectionMatrix(aspect) * camera.viewMatrix(), view.planes);
@@ -196,7 +197,11 @@ void Renderer::prepare(const Camera& camera, float aspect, float lines) {
         // A distance is never negative, so its bits order as it does; see-through ones reversed.
         std::uint32_t bits = std::bit_cast<std::uint32_t>(distance);
         items_.push_back(
-            {std::uint64_t(key) << 32 | (transparent ? ~bits : bits), std::uint32_t(i)});
+            {std::uint64_t(key) << 32 | (transparent ? ~bits : bits), std::uint32_t(seen_.size())});
+        // Copied now, in the order the objects are visited, rather than looked up again in the
+        // sorted order, which would wander through memory.
+        const glm::mat4 rows = glm::transpose(r.transform().localToWorld());
+        seen_.push_back({{rows[0], rows[1], rows[2]}, r.color, r.emission, r.textureTiling});
     }
     std::sort(items_.begin(), items_.end());
     buildBatches();
@@ -208,16 +213,15 @@ void Renderer::buildBatches() {
     batches_.clear();
     std::uint32_t batchKey = 0;
     for (const DrawItem& item : items_) {
-        const MeshRenderer& r = *meshRenderers_[item.index];
         if (batches_.empty() || item.key() != batchKey) {
             batchKey = item.key();
-            const int detail = int(batchKey >> 20 & 0xF);
-            batches_.push_back({r.meshId(), detail, r.textureId(), bool(batchKey >> 31),
+            batches_.push_back({int(batchKey >> 24 & 0x7F), int(batchKey >> 20 & 0xF),
+                                int(batchKey & 0xFFFFF), bool(batchKey >> 31),
                                 std::uint32_t(instances_.size()), 0});
         }
-        stats_.triangles += meshes_[std::size_t(r.meshId())].triangles[batches_.back().detail];
-        const glm::mat4 rows = glm::transpose(r.transform().localToWorld());
-        instances_.push_back({{rows[0], rows[1], rows[2]}, r.color, r.emission, r.textureTiling});
+        const Batch& batch = batches_.back();
+        stats_.triangles += meshes_[std::size_t(batch.mesh)].triangles[batch.detail];
+        instances_.push_back(seen_[item.index]);
         ++batches_.back().count;
     }
     stats_.instances += int(instances_.size());

@@ -176,6 +176,7 @@ private:
     };
     std::vector<MeshFacts> meshes_;
     std::vector<DrawItem> items_;
+    std::vector<InstanceData> seen_;  // by item, in the order prepare() found them
     std::vector<InstanceData> instances_;
     std::vector<Batch> batches_;
     RenderStats stats_;
