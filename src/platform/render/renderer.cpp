@@ -1,8 +1,8 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -195,7 +195,8 @@ void Renderer::prepare(const Camera& camera, float aspect, float lines) {
         std::uint32_t key = std::uint32_t(transparent) << 31 | std::uint32_t(r.meshId()) << 24 |
                             std::uint32_t(detail) << 20 | std::uint32_t(r.textureId());
         // A distance is never negative, so its bits order as it does; see-through ones reversed.
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(distance);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &distance, sizeof bits);
         items_.push_back(
             {std::uint64_t(key) << 32 | (transparent ? ~bits : bits), std::uint32_t(seen_.size())});
         // Copied now, in the order the objects are visited, rather than looked up again in the
