@@ -190,7 +190,9 @@ void UiPass::addText(const UiElement& e, float pixelSize, int screenHeight) {
     if (labels_ && e.color.a > 0)
         if (const PlacedLabel* label = labels_->place(&t, *font_, face, t.text, e.rect, pixelSize,
                                                       t.alignment(), screenHeight)) {
-            batch_.addLabel(label->rect, label->uvMin, label->uvMax, e.color, labelTexture_);
+            const glm::vec2 atlas{float(kLabelAtlasWidth), float(kLabelAtlasHeight)};
+            batch_.addLabel(label->rect, label->uvMin / atlas, label->uvMax / atlas, e.color,
+                            labelTexture_);
             return;
         }
     batch_.addText(*font_, face, t.text, e.rect, pixelSize, t.alignment(), e.color);
@@ -262,7 +264,7 @@ void UiPass::drawOverlay(int width, int height) {
     if (labels_) labels_->endFrame();
     if (batch_.draws().empty() && !(labels_ && !labels_->pendingCells().empty())) return;
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader's colours are premultiplied
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     if (labels_) {
