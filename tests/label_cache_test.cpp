@@ -152,51 +152,6 @@ TEST(LabelCache, DrawsALabelOnceAgainWhenItChangesAndKeepsLabelsApart) {
     EXPECT_EQ(cache.atlas().cellsInUse(), 0) << "labels no longer shown leak their room";
 }
 
-// A label is shown line by line, each line from the rectangle its glyphs cover: every glyph lies
-// in a part, at the same place on screen as in the cell, and no pixel is shown twice.
-TEST(LabelCache, ShowsEachLineFromTheRectangleItsGlyphsCover) {
-    struct Case {
-        const char* text;
-        std::size_t parts;
-    };
-    for (const Case& c : {Case{"Score 10", 1}, Case{"Bike 12 1200\nXP", 2},
-                          Case{"A\nlonger second line\nC", 3}, Case{" ", 0}}) {
-        SCOPED_TRACE(c.text);
-        LabelCache cache(UiPass::kLabelAtlasWidth, UiPass::kLabelAtlasHeight);
-        const ScreenRect rect{60.5f, 20.25f, 400, 120};
-        const PlacedLabel* label = cache.place(&c, font(), FontFace::Regular, c.text, rect, 24,
-                                               TextAlign::MiddleCenter, 720);
-        ASSERT_TRUE(label);
-        ASSERT_EQ(label->parts.size(), c.parts);
-        const AtlasCell cell = cellOf(*label, cache);
-        std::vector<AtlasCell> parts;
-        for (const LabelPart& part : label->parts) {
-            PlacedLabel alone;
-            static_cast<LabelPart&>(alone) = part;
-            parts.push_back(cellOf(alone, cache));
-            EXPECT_EQ(part.rect.x - label->rect.x, float(parts.back().x - cell.x));
-            EXPECT_EQ(part.rect.y - label->rect.y, float(parts.back().y - cell.y));
-            EXPECT_EQ(part.rect.width, float(parts.back().width));
-        }
-        expectApartAndInside(parts, cache.atlas().width(), cache.atlas().height());
-        for (const UiVertex& v : cache.pendingVertices())
-            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
-                                    [&](const AtlasCell& p) {
-                                        return v.position.x >= float(p.x) &&
-                                               v.position.x <= float(p.x + p.width) &&
-                                               v.position.y >= float(p.y) &&
-                                               v.position.y <= float(p.y + p.height);
-                                    }))
-                << "a glyph outside every part at " << v.position.x << ", " << v.position.y;
-        if (c.parts == 1) {
-            EXPECT_EQ(label->parts[0].rect.width, label->rect.width);
-        }
-        if (c.parts > 1) {
-            EXPECT_LT(parts.back().width, cell.width) << "the short line's part";
-        }
-    }
-}
-
 // Drawing needs a GL context: SDL's offscreen driver gives one without a display.
 class LabelDrawing : public ::testing::Test {
 protected:

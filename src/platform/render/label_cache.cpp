@@ -1,6 +1,5 @@
 #include "platform/render/label_cache.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace sky {
@@ -47,21 +46,13 @@ const PlacedLabel* LabelCache::place(const void* owner, const Font& font, FontFa
     }
     entry.frame = frame_;
     if (!entry.drawn && !draw(entry, font)) return nullptr;
+    const AtlasCell& cell = entry.cell;
     const glm::vec2 at = whole + entry.offset;
     const float rows = float(atlas_.height());
+    placed_.rect = {at.x, at.y, float(cell.width), float(cell.height)};
     // The atlas is drawn with the screen's orientation: its top row is the texture's last.
-    auto part = [&](const AtlasCell& c) {
-        return LabelPart{{at.x + float(c.x - entry.cell.x), at.y + float(c.y - entry.cell.y),
-                          float(c.width), float(c.height)},
-                         {float(c.x), rows - float(c.y)},
-                         {float(c.x + c.width), rows - float(c.y + c.height)}};
-    };
-    static_cast<LabelPart&>(placed_) = part(entry.cell);
-    parts_.clear();
-    for (const AtlasCell& line : entry.lines)
-        parts_.push_back(
-            part({entry.cell.x + line.x, entry.cell.y + line.y, line.width, line.height}));
-    placed_.parts = parts_;
+    placed_.uvMin = {float(cell.x), rows - float(cell.y)};
+    placed_.uvMax = {float(cell.x + cell.width), rows - float(cell.y + cell.height)};
     return &placed_;
 }
 
@@ -73,10 +64,8 @@ const PlacedLabel* LabelCache::place(const void* owner, const Font& font, FontFa
 bool LabelCache::draw(Entry& entry, const Font& font) {
     glyphs_.clear();
     const ScreenRect local{entry.fraction.x, entry.fraction.y, entry.size.x, entry.size.y};
-    lineEnds_.clear();
     UiBatch::layoutText(font, entry.face, entry.text, local, entry.pixelSize, entry.align,
-                        kCoverage, lines_, glyphs_, &lineEnds_);
-    entry.lines.clear();
+                        kCoverage, lines_, glyphs_);
     if (glyphs_.empty()) {
         entry.drawn = true;
         return true;
@@ -102,7 +91,6 @@ bool LabelCache::draw(Entry& entry, const Font& font) {
     entry.cell = {x, y, extent.x, extent.y};
     entry.offset = min;
     entry.drawn = true;
-    measureLines(entry, min);
     const glm::vec2 shift = glm::vec2(float(x), float(y)) - min;
     for (UiVertex v : glyphs_) {
         v.position += shift;
@@ -110,33 +98,6 @@ bool LabelCache::draw(Entry& entry, const Font& font) {
     }
     pendingCells_.push_back(entry.cell);
     return true;
-}
-
-// Each line's pixels, from the cell's corner at `min`; lines whose pixels touch are one part,
-// so that no pixel is shown twice.
-void LabelCache::measureLines(Entry& entry, const glm::vec2& min) {
-    std::uint32_t begin = 0;
-    for (std::uint32_t end : lineEnds_) {
-        if (end == begin) continue;  // nothing to draw on this line
-        glm::vec2 lo(1e30f), hi(-1e30f);
-        for (std::uint32_t i = begin; i < end; ++i) {
-            lo = glm::min(lo, glyphs_[i].position);
-            hi = glm::max(hi, glyphs_[i].position);
-        }
-        begin = end;
-        const glm::ivec2 a(glm::floor(lo) - min), b(glm::ceil(hi) - min);
-        AtlasCell line{a.x, a.y, b.x - a.x, b.y - a.y};
-        if (!entry.lines.empty() && line.y < entry.lines.back().y + entry.lines.back().height) {
-            AtlasCell& last = entry.lines.back();
-            const int right = std::max(last.x + last.width, line.x + line.width);
-            const int bottom = std::max(last.y + last.height, line.y + line.height);
-            last.x = std::min(last.x, line.x);
-            last.width = right - last.x;
-            last.height = bottom - last.y;
-            continue;
-        }
-        entry.lines.push_back(line);
-    }
 }
 
 void LabelCache::releaseCell(Entry& entry) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,18 +16,12 @@ namespace sky {
 
 enum class TextAlign;
 
-// A rectangle of a label's image: `rect` on screen in whole pixels, showing `uvMin` … `uvMax`
-// of the atlas in texels, GL's rows. Whole texels: each pixel reads its own, with no filtering.
-struct LabelPart {
+// Where a label's image is: `rect` on screen in whole pixels, showing `uvMin` … `uvMax` of the
+// atlas in texels, GL's rows (an empty rectangle: the text has nothing to draw). Whole texels:
+// each pixel reads its own, with no filtering.
+struct PlacedLabel {
     ScreenRect rect;
     glm::vec2 uvMin, uvMax;
-};
-
-// Where a label's image is: its whole cell (an empty rectangle: the text has nothing to draw),
-// and the parts to show, one a line of text (lines that touch share one): the rest of the cell
-// is empty, and a software rasteriser pays for every pixel it is given.
-struct PlacedLabel : LabelPart {
-    std::span<const LabelPart> parts;
 };
 
 // Texts drawn once into an atlas of one-channel coverage and shown from there, so that a label
@@ -40,8 +33,8 @@ class LabelCache {
 public:
     LabelCache(int width, int height);
 
-    // Where `owner`'s text is this frame on a screen `screenHeight` pixels high, until the next
-    // call; nullptr when the atlas has no room for it (draw its glyphs instead).
+    // Where `owner`'s text is this frame on a screen `screenHeight` pixels high; nullptr when
+    // the atlas has no room for it (draw its glyphs instead).
     const PlacedLabel* place(const void* owner, const Font& font, FontFace face,
                              std::string_view text, const ScreenRect& rect, float pixelSize,
                              TextAlign align, int screenHeight);
@@ -70,10 +63,8 @@ private:
         AtlasCell room;        // what the atlas handed out; empty: nothing to draw
         AtlasCell cell;        // the label's pixels in it
         glm::vec2 offset{0.0f};
-        std::vector<AtlasCell> lines;  // the parts, from the cell's corner
         unsigned frame = 0;
     };
-    void measureLines(Entry& entry, const glm::vec2& min);
     bool draw(Entry& entry, const Font& font);
     void releaseCell(Entry& entry);
     // Forgets the labels last placed more than `framesAgo` frames ago.
@@ -83,8 +74,6 @@ private:
     std::unordered_map<const void*, Entry> entries_;
     std::vector<UiVertex> glyphs_;
     std::vector<TextLine> lines_;
-    std::vector<std::uint32_t> lineEnds_;
-    std::vector<LabelPart> parts_;
     std::vector<AtlasCell> pendingCells_;
     std::vector<UiVertex> pendingVertices_;
     PlacedLabel placed_;

@@ -179,7 +179,7 @@ void UiBatch::addText(const Font& font, FontFace face, std::string_view text,
 void UiBatch::layoutText(const Font& font, FontFace face, std::string_view text,
                          const ScreenRect& rect, float pixelSize, TextAlign align,
                          const Color& color, std::vector<TextLine>& lines,
-                         std::vector<UiVertex>& out, std::vector<std::uint32_t>* lineEnds) {
+                         std::vector<UiVertex>& out) {
     if (text.empty() || pixelSize <= 0 || color.a <= 0 || !font.loaded()) return;
     const float scale = pixelSize / Font::kBakeSize;
     font.breakLines(text, face, rect.width / scale, lines);
@@ -215,7 +215,6 @@ void UiBatch::layoutText(const Font& font, FontFace face, std::string_view text,
             pen += g.advance * scale;
         }
         baseline += lineHeight;
-        if (lineEnds) lineEnds->push_back(std::uint32_t(out.size()));
     }
 }
 

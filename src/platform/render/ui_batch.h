@@ -61,12 +61,10 @@ public:
     void addLabel(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
                   const Color& color, unsigned texture);
     // The glyph triangles addText() makes, appended to `out`; `lines` is working storage.
-    // `lineEnds`, when given, gets the size of `out` after each line.
     static void layoutText(const Font& font, FontFace face, std::string_view text,
                            const ScreenRect& rect, float pixelSize, TextAlign align,
                            const Color& color, std::vector<TextLine>& lines,
-                           std::vector<UiVertex>& out,
-                           std::vector<std::uint32_t>* lineEnds = nullptr);
+                           std::vector<UiVertex>& out);
     // The width and height `text` takes at `pixelSize` when wrapped to `maxWidth` (0: none).
     glm::vec2 measure(const Font& font, FontFace face, std::string_view text, float pixelSize,
                       float maxWidth);

@@ -207,9 +207,8 @@ void UiPass::addText(const UiElement& e, float pixelSize, int screenHeight) {
         if (const PlacedLabel* label = labels_->place(&t, *font_, face, t.text, e.rect, pixelSize,
                                                       t.alignment(), screenHeight)) {
             const glm::vec2 atlas{float(kLabelAtlasWidth), float(kLabelAtlasHeight)};
-            for (const LabelPart& part : label->parts)
-                batch_.addLabel(part.rect, part.uvMin / atlas, part.uvMax / atlas, e.color,
-                                labelShown_);
+            batch_.addLabel(label->rect, label->uvMin / atlas, label->uvMax / atlas, e.color,
+                            labelShown_);
             return;
         }
     batch_.addText(*font_, face, t.text, e.rect, pixelSize, t.alignment(), e.color);
