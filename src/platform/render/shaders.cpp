@@ -211,10 +211,13 @@ void main() {
 #elif defined(SPRITE)
     color *= texture(uTexture, vUv);
 #elif defined(LABEL)
-    // Shown pixel for pixel: a plain fetch costs a software rasteriser far less than sampling.
-    color.a *= texelFetch(uTexture, ivec2(vUv), 0).r;
+    // Shown pixel for pixel, texel centre on pixel centre: nearest sampling reads each pixel's
+    // own texel, and costs a software rasteriser less than texelFetch's integer addressing.
+    color.a *= texture(uTexture, vUv).r;
 #endif
-    fragColor = color;
+    // Premultiplied: one blend factor for all four channels is cheaper to blend, and the
+    // target's alpha comes out as the separate ONE / ONE_MINUS_SRC_ALPHA blend gave it.
+    fragColor = vec4(color.rgb * color.a, color.a);
 }
 )"};
 

@@ -56,7 +56,8 @@ public:
     void addText(const Font& font, FontFace face, std::string_view text, const ScreenRect& rect,
                  float pixelSize, TextAlign align, const Color& color);
     void addRoundedBox(const ScreenRect& rect, float radius, const Color& color);
-    // A label's image, `rect` in whole pixels showing `uvMin` … `uvMax` of `texture` in `color`.
+    // A label's image, `rect` in whole pixels showing `uvMin` … `uvMax` of `texture` (texture
+    // coordinates, whole texels) in `color`.
     void addLabel(const ScreenRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax,
                   const Color& color, unsigned texture);
     // The glyph triangles addText() makes, appended to `out`; `lines` is working storage.

@@ -90,18 +90,32 @@ UiPass::UiPass(Renderer& renderer, GlFlavour flavour, ProgramCache* cache)
     if (font_) makeLabelAtlas();
 }
 
-// One channel of coverage, read back pixel for pixel. Without a target GL can draw into, texts
-// are drawn glyph by glyph.
-void UiPass::makeLabelAtlas() {
-    glGenTextures(1, &labelTexture_);
-    glBindTexture(GL_TEXTURE_2D, labelTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kLabelAtlasWidth, kLabelAtlasHeight, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, nullptr);
+namespace {
+
+// One channel of coverage, read back pixel for pixel.
+unsigned makeCoverageTexture(int width, int height) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
         glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
         glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+}  // namespace
+
+// Labels are drawn into one texture and shown from a copy of it, made only when labels change:
+// a software GL ends the frame's batch of work early whenever a texture it has drawn into is
+// bound for reading while that drawing is still on its books, which showing labels straight
+// from the target did at random in some runs, every frame. Without a target GL can draw into,
+// texts are drawn glyph by glyph.
+void UiPass::makeLabelAtlas() {
+    labelTexture_ = makeCoverageTexture(kLabelAtlasWidth, kLabelAtlasHeight);
+    labelShown_ = makeCoverageTexture(kLabelAtlasWidth, kLabelAtlasHeight);
     glGenFramebuffers(1, &labelTarget_);
     glBindFramebuffer(GL_FRAMEBUFFER, labelTarget_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, labelTexture_, 0);
@@ -114,7 +128,8 @@ void UiPass::makeLabelAtlas() {
     logWarning("ui: the label atlas cannot be drawn into; texts are drawn glyph by glyph");
     glDeleteFramebuffers(1, &labelTarget_);
     glDeleteTextures(1, &labelTexture_);
-    labelTarget_ = labelTexture_ = 0;
+    glDeleteTextures(1, &labelShown_);
+    labelTarget_ = labelTexture_ = labelShown_ = 0;
 }
 
 UiPass::~UiPass() {
@@ -125,6 +140,7 @@ UiPass::~UiPass() {
     glDeleteTextures(1, &atlas_);
     if (labelTarget_) glDeleteFramebuffers(1, &labelTarget_);
     if (labelTexture_) glDeleteTextures(1, &labelTexture_);
+    if (labelShown_) glDeleteTextures(1, &labelShown_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
     for (unsigned program : programs_)
@@ -190,7 +206,9 @@ void UiPass::addText(const UiElement& e, float pixelSize, int screenHeight) {
     if (labels_ && e.color.a > 0)
         if (const PlacedLabel* label = labels_->place(&t, *font_, face, t.text, e.rect, pixelSize,
                                                       t.alignment(), screenHeight)) {
-            batch_.addLabel(label->rect, label->uvMin, label->uvMax, e.color, labelTexture_);
+            const glm::vec2 atlas{float(kLabelAtlasWidth), float(kLabelAtlasHeight)};
+            batch_.addLabel(label->rect, label->uvMin / atlas, label->uvMax / atlas, e.color,
+                            labelShown_);
             return;
         }
     batch_.addText(*font_, face, t.text, e.rect, pixelSize, t.alignment(), e.color);
@@ -219,6 +237,11 @@ void UiPass::drawLabels() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(labels_->pendingVertices().size()));
     renderer_.countDrawCall();
+    glBindTexture(GL_TEXTURE_2D, labelShown_);
+    for (const AtlasCell& cell : labels_->pendingCells()) {
+        const int row = kLabelAtlasHeight - cell.y - cell.height;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, row, cell.x, row, cell.width, cell.height);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     labels_->clearPending();
 }
@@ -262,7 +285,7 @@ void UiPass::drawOverlay(int width, int height) {
     if (labels_) labels_->endFrame();
     if (batch_.draws().empty() && !(labels_ && !labels_->pendingCells().empty())) return;
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader's colours are premultiplied
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     if (labels_) {

@@ -68,6 +68,7 @@ private:
     std::size_t capacity_ = 0;
     std::unique_ptr<LabelCache> labels_;
     unsigned labelTexture_ = 0, labelTarget_ = 0;
+    unsigned labelShown_ = 0;                               // the copy labels are shown from
     std::map<std::string, unsigned, std::less<>> sprites_;  // 0: no such sprite, drawn plain
     struct RuntimeTexture {
         unsigned texture = 0;
