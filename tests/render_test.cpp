@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_data.h"
@@ -16,6 +18,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_game.h"
 
@@ -565,6 +569,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FogView{"OrthographicStraightIntoTheWindow", true, 0, 320, 180},
                       FogView{"OrthographicOffscreen", true, 2, 320, 180}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped city at a phone's size, its canvases hidden: with the scene's fog range each pixel
+// takes the fog colour by the distance of what it shows, found by a ray into the city's
+// colliders, against the same frame drawn without fog; straight into the window at the lowest
+// level, offscreen with smoothed edges at the highest.
+class ShippedFog : public Drawing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedFog, FollowsTheDistanceOfWhatEachPixelShows) {
+    if (!open(false, 2340, 1080)) GTEST_SKIP() << kNoContext << error;
+    Engine& engine = game.engine();
+    engine.scenes().loadNow("Scifi Gameplay");
+    game.frames(2);
+    Scene& scene = engine.activeScene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i)
+        if (scene.root(i)->getComponent<Canvas>()) scene.root(i)->setActive(false);
+    Renderer& renderer = engine.renderer();
+    renderer.setQualityLevel(GetParam());
+    FogSettings& fog = renderer.settings().fog;
+    ASSERT_TRUE(fog.enabled);
+    fog.color = {1, 0, 1, 1};  // the scene's range, in a colour that stands out from the night
+    const Bitmap fogged = draw();
+    fog.enabled = false;
+    const Bitmap clear = draw();
+    ASSERT_FALSE(renderer.seenCameras().empty());
+    const Camera& camera = *renderer.seenCameras().front();
+    const float aspect = float(fogged.width) / float(fogged.height);
+    const glm::mat4 toWorld = glm::inverse(camera.projectionMatrix(aspect) * camera.viewMatrix());
+    const glm::vec3 eye = camera.transform().position();
+    int sampled = 0, matching = 0, fadedClearly = 0;
+    for (int y = 8; y < fogged.height; y += 18)
+        for (int x = 8; x < fogged.width; x += 18) {
+            const glm::vec2 ndc(2 * (float(x) + 0.5f) / float(fogged.width) - 1,
+                                1 - 2 * (float(y) + 0.5f) / float(fogged.height));
+            const glm::vec4 far = toWorld * glm::vec4(ndc, 1, 1);
+            const auto hit =
+                engine.physics().raycast(eye, glm::normalize(glm::vec3(far) / far.w - eye), 2000);
+            if (!hit || hit->distance < fog.start + 40 || hit->distance > fog.end - 40) continue;
+            const float amount = (hit->distance - fog.start) / (fog.end - fog.start);
+            const std::uint8_t *f = fogged.pixel(x, y), *c = clear.pixel(x, y);
+            const float colour[3] = {fog.color.r, fog.color.g, fog.color.b};
+            bool same = true;
+            for (int k = 0; k < 3; ++k)
+                same =
+                    same && std::abs(float(f[k]) - (c[k] + amount * (255 * colour[k] - c[k]))) <= 8;
+            ++sampled;
+            matching += same;
+            fadedClearly += std::abs(int(f[0]) - int(c[0])) + std::abs(int(f[2]) - int(c[2])) > 20;
+        }
+    ASSERT_GT(sampled, 100) << "too few pixels show the city inside the fog's range";
+    EXPECT_GT(fadedClearly, sampled / 2) << "the fog hardly shows";
+    // Pixels on an object's edge may show its neighbour, and a collider is not always its mesh.
+    EXPECT_GE(matching, sampled * 9 / 10) << matching << " of " << sampled;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedFog, ::testing::Values(0, 2),
+                         [](const auto& info) { return info.param ? "High" : "Low"; });
 
 // The phones' GL takes the same shader bodies under its own version line.
 TEST_F(Drawing, OpenGlEsDrawsTheSameScene) {
