@@ -2,7 +2,7 @@
 # The game in the browser: builds the WebAssembly version into build-web/ and serves it.
 # Usage: ./web.sh [build|serve|test] [--address A] [--port P]
 #   build   installs what is missing, builds the libraries once (cached by version in
-#           build-web-deps/) and the `web` preset
+#           ~/.cache/skyshift/web-deps/, shared by every clone) and the `web` preset
 #   serve   (default) builds, then serves build-web/ on http://A:P/ (127.0.0.1:8080; give
 #           --address 0.0.0.0 to let a phone on the same network open it)
 #   test    builds, then runs the unit tests under Node and the browser test in headless Chromium
@@ -36,7 +36,8 @@ source scripts/install_missing.sh
 
 # Debian's emscripten loads Debian's acorn; Node 20 runs its output only without its own fetch.
 export NODE_PATH=/usr/share/nodejs
-deps=$PWD/build-web-deps
+# The libraries are built once per machine, outside the clone, so that every clone shares them.
+deps=${XDG_CACHE_HOME:-$HOME/.cache}/skyshift/web-deps
 jobs=$(nproc)
 
 # ---- The libraries' sources, from the machine's own archives ----
@@ -68,7 +69,7 @@ EOF
 # The version apt would fetch for a source package.
 source_version() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | head -1; }
 
-# Unpacks NAME's sources under build-web-deps/src and prints the folder.
+# Unpacks NAME's sources under the cache's src/ and prints the folder.
 fetch_source() {
   local name=$1 version=$2 dir=$deps/src/$1-$2
   if [ ! -d "$dir" ]; then

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libsqlite3-dev
-  libcurl4-openssl-dev libgtest-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
+  libcurl4-openssl-dev libgtest-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ccache
   libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
   clang libclang-rt-14-dev  # clang with libFuzzer and its sanitizer runtimes: the fuzz preset
   dpkg-dev desktop-file-utils appstream file man-db)  # the Debian package and its checks
