@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 #include <utility>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
@@ -77,46 +78,54 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // bridge, between the towers and up to the highest rings. Neither crashes where a ring lies
 // behind the aircraft, where a tower stands beside its turn, nor where the helicopter drifts
 // past a ring towards a tower.
-TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
-    struct Case {
-        std::string args;
-        const char* takeOff;  // the zone's log line
-        bool throughZone;
-        int level = 1;
-    };
-    const std::string aircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
-    const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
-    const Case cases[] = {
-        {aircraft, "Aircraft Button On", true},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true},
-        {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
-        {heli, "Start hELICOPTER Cutscene", true},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 6},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 8},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 2},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 7},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 9},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 8},
-        {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
-    };
-    for (const Case& c : cases) {
-        GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
-            << c.args << "level " << c.level << ":\n"
-            << r.out;
-        EXPECT_EQ(r.status, 0) << c.args;
-        EXPECT_EQ(std::stoi(m[1]), c.level) << c.args;
-        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args << "level " << c.level;
-        EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << c.args;
-    }
+struct FittedPartRun {
+    const char* name;
+    std::string args;
+    const char* takeOff;  // the zone's log line
+    bool throughZone;
+    int level = 1;
+};
+
+const std::string kAircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
+const std::string kHeli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
+const char* const kRunway = "Aircraft Button On";
+const char* const kHelipad = "Start hELICOPTER Cutscene";
+
+class FittedPart : public BotRuns, public ::testing::WithParamInterface<FittedPartRun> {};
+
+TEST_P(FittedPart, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
+    const FittedPartRun& c = GetParam();
+    GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << c.args << "level " << c.level << ":\n"
+                                                         << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::stoi(m[1]), c.level);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "hits";
+    EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BotRuns, FittedPart,
+    ::testing::Values(
+        FittedPartRun{"PropellerThroughTheMenus", kAircraft, kRunway, true},
+        FittedPartRun{"PropellerLevel1", kStraightIn + " " + kAircraft, kRunway, true},
+        FittedPartRun{"PropellerNotOwned", "--set-pref PartAttached=1 ", kRunway, false},
+        FittedPartRun{"RotorThroughTheMenus", kHeli, kHelipad, true},
+        FittedPartRun{"RotorLevel1", kStraightIn + " " + kHeli, kHelipad, true},
+        FittedPartRun{"RotorLevel2", kStraightIn + " " + kHeli, kHelipad, true, 2},
+        FittedPartRun{"RotorLevel3", kStraightIn + " " + kHeli, kHelipad, true, 3},
+        FittedPartRun{"PropellerLevel6", kStraightIn + " " + kAircraft, kRunway, true, 6},
+        FittedPartRun{"PropellerLevel8", kStraightIn + " " + kAircraft, kRunway, true, 8},
+        FittedPartRun{"PropellerLevel12", kStraightIn + " " + kAircraft, kRunway, true, 12},
+        FittedPartRun{"RotorLevel6", kStraightIn + " " + kHeli, kHelipad, true, 6},
+        FittedPartRun{"RotorLevel12", kStraightIn + " " + kHeli, kHelipad, true, 12},
+        FittedPartRun{"PropellerLevel2", kStraightIn + " " + kAircraft, kRunway, true, 2},
+        FittedPartRun{"PropellerLevel7", kStraightIn + " " + kAircraft, kRunway, true, 7},
+        FittedPartRun{"PropellerLevel9", kStraightIn + " " + kAircraft, kRunway, true, 9},
+        FittedPartRun{"RotorLevel8", kStraightIn + " " + kHeli, kHelipad, true, 8},
+        FittedPartRun{"RotorNotOwned", "--set-pref PartAttached=2 ", kHelipad, false}),
+    [](const ::testing::TestParamInfo<FittedPartRun>& info) { return info.param.name; });
 
 // Through the menus a level past the next open one cannot be picked: the grid shows it locked.
 TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
@@ -135,19 +144,36 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
 // start grants: looking ahead, the bot steers clear of the towers the wandering would fly it
 // into, so no crash ends a level and no collision costs much of what a level pays. Two more
 // thumbs fly the city's courses (levels 8 on), which weave between the towers.
-TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
+struct NoisyRun {
+    int seed;
+    int level;
+};
+
+std::vector<NoisyRun> noisyRuns() {
+    std::vector<NoisyRun> runs;
     const std::pair<int, int> seedsFrom[] = {{1, 1}, {2, 1}, {3, 1}, {4, 8}, {5, 8}};
     for (auto [seed, firstLevel] : seedsFrom)
-        for (int level = firstLevel; level <= 15; ++level) {
-            GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
-                            std::to_string(level) + " --bot-noise " + std::to_string(seed));
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
-                << "level " << level << " seed " << seed << ":\n"
-                << r.out;
-            EXPECT_GE(std::stoi(m[2]), 200) << "level " << level << " seed " << seed;
-        }
+        for (int level = firstLevel; level <= 15; ++level)
+            runs.push_back({seed, level});
+    return runs;
 }
+
+class NoisyThumb : public BotRuns, public ::testing::WithParamInterface<NoisyRun> {};
+
+TEST_P(NoisyThumb, WithNoiseTheBotStillCompletesTheLevel) {
+    const auto [seed, level] = GetParam();
+    GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                    std::to_string(level) + " --bot-noise " + std::to_string(seed));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
+    EXPECT_GE(std::stoi(m[2]), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotRuns, NoisyThumb, ::testing::ValuesIn(noisyRuns()),
+                         [](const ::testing::TestParamInfo<NoisyRun>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
 
 TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     auto flown = [&](const std::string& noise) {
