@@ -5,6 +5,8 @@
 #                           prints one line, and every failed test's output in full
 #   counted LOG COMMAND...  runs COMMAND, its output also kept in LOG, and adds the tests its
 #                           "N passed, N failed" lines count to the run's total
+#   quietly LOG COMMAND...  runs COMMAND (a build) with its output only in LOG; when it fails,
+#                           prints the errors and the end of the log
 phase_names=()
 phase_seconds=()
 phase_running=
@@ -56,6 +58,21 @@ suite() {
   tests_failed=$((tests_failed + ${failed:-1}))
   echo "$preset: $((${total:-0} - ${failed:-0})) passed, ${failed:-?} failed in ${seconds:-?} s (log: $log)"
   ((status == 0)) || { print_failures "$log"; return "$status"; }
+}
+
+quietly() {
+  local log=$1 status=0
+  shift
+  mkdir -p "$(dirname "$log")"
+  "$@" >"$log" 2>&1 || status=$?
+  if ((status == 0)); then
+    echo "$(grep -c . "$log") lines of output in $log"
+  else
+    grep -E 'error|FAILED|failed' "$log" | head -40 || true
+    echo "... the end of $log:"
+    tail -40 "$log"
+  fi
+  return "$status"
 }
 
 counted() {

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
+#include "support/case_names.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
 
@@ -41,34 +42,38 @@ const std::string kStraightIn = "--scene 'Scifi Gameplay'";
 const std::regex kCompleted(
     R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) hits=(\d+) escapes=(\d+) seconds=([\d.]+))");
 
-// On a fresh data folder the bot plays the whole career in order, each level a run of its own
-// from the splash through the menus, flying every course clear of the scenery without needing
-// to climb away from a wall. The first start of the main menu granted the starting 250 XP.
-TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
-    const std::string dataDir =
-        std::filesystem::temp_directory_path() / ("skyshift-bot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    int balance = 250;
-    for (int level = 1; level <= 15; ++level) {
-        GameRun run = play(dataDir, "--autoplay career:" + std::to_string(level));
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(run.out, m, kCompleted)) << "level " << level << ":\n"
-                                                               << run.out;
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(std::stoi(m[1]), level);
-        const int reward = std::stoi(m[2]);
-        EXPECT_GE(reward, 300);
-        EXPECT_LE(reward, 399);
-        EXPECT_EQ(std::stoi(m[3]), balance + reward);
-        EXPECT_EQ(std::stoi(m[4]), 0) << "hits on level " << level;
-        EXPECT_EQ(std::stoi(m[5]), 0) << "escapes on level " << level;
-        balance = std::stoi(m[3]);
-    }
-    GameRun prefs = play(dataDir, "--frames 1 --print-prefs");
-    EXPECT_NE(prefs.out.find("careerModeLevelsCompleted=15\n"), std::string::npos) << prefs.out;
-    EXPECT_NE(prefs.out.find("DefaultEarning=1\n"), std::string::npos) << prefs.out;
-    std::filesystem::remove_all(dataDir);
+// The bot plays the career in order, each level a run of its own from the splash through the
+// menus with the progress the level before it left, flying every course clear of the scenery
+// without needing to climb away from a wall. The first start of the main menu, before level 1,
+// grants the starting 250 XP; each level completed opens the next.
+class CareerInTurn : public BotRuns, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CareerInTurn, TheBotCompletesTheNextCareerLevelWithoutTouchingAnything) {
+    const int level = GetParam();
+    const int before = level == 1 ? 250 : 1000;
+    const std::string progress = level == 1 ? std::string()
+                                            : "--set-pref DefaultEarning=1 --set-pref "
+                                              "TotalEarning=1000 --set-pref "
+                                              "careerModeLevelsCompleted=" +
+                                                  std::to_string(level - 1) + " ";
+    GameRun r = run(progress + "--print-prefs --autoplay career:" + std::to_string(level));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::stoi(m[1]), level);
+    const int reward = std::stoi(m[2]);
+    EXPECT_GE(reward, 300);
+    EXPECT_LE(reward, 399);
+    EXPECT_EQ(std::stoi(m[3]), before + reward);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "hits";
+    EXPECT_EQ(std::stoi(m[5]), 0) << "escapes";
+    EXPECT_NE(r.out.find("\ncareerModeLevelsCompleted=" + std::to_string(level) + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nDefaultEarning=1\n"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, CareerInTurn, ::testing::Range(1, 16), NamedWithPrefix{"Level"});
 
 // The part asked for is fitted in the garage when the vehicle owns it: the propeller then takes
 // off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
