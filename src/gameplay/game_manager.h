@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -61,6 +62,8 @@ public:
     void OnExitYes();
     void OnExitNo();
     void levelFailed();
+    // The same, saying on the failed panel why the run ended (its child "Reason").
+    void levelFailed(const std::string& why);
     void LevelComplete();
     void Next();
     void mainMenu();
