@@ -33,12 +33,14 @@ private:
 
 public:
     // The flying vehicles' camera rig: the arrow rides on it, ahead of the vehicle it follows,
-    // and shows only while the rig does.
+    // and shows only while the rig does; while the jet of the convert button flies instead, the
+    // arrow rides on that jet.
     ObjectRef arrowRig;
 
     FreeMode();
     void describe(Fields& f) override;
     void onStart() override;
+    void onLateUpdate() override;
 
     void spawnPlayerVehicle();
     void activateLevelCheckPoints() override;
@@ -57,6 +59,8 @@ private:
     void mountArrow();
 
     std::mt19937 startDraw_;
+    // The jet the convert button makes of the chosen bike.
+    ObjectRef convertedJet_;
 };
 
 }  // namespace sky
