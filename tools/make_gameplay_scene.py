@@ -614,7 +614,7 @@ def offscreen_marker():
     of view."""
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
+        {"type": "OffscreenMarker", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
          + ["Modes/FreeMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
@@ -909,6 +909,9 @@ def panels():
             panel_button("Yes", "Yes", 20, [call("OnExitYes")], x=-125, width=220),
             panel_button("No", "No", 20, [call("OnExitNo")], x=125, width=220)]),
         panel("Failed", "LEVEL FAILED", [
+            {"name": "Reason", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[480, 44]),
+                                              {"type": "Text", "text": "", "fontSize": 28, "color": "#ffd0d6",
+                                               "raycastTarget": False}]},
             panel_button("Restart", "Restart", 38, [call("Restart")]),
             panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
@@ -1050,12 +1053,13 @@ def free_ride():
 
 
 # --- the tutorial -------------------------------------------------------------------------------
-# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
-# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
+# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs straight
+# ahead beyond the pad, out over the water past the road's end, where the take-off's jet flown
+# hands off passes ("fly straight on"): it rolls some 150 m along the road before it lifts and
+# then climbs about a metre in every 45 m it flies. Tests fly it so, as a new player would.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 390)
+TUTORIAL_RING = (-630, 10.8, 740)
 FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"

@@ -128,6 +128,7 @@ void AutoplayBot::playTutorial() {
     // Between two steps the next one is on its way.
     if (shown("TutorialGuide/Dim") || shown("Controls/JetControls/Guide/Overlay/Dim"))
         return hold({});
+    if (plan_.variant == BotVariant::Literal) return playTutorialLiterally();
     if (GameObject* jet = flyingForm()) {
         const GameObject* ring = engine_.find(kTutorialRing);
         if (!ring) return giveUp("the tutorial has no ring");
@@ -137,6 +138,14 @@ void AutoplayBot::playTutorial() {
     const GameObject* pad = engine_.find("TakeOffPads/TutorialRow");
     if (!bike || !pad) return giveUp("the tutorial has no bike or no pad");
     rideToPad(*bike, *pad);
+}
+
+// "Ride up Tutorial Row onto the glowing pad": the race button held, the bike left to run
+// straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
+// off. The guide's taps come first (above); nothing else is pressed.
+void AutoplayBot::playTutorialLiterally() {
+    if (shown("Controls/MskControls") && !flyingForm()) return hold({"w"});
+    hold({});
 }
 
 // A lap is over when the circuit's last ring goes and none shows.
