@@ -558,7 +558,8 @@ def career_hud():
              sizeDelta=[180, 64]), backing],
         "children": [{"name": "Text", "components": [
             rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
-    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message()]
+    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message(),
+            edge_warning()]
 
 
 def penalty_pop_up():
@@ -615,7 +616,7 @@ def offscreen_marker():
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
         {"type": "OffscreenMarker", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
-         + ["Modes/FreeMode/TakeoffArrow"],
+         + ["Modes/FreeMode/TakeoffArrow", "Modes/TutorialMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
             rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
@@ -960,6 +961,14 @@ def confetti(name, x):
          "gravity": [0, -2.5, 0], "maxParticles": 160, "additive": True, "playOnAwake": True}]}
 
 
+def arrow_carrier(arrow, target=None):
+    """Carries a mode's arrow on the flying vehicle that is out: the take-off's rig, or FLY's jet."""
+    carrier = {"type": "ArrowCarrier", "arrow": arrow, "rig": "JetCam", "jets": JETS}
+    if target:
+        carrier["target"] = target
+    return carrier
+
+
 def takeoff_arrow():
     """Free ride's guidance arrow: found by its tag while free ride runs, then carried by the
     flying vehicles' rig (the object tagged "jetCam") ahead of the vehicle, so it shows in flight
@@ -1046,7 +1055,8 @@ def free_ride():
             "vehicles": BIKES, "randomPlayerSpawnPositions": [f"FreeRide/Starts/{s['name']}" for s in starts],
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
-    return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
+    return ({"name": "FreeMode", "tag": "freeMode", "active": False,
+             "components": [mode, arrow_carrier("Modes/FreeMode/TakeoffArrow")],
              "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
@@ -1070,23 +1080,24 @@ def tutorial_flight(late=False):
 
 
 # Where each taught control sits (anchor, centre, size) in the safe area of the HUD, and which
-# way its caption lies: towards the middle of the screen.
+# way its caption lies: towards the middle of the screen, or where a neighbour is in the way, at
+# the caption's centre given from the control's, clear of every control (tests check it).
 GROUND_BUTTONS = "Controls/MskControls/TouchButtons"
 TAUGHT = {
-    "Race": ([1, 0], [-110, 130], [170, 170], "left"),
+    "Race": ([1, 0], [-110, 130], [170, 170], [-322, 107]),  # above BRAKE
     "Brake": ([1, 0], [-300, 100], [130, 130], "up-left"),
-    "Left": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "Right": ([0, 0], [290, 110], [150, 150], "right"),
+    "Left": ([0, 0], [110, 110], [150, 150], [280, 160]),  # RESET is above it
+    "Right": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Nitro": ([1, 0], [-110, 300], [110, 110], "left"),
     "Earning": ([0, 1], [130, -48], [220, 64], "down-right"),
-    "Pause": ([1, 1], [-75, -48], [110, 64], "down-left"),
+    "Pause": ([1, 1], [-75, -48], [110, 64], [-354, -92]),  # below VIEW, left of RIDE
     "Reset": ([0, 0], [110, 290], [110, 110], "right"),
     "Fly": ([1, 0], [-110, FLY_Y], [170, 90], "left"),
     "Count": ([0.5, 1], [0, -48], [300, 64], "down"),
-    "Lift": ([1, 0], [-110, 260], [150, 150], "left"),
-    "Dive": ([1, 0], [-110, 90], [130, 130], "left"),
-    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "TiltRight": ([0, 0], [290, 110], [150, 150], "right"),
+    "Lift": ([1, 0], [-110, 260], [150, 150], [-190, 148]),  # above FIRE
+    "Dive": ([1, 0], [-110, 90], [130, 130], [-190, 318]),  # above FIRE and UP
+    "TiltLeft": ([0, 0], [110, 110], [150, 150], [280, 160]),
+    "TiltRight": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Ride": ([1, 1], [-110, -RIDE_TOP - 45], [170, 90], "left"),
 }
 CAPTION_SIZE = [420, 96]
@@ -1096,6 +1107,8 @@ CAPTION_GAP = 24
 def caption_at(side, size):
     """Beside the control ("left", "right"), or above or below it ("up", "down") with the
     caption reaching from the control's edge towards the middle ("-left": leftwards)."""
+    if isinstance(side, list):
+        return side
     w, h = size
     cw, ch = CAPTION_SIZE
     along = {"left": -(cw - w) / 2, "right": (cw - w) / 2, "": 0}
@@ -1178,7 +1191,7 @@ def dimmer(name, active=True):
 
 
 GROUND_STEPS = [  # control, the guide's fields, caption, the tap's handler
-    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "Hold GO to ride forward", "hideRaceIndicator"),
+    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "GO rides you forward: tap it", "hideRaceIndicator"),
     ("Brake", "_brake", "_brakeIndicator", f"{GROUND_BUTTONS}/Brake", "BRAKE slows you down", "hideBrakeIndicator"),
     ("Left", "_left", "_leftButtonIndicator", f"{GROUND_BUTTONS}/Left", "Steer left", "hideLeftIndicator"),
     ("Right", "_right", "_rightButtonIndicator", f"{GROUND_BUTTONS}/Right", "Steer right", "hideRightIndicator"),
@@ -1220,8 +1233,8 @@ def ground_guide_canvas():
                 schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
-                              "Ride up Tutorial Row onto the glowing pad to take off,\n"
-                              "then fly through the orange ring beyond it.", "LET'S GO",
+                              "Hold GO up Tutorial Row onto the glowing pad to take off,\n"
+                              "then fly straight on through the orange ring beyond it.", "LET'S GO",
                               [call("tutorialMessageHide", TUTORIAL)])]}
 
 
@@ -1299,8 +1312,9 @@ def tutorial_mode():
             "carCamera": "CameraRig", "vehicles": BIKES}
     ring = dict(ring_at(0, [TUTORIAL_RING], tutorial_flight().facings[0]), name="Checkpoint", active=True)
     return {"name": "TutorialMode", "tag": "tutorialMode", "active": False, "components": [
-                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
-            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring]}
+                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False},
+                arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint")],
+            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow()]}
 
 
 # --- crashes, weapons and traffic --------------------------------------------------------------
@@ -1445,6 +1459,33 @@ def turret_range():
     return {"name": "TurretRange", "children": objects}
 
 
+# --- the edge of the world ---------------------------------------------------------------------
+# The play area: the map and its courses (x -760..830, z -440..800) with room to turn round. Out
+# past it the HUD says so; still out WORLD_GRACE s later, a flying vehicle is turned back at the
+# edge and a bike is put back on the nearest road (the starts of free ride and the tutorial).
+WORLD_AREA = ([-1100, -800], [1150, 1150])
+WORLD_CEILING = 400
+WORLD_GRACE = 4
+
+
+def world_edge():
+    starts = [f"FreeRide/Starts/Start{i + 1}" for i in range(len(FREE_STARTS))] + [f"{TUTORIAL}/Start"]
+    return {"name": "WorldEdge", "components": [
+        {"type": "WorldBoundary", "gm": "GameManager", "areaMin": WORLD_AREA[0], "areaMax": WORLD_AREA[1],
+         "ceiling": WORLD_CEILING, "graceSeconds": WORLD_GRACE, "warning": "Controls/EdgeWarning",
+         "resetPoints": starts}]}
+
+
+def edge_warning():
+    """Across the upper middle, under the praise of a stunt."""
+    return {"name": "EdgeWarning", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -280],
+             sizeDelta=[760, 70]),
+        {"type": "Image", "color": [0.3, 0.02, 0.06, 0.8], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [
+            full_rect(), hud_text("TURN BACK: the edge of the world", 32, "#ffd0d6")]}]}
+
+
 def scene():
     return {
         "settings": {
@@ -1470,6 +1511,7 @@ def scene():
                  "mskControls": "Controls/MskControls", "jetControls": "Controls/JetControls",
                  "mskBikes": BIKES, "jetBikes": JETS},
                 {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.45}]},
+            world_edge(),
             {"name": "Modes", "children": [
                 tutorial_mode(),
                 free_ride()[0],
