@@ -6,7 +6,6 @@
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
 #include "flight/take_off_steps.h"
-#include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -59,20 +58,6 @@ void FreeMode::onStart() {
     if (GameObject* careerArrow = Engine::current().findWithTag("arrow"))
         careerArrow->setActive(false);
     mountArrow();
-    if (const GameObject* gm = Engine::current().findWithTag("gameManager"))
-        if (const auto* manager = gm->getComponent<GameManager>())
-            if (const ObjectRef* jet = entry(manager->jetBikes, index)) convertedJet_ = *jet;
-}
-
-// The circuit is laid to be flown on the convert button's jet too (RIDE after a take-off, then
-// FLY): the arrow goes with whichever flying vehicle is out, so the due ring is always shown.
-void FreeMode::onLateUpdate() {
-    GameObject* found = arrow ? arrow.get() : nullptr;
-    if (!found || !arrowRig) return;
-    GameObject* mount = arrowRig.get();
-    if (!mount->activeInHierarchy() && convertedJet_ && convertedJet_->activeInHierarchy())
-        mount = convertedJet_.get();
-    if (found->parent() != mount) found->setParent(mount, false);
 }
 
 // The arrow is found by its tag while free ride runs; it moves onto the flying vehicles' rig,

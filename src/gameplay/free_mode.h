@@ -33,14 +33,13 @@ private:
 
 public:
     // The flying vehicles' camera rig: the arrow rides on it, ahead of the vehicle it follows,
-    // and shows only while the rig does; while the jet of the convert button flies instead, the
-    // arrow rides on that jet.
+    // and shows only while the rig does (the scene's ArrowCarrier moves it onto the convert
+    // button's jet while that flies instead).
     ObjectRef arrowRig;
 
     FreeMode();
     void describe(Fields& f) override;
     void onStart() override;
-    void onLateUpdate() override;
 
     void spawnPlayerVehicle();
     void activateLevelCheckPoints() override;
@@ -59,8 +58,6 @@ private:
     void mountArrow();
 
     std::mt19937 startDraw_;
-    // The jet the convert button makes of the chosen bike.
-    ObjectRef convertedJet_;
 };
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "gameplay/gameplay_types.h"
 
+#include "gameplay/arrow_carrier.h"
 #include "gameplay/balance_display.h"
 #include "gameplay/camera_mount.h"
 #include "gameplay/career_mode.h"
@@ -20,6 +21,7 @@
 #include "gameplay/stunts_count.h"
 #include "gameplay/tutorial_mode.h"
 #include "gameplay/waypoint_follower.h"
+#include "gameplay/world_boundary.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -45,6 +47,8 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<StuntsCount>("StuntsCount");
     types.add<DeductionCount>("DeductionCount");
     types.add<WaypointFollower>("WaypointFollower");
+    types.add<WorldBoundary>("WorldBoundary");
+    types.add<ArrowCarrier>("ArrowCarrier");
 }
 
 }  // namespace sky
