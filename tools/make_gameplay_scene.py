@@ -1313,7 +1313,9 @@ def tutorial_mode():
     ring = dict(ring_at(0, [TUTORIAL_RING], tutorial_flight().facings[0]), name="Checkpoint", active=True)
     return {"name": "TutorialMode", "tag": "tutorialMode", "active": False, "components": [
                 mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False},
-                arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint")],
+                arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint"),
+                {"type": "MissedRingHint", "gm": "GameManager", "ring": f"{TUTORIAL}/Checkpoint",
+                 "message": "Panels/TutorialAlert", "completePanel": "Panels/TutorialComplete"}],
             "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow()]}
 
 
@@ -1462,18 +1464,16 @@ def turret_range():
 # --- the edge of the world ---------------------------------------------------------------------
 # The play area: the map and its courses (x -760..830, z -440..800) with room to turn round. Out
 # past it the HUD says so; still out WORLD_GRACE s later, a flying vehicle is turned back at the
-# edge and a bike is put back on the nearest road (the starts of free ride and the tutorial).
+# edge. (A bike leaves the map only into the sea.)
 WORLD_AREA = ([-1100, -800], [1150, 1150])
 WORLD_CEILING = 400
 WORLD_GRACE = 4
 
 
 def world_edge():
-    starts = [f"FreeRide/Starts/Start{i + 1}" for i in range(len(FREE_STARTS))] + [f"{TUTORIAL}/Start"]
     return {"name": "WorldEdge", "components": [
         {"type": "WorldBoundary", "gm": "GameManager", "areaMin": WORLD_AREA[0], "areaMax": WORLD_AREA[1],
-         "ceiling": WORLD_CEILING, "graceSeconds": WORLD_GRACE, "warning": "Controls/EdgeWarning",
-         "resetPoints": starts}]}
+         "ceiling": WORLD_CEILING, "graceSeconds": WORLD_GRACE, "warning": "Controls/EdgeWarning"}]}
 
 
 def edge_warning():

@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "core/preference_keys.h"
+#include "gameplay/my_look_at.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
@@ -143,9 +144,16 @@ void AutoplayBot::playTutorial() {
 // "Hold GO up Tutorial Row onto the glowing pad": the race button held, the bike left to run
 // straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
 // off. The guide's taps come first (above); nothing else is pressed.
+// Told it missed the ring, or to turn back at the edge, it follows the arrow to the ring from
+// then on.
 void AutoplayBot::playTutorialLiterally() {
-    if (shown("Controls/MskControls") && !flyingForm()) return hold({"w"});
-    hold({});
+    GameObject* jet = flyingForm();
+    if (!jet) return shown("Controls/MskControls") ? hold({"w"}) : hold({});
+    followArrow_ = followArrow_ || shown("Panels/TutorialAlert") || shown("Controls/EdgeWarning");
+    const GameObject* arrow = engine_.findWithTag("takeoffarrow");
+    const auto* look = arrow ? arrow->getComponent<myLookAt>() : nullptr;
+    if (!followArrow_ || !look || !look->target) return hold({});
+    flyAircraft(*jet, look->target->transform().position() - jet->transform().up() * kJetMiddle);
 }
 
 // A lap is over when the circuit's last ring goes and none shows.

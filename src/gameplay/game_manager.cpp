@@ -217,6 +217,17 @@ void GameManager::levelFailed() {
     isAnyOtherDialouge = true;
 }
 
+GameObject* GameManager::playerVehicle() const {
+    auto shownEntry = [this](const std::vector<ObjectRef>& vehicles) -> GameObject* {
+        const ObjectRef* v = entry(vehicles, selectedVehicleIndex);
+        return v && *v && (*v)->activeInHierarchy() ? v->get() : nullptr;
+    };
+    if (GameObject* jet = shownEntry(jetBikes)) return jet;
+    if (GameObject* bike = shownEntry(mskBikes)) return bike;
+    const ObjectRef* bike = entry(mskBikes, selectedVehicleIndex);
+    return bike && *bike ? takeOffVehicleOf(**bike) : nullptr;
+}
+
 void GameManager::levelFailed(const std::string& why) {
     if (GameObject* reason = levelFailPanel ? levelFailPanel->findChild("Reason") : nullptr)
         if (Text* text = reason->getComponent<Text>()) text->text = why;

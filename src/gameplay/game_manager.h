@@ -77,6 +77,9 @@ public:
     void checkCareerMode();
 
     int mode() const { return selectedMode; }
+    // The player's vehicle now: the convert button's jet when it is out, else the bike, else
+    // what a take-off made of the bike; nullptr when none shows.
+    GameObject* playerVehicle() const;
     int vehicleIndex() const { return selectedVehicleIndex; }
     bool paused() const { return isPause; }
 

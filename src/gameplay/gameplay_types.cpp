@@ -14,6 +14,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/ignore.h"
 #include "gameplay/look_at_target_controller.h"
+#include "gameplay/missed_ring_hint.h"
 #include "gameplay/my_look_at.h"
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
@@ -49,6 +50,7 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<WaypointFollower>("WaypointFollower");
     types.add<WorldBoundary>("WorldBoundary");
     types.add<ArrowCarrier>("ArrowCarrier");
+    types.add<MissedRingHint>("MissedRingHint");
 }
 
 }  // namespace sky

@@ -1,14 +1,12 @@
 #include "gameplay/world_boundary.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "flight/take_off_steps.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/mode_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/packages/motorbike_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/fields.h"
 
@@ -19,26 +17,11 @@ namespace {
 // How far inside the edge a flying vehicle comes back, so that it is not out again at once.
 constexpr float kInsideMetres = 30.0f;
 
-GameObject* activeEntry(const std::vector<ObjectRef>& vehicles, int i) {
-    const ObjectRef* v = entry(vehicles, i);
-    return v && *v && (*v)->activeInHierarchy() ? v->get() : nullptr;
-}
-
 }  // namespace
 
 void WorldBoundary::describe(Fields& f) {
     f("gm", gm)("areaMin", areaMin)("areaMax", areaMax)("ceiling", ceiling);
-    f("graceSeconds", graceSeconds, range(0, 60))("warning", warning)("resetPoints", resetPoints);
-}
-
-// The convert button's twin when it is out, else the bike, else what a take-off made of it.
-GameObject* WorldBoundary::playerVehicle() const {
-    if (!gm) return nullptr;
-    const int i = gm->vehicleIndex();
-    if (GameObject* jet = activeEntry(gm->jetBikes, i)) return jet;
-    if (GameObject* bike = activeEntry(gm->mskBikes, i)) return bike;
-    const ObjectRef* bike = entry(gm->mskBikes, i);
-    return bike && *bike ? takeOffVehicleOf(**bike) : nullptr;
+    f("graceSeconds", graceSeconds, range(0, 60))("warning", warning);
 }
 
 bool WorldBoundary::inside(const glm::vec3& at) const {
@@ -46,8 +29,15 @@ bool WorldBoundary::inside(const glm::vec3& at) const {
            at.y <= ceiling;
 }
 
+// A bike cannot leave the map but by the sea, which ends the run by itself.
+GameObject* WorldBoundary::flyingVehicle() const {
+    GameObject* vehicle = gm ? gm->playerVehicle() : nullptr;
+    const ObjectRef* bike = gm ? entry(gm->mskBikes, gm->vehicleIndex()) : nullptr;
+    return bike && bike->get() == vehicle ? nullptr : vehicle;
+}
+
 void WorldBoundary::onUpdate() {
-    GameObject* vehicle = playerVehicle();
+    GameObject* vehicle = flyingVehicle();
     const bool out = vehicle && !inside(vehicle->transform().position());
     if (!out) {
         if (outside_ > 0) show(warning, false);
@@ -57,17 +47,10 @@ void WorldBoundary::onUpdate() {
     if (outside_ == 0) show(warning, true);
     outside_ += Engine::current().time().deltaTime();
     if (outside_ < graceSeconds) return;
-    bringBack(*vehicle);
+    turnRound(*vehicle);
     show(warning, false);
     outside_ = 0;
     ++returns_;
-}
-
-void WorldBoundary::bringBack(GameObject& vehicle) {
-    const bool riding = vehicle.getComponent<MotorbikeController>() &&
-                        entry(gm->mskBikes, gm->vehicleIndex())->get() == &vehicle;
-    if (riding) return putOnNearestRoad(vehicle);
-    turnRound(vehicle);
 }
 
 // Level, nose towards the middle of the map, at the speed it flew, a little inside the edge and
@@ -84,23 +67,6 @@ void WorldBoundary::turnRound(GameObject& vehicle) {
     t.setRotation(Transform::lookRotation(home));
     if (auto* body = vehicle.getComponent<Rigidbody>()) {
         body->setVelocity(home * glm::length(body->velocity()));
-        body->setAngularVelocity(glm::vec3(0.0f));
-    }
-}
-
-void WorldBoundary::putOnNearestRoad(GameObject& vehicle) {
-    const glm::vec3 at = vehicle.transform().position();
-    const GameObject* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const ObjectRef& point : resetPoints) {
-        if (!point) continue;
-        const float d = glm::distance(point->transform().position(), at);
-        if (d < best) best = d, nearest = point.get();
-    }
-    if (!nearest) return;
-    placeAt(vehicle, *nearest);
-    if (auto* body = vehicle.getComponent<Rigidbody>()) {
-        body->setVelocity(glm::vec3(0.0f));
         body->setAngularVelocity(glm::vec3(0.0f));
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -11,11 +9,9 @@ namespace sky {
 class GameManager;
 class GameObject;
 
-// The edge of the world, in every mode: a player's vehicle past the play area (a rectangle on
-// the map and a ceiling) sees `warning`; still out `graceSeconds` later (game time), it is
-// brought back. A flying vehicle is turned round at the edge towards the middle of the map at its
-// own speed; a vehicle on the ground is put on the nearest of `resetPoints` (the roads and the
-// pads), stopped.
+// The edge of the world, in every mode: a player's flying vehicle past the play area (a
+// rectangle on the map and a ceiling) sees `warning`; still out `graceSeconds` later (game
+// time), it is turned round at the edge, level, towards the middle of the map at its own speed.
 class WorldBoundary : public Component {
 public:
     ComponentRef<GameManager> gm;
@@ -24,7 +20,6 @@ public:
     float ceiling = 400.0f;
     float graceSeconds = 4.0f;
     ObjectRef warning;
-    std::vector<ObjectRef> resetPoints;
 
     void describe(Fields& f) override;
     void onUpdate() override;
@@ -33,11 +28,9 @@ public:
     int returns() const { return returns_; }
 
 private:
-    GameObject* playerVehicle() const;
+    GameObject* flyingVehicle() const;
     bool inside(const glm::vec3& at) const;
-    void bringBack(GameObject& vehicle);
     void turnRound(GameObject& vehicle);
-    void putOnNearestRoad(GameObject& vehicle);
 
     float outside_ = 0.0f;
     int returns_ = 0;
