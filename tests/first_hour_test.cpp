@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/autoplay.h"
 #include "flight/car_size_animation.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
@@ -257,11 +258,11 @@ protected:
 TEST_F(FirstHour, AMissedTutorialRingIsPointedBackToAndCompletesOnTheNextPass) {
     tutorialToTheAir();
     const GameObject& ring = game.find("Modes/TutorialMode/Checkpoint");
-    EXPECT_FALSE(shown("Panels/TutorialAlert"));
+    EXPECT_FALSE(shown("Panels/MissedRing"));
     holdAt(plane(), ring.transform().position() + glm::vec3(0, 30, 200), 0);
-    ASSERT_TRUE(shown("Panels/TutorialAlert"));
-    EXPECT_EQ(game.component<Text>("Panels/TutorialAlert/Text").text,
-              "You missed the ring: follow the arrow back to it");
+    ASSERT_TRUE(shown("Panels/MissedRing"));
+    EXPECT_EQ(game.component<Text>("Panels/MissedRing/Text").text,
+              "You missed the ring: follow the arrow back to it, or try again");
     expectArrowOn(ring);
     expectMarkerOn(ring);
     // Turned to the east, the ring lies to the right.
@@ -271,7 +272,7 @@ TEST_F(FirstHour, AMissedTutorialRingIsPointedBackToAndCompletesOnTheNextPass) {
     flyThrough(plane(), ring);
     EXPECT_TRUE(shown("Panels/TutorialComplete"));
     EXPECT_EQ(game.engine().prefs().getInt("TotalEarning"), 500);
-    EXPECT_FALSE(shown("Panels/TutorialAlert"));
+    EXPECT_FALSE(shown("Panels/MissedRing"));
     EXPECT_FALSE(shown("TutorialGuide/Dim")) << "no guide again";
 }
 
@@ -409,6 +410,38 @@ INSTANTIATE_TEST_SUITE_P(Shipped, FailedPanel,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the literal player ------------------------------------------------------------------------
+
+// The literal player's jet bumped up as FLY ON is tapped passes over the ring: told so, the
+// player taps TRY AGAIN, flies straight on once more through the ring, and the tutorial
+// completes without a guide again.
+TEST(LiteralPlayer, MissesTheRingWhenBumpedAndIsGuidedBackThroughIt) {
+    TestGame game;
+    Engine& engine = game.engine();
+    engine.ui().setScreenSize({2340, 1080});
+    AutoplayPlan plan = *AutoplayPlan::parse("tutorial");
+    plan.variant = BotVariant::Literal;
+    AutoplayBot bot(engine, plan);
+    bot.prepare();
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    game.frames(2);
+    GameObject& bike = game.find("Bikes/Bike0");
+    bool bumped = false, told = false;
+    for (int frame = 0; frame < 60 * 300 && !bot.finished(); ++frame) {
+        game.frames(1);
+        told = told || game.find("Panels/MissedRing").activeInHierarchy();
+        if (bumped || !game.find("Controls/JetControls/Guide/Overlay/Skip").activeInHierarchy())
+            continue;
+        GameObject& plane = *bike.getComponent<CarSizeAnimation>()->planeVeicle;
+        plane.transform().translate({0, 25, 0});
+        bumped = true;
+    }
+    EXPECT_TRUE(bumped);
+    EXPECT_TRUE(told) << "the player was told of the miss";
+    EXPECT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitStatus(), 0) << game.component<Text>("Panels/Failed/Reason").text;
+    EXPECT_EQ(engine.prefs().getInt("Tutorial"), 1);
+}
 
 struct LiteralCase {
     const char* name;

@@ -1070,6 +1070,8 @@ def free_ride():
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
 TUTORIAL_RING = (-630, 10.8, 740)
+# A missed ring is tried again from a point on that flight well before the ring, at its speed.
+TUTORIAL_RETRY, TUTORIAL_RETRY_SPEED = (-630, 7.1, 608.5), 44
 FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
@@ -1298,7 +1300,13 @@ def tutorial_panels():
         rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[700, 80]),
         {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
         "children": [{"name": "Text", "components": [full_rect(), hud_text("", 30, GUIDE_TEXT)]}]}
-    return [briefing_card, complete, alert]
+    missed = {"name": "MissedRing", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[900, 150]),
+        {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [rect(anchoredPosition=[0, 36], sizeDelta=[880, 60]),
+                                                     hud_text("", 30, GUIDE_TEXT)]},
+                     button("TryAgain", "TRY AGAIN", [0, -36], [call("tryAgain", TUTORIAL)], size=[260, 62])]}
+    return [briefing_card, complete, alert, missed]
 
 
 def tutorial_mode():
@@ -1315,8 +1323,11 @@ def tutorial_mode():
                 mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False},
                 arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint"),
                 {"type": "MissedRingHint", "gm": "GameManager", "ring": f"{TUTORIAL}/Checkpoint",
-                 "message": "Panels/TutorialAlert", "completePanel": "Panels/TutorialComplete"}],
-            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow()]}
+                 "message": "Panels/MissedRing", "completePanel": "Panels/TutorialComplete",
+                 "retryPoint": f"{TUTORIAL}/Retry", "retrySpeed": TUTORIAL_RETRY_SPEED,
+                 "text": "You missed the ring: follow the arrow back to it, or try again"}],
+            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow(),
+                         {"name": "Retry", "position": list(TUTORIAL_RETRY)}]}
 
 
 # --- crashes, weapons and traffic --------------------------------------------------------------

@@ -208,8 +208,6 @@ private:
     int laps_ = 0;
     int ringShown_ = -1;
     std::size_t waypoint_ = 0;
-    // The literal player was told to follow the arrow back to the tutorial's ring.
-    bool followArrow_ = false;
     // Since when (unscaled) the mode selection shows.
     double modePanelSince_ = -1.0;
     bool releasePending_ = false;

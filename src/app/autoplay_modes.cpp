@@ -4,7 +4,6 @@
 
 #include "app/autoplay.h"
 #include "core/preference_keys.h"
-#include "gameplay/my_look_at.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
@@ -144,16 +143,11 @@ void AutoplayBot::playTutorial() {
 // "Hold GO up Tutorial Row onto the glowing pad": the race button held, the bike left to run
 // straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
 // off. The guide's taps come first (above); nothing else is pressed.
-// Told it missed the ring, or to turn back at the edge, it follows the arrow to the ring from
-// then on.
+// Told it missed the ring, it taps TRY AGAIN and flies straight on again.
 void AutoplayBot::playTutorialLiterally() {
-    GameObject* jet = flyingForm();
-    if (!jet) return shown("Controls/MskControls") ? hold({"w"}) : hold({});
-    followArrow_ = followArrow_ || shown("Panels/TutorialAlert") || shown("Controls/EdgeWarning");
-    const GameObject* arrow = engine_.findWithTag("takeoffarrow");
-    const auto* look = arrow ? arrow->getComponent<myLookAt>() : nullptr;
-    if (!followArrow_ || !look || !look->target) return hold({});
-    flyAircraft(*jet, look->target->transform().position() - jet->transform().up() * kJetMiddle);
+    if (!flyingForm()) return shown("Controls/MskControls") ? hold({"w"}) : hold({});
+    if (tapButton("Panels/MissedRing/TryAgain")) return;
+    hold({});
 }
 
 // A lap is over when the circuit's last ring goes and none shows.
@@ -184,6 +178,9 @@ void AutoplayBot::playFree() {
     const GameObject* ring = ringShown_ >= 0 ? circuit->child(std::size_t(ringShown_)) : nullptr;
     if (twin->activeInHierarchy()) {
         waypoint_ = ring ? 0 : waypoint_;
+        // At a ring it flies as in a career level, looking ahead with a human thumb.
+        const GameObject* arrow = engine_.findWithTag("takeoffarrow");
+        if (ring && arrow) return fly(*twin, *arrow);
         if (ring) return aimAtPoint(*twin, ring->transform().position());
         const GameObject* pad = freePad();
         if (!pad) return giveUp("both take-off pads are spent");
