@@ -1235,8 +1235,8 @@ def ground_guide_canvas():
                 schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
-                              "Hold GO up Tutorial Row onto the glowing pad to take off,\n"
-                              "then fly straight on through the orange ring beyond it.", "LET'S GO",
+                              "Hold GO up the road onto the glowing pad,\n"
+                              "then fly straight on through the orange ring.", "LET'S GO",
                               [call("tutorialMessageHide", TUTORIAL)])]}
 
 

@@ -140,7 +140,7 @@ void AutoplayBot::playTutorial() {
     rideToPad(*bike, *pad);
 }
 
-// "Hold GO up Tutorial Row onto the glowing pad": the race button held, the bike left to run
+// "Hold GO up the road onto the glowing pad": the race button held, the bike left to run
 // straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
 // off. The guide's taps come first (above); nothing else is pressed.
 // Told it missed the ring, it taps TRY AGAIN and flies straight on again.
