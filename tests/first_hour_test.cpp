@@ -4,6 +4,7 @@
 // failed panel say.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -150,12 +151,11 @@ class FirstHour : public ::testing::Test {
 protected:
     void start(int mode) {
         game.engine().ui().setScreenSize({2340, 1080});
-        PreferenceStore& p = game.engine().prefs();
-        p.setInt("SelectedMode", mode);
-        p.setInt("SelectedVehicleIndex", 0);
-        p.setInt("PartAttached", 0);
-        p.setInt("selectedLevelNumber", 1);
-        p.setInt("TotalEarning", 250);
+        for (auto [key, value] :
+             {std::pair{"SelectedMode", mode}, std::pair{"SelectedVehicleIndex", 0},
+              std::pair{"PartAttached", 0}, std::pair{"selectedLevelNumber", 1},
+              std::pair{"TotalEarning", 250}})
+            game.engine().prefs().setInt(key, value);
         game.engine().scenes().loadNow("Scifi Gameplay");
         game.frames(2);
     }
@@ -173,12 +173,17 @@ protected:
     // the jet guide tapped through to FLY ON.
     void tutorialToTheAir() {
         pastTheGroundGuide();
+        holdGoUntilTakeOff();
+        tapJetGuide();
+    }
+    // GO held up the road until the pad ahead swaps the bike for its jet.
+    void holdGoUntilTakeOff() {
         game.holdKey("w");
         for (int i = 0; i < 60 * 40 && bike().activeSelf(); ++i)
             game.frames(1);
         game.releaseKey("w");
         ASSERT_FALSE(bike().activeSelf()) << "the take-off never swapped the bike";
-        tapJetGuide();
+        game.frames(2);
     }
     void pastTheGroundGuide() {
         start(0);
@@ -293,12 +298,7 @@ TEST_F(FirstHour, FreeRideGuidesToTheDueRingAfterATakeOffAndAfterRideThenFly) {
     start(1);
     bike().transform().setPosition({260, 0.6f, -360});
     bike().transform().setEulerAngles({0, 90, 0});
-    game.holdKey("w");
-    for (int i = 0; i < 60 * 30 && bike().activeSelf(); ++i)
-        game.frames(1);
-    game.releaseKey("w");
-    ASSERT_FALSE(bike().activeSelf()) << "the take-off never swapped the bike";
-    game.frames(2);
+    holdGoUntilTakeOff();
     const GameObject& ring = *game.find("FreeRide/Circuit").child(0);
     ASSERT_TRUE(ring.activeSelf());
     // Turned right, away from the ring to the east: it lies to the left of the take-off's view.
