@@ -441,6 +441,7 @@ TEST(LiteralPlayer, MissesTheRingWhenBumpedAndIsGuidedBackThroughIt) {
     EXPECT_TRUE(bot.finished());
     EXPECT_EQ(bot.exitStatus(), 0) << game.component<Text>("Panels/Failed/Reason").text;
     EXPECT_EQ(engine.prefs().getInt("Tutorial"), 1);
+    engine.removeSystem(bot);
 }
 
 struct LiteralCase {

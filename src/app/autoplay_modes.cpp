@@ -143,11 +143,14 @@ void AutoplayBot::playTutorial() {
 // "Hold GO up the road onto the glowing pad": the race button held, the bike left to run
 // straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
 // off. The guide's taps come first (above); nothing else is pressed.
-// Told it missed the ring, it taps TRY AGAIN and flies straight on again.
+// Told it missed the ring, it taps TRY AGAIN and flies straight on again. With noise its thumb
+// presses and lets go of GO a reaction time late, as a player's does.
 void AutoplayBot::playTutorialLiterally() {
-    if (!flyingForm()) return shown("Controls/MskControls") ? hold({"w"}) : hold({});
     if (tapButton("Panels/MissedRing/TryAgain")) return;
-    hold({});
+    const bool riding = !flyingForm() && shown("Controls/MskControls");
+    aimError();
+    const Stick go = reactLate(Stick{nullptr, riding ? "w" : nullptr});
+    holdOnly(go.steer, go.pitch);
 }
 
 // A lap is over when the circuit's last ring goes and none shows.
