@@ -16,6 +16,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "gameplay/world_boundary.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/camera.h"
@@ -321,6 +322,21 @@ TEST_F(FirstHour, FreeRideGuidesToTheDueRingAfterATakeOffAndAfterRideThenFly) {
     holdAt(jet, {350, 40, -360}, 180);
     expectArrowOn(ring);
     expectMarkerOn(ring);
+}
+
+// On the bike free ride points the way to the nearest pad that can still take off: the arrow
+// rides on the bike, and the edge marker shows the pad while it is out of view.
+TEST_F(FirstHour, FreeRideShowsTheWayToTheNearestPadThatCanTakeOff) {
+    start(1);
+    const GameObject& plaza = game.find("TakeOffPads/Plaza");
+    const GameObject& row = game.find("TakeOffPads/TutorialRow");
+    // On the Skyway, facing away from the plaza to its east.
+    holdAt(bike(), {0, 0.6f, -360}, -90);
+    expectArrowOn(plaza);
+    expectMarkerOn(plaza);
+    game.component<BoxCollider>("TakeOffPads/Plaza").setEnabled(false);
+    game.frames(2);
+    expectArrowOn(row);
 }
 
 // ---- the edge of the world --------------------------------------------------------------------

@@ -1056,7 +1056,9 @@ def free_ride():
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
     return ({"name": "FreeMode", "tag": "freeMode", "active": False,
-             "components": [mode, arrow_carrier("Modes/FreeMode/TakeoffArrow")],
+             "components": [mode, dict(arrow_carrier("Modes/FreeMode/TakeoffArrow"), bikes=BIKES,
+                                       pads=["TakeOffPads/Plaza", "TakeOffPads/TutorialRow"],
+                                       helipads=["TakeOffPads/Helipad"])],
              "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
