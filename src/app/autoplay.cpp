@@ -191,6 +191,7 @@ glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const gl
 std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "crash") return BotVariant::Crash;
     if (name == "water") return BotVariant::Water;
+    if (name == "literal") return BotVariant::Literal;
     return std::nullopt;
 }
 
