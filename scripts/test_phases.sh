@@ -42,7 +42,7 @@ trap print_phase_table EXIT
 # The lines of a CTest log that belong to failed tests: from each failure's status line up to
 # the next test's line, and the list that names them all.
 print_failures() {
-  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 !~ / Passed | Skipped/) }
+  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 !~ /( Passed|\*\*\*Skipped) +[0-9.]+ sec$/) }
        /^The following tests FAILED:/ { show = 1 }
        show' "$1"
 }
