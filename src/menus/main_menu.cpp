@@ -130,7 +130,7 @@ void MainMenu::RateUs() {
 void MainMenu::rateUsYes() {
     BtnClickSound();
     DeviceServices& device = Engine::current().device();
-    screen::openLink(device.storePageUrl(DeviceServices::applicationId()));
+    screen::openLink(device.ownStorePageUrl());
     screen::show(rateUsPanel, false);
     isanOtherDialougeOpened = false;
 }
@@ -170,7 +170,7 @@ void MainMenu::visitWebsite() {
 
 void MainMenu::moreApps() {
     BtnClickSound();
-    screen::openLink(developerPageUrl());
+    screen::openLink(developerPageUrl(Engine::current().device().platform()));
 }
 
 void MainMenu::showWatchVideoPanel() {
@@ -194,8 +194,9 @@ void MainMenu::BtnClickSound() {
     screen::click(btnClick);
 }
 
-const char* MainMenu::developerPageUrl() {
-    return SKYSHIFT_DEVELOPER_PAGE_URL;
+const char* MainMenu::developerPageUrl(DevicePlatform platform) {
+    return platform == DevicePlatform::IOS ? SKYSHIFT_APPSTORE_DEVELOPER_PAGE_URL
+                                           : SKYSHIFT_DEVELOPER_PAGE_URL;
 }
 
 const char* MainMenu::privacyPolicyUrl() {

@@ -29,24 +29,50 @@ Bitmap loadBitmap(const std::string& path, std::string& error) {
     return takePixels(pixels, width, height, error);
 }
 
-Bitmap decodeBitmap(std::string_view bytes, int maxSide, std::string& error) {
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) {
-        error = "no image bytes";
-        return {};
+std::optional<PngSize> readPngSize(std::string_view bytes, std::string& error) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    // The signature, then the IHDR chunk: its length (13), its type, width and height.
+    static constexpr std::string_view kHeaderStart("\0\0\0\x0dIHDR", 8);
+    constexpr std::size_t kSizeAt = 16, kHeaderEnd = 33;
+    if (!bytes.starts_with(kSignature)) {
+        error = "not a PNG";
+        return std::nullopt;
     }
-    const int length = int(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
-        return {};
+    if (bytes.size() < kHeaderEnd || bytes.substr(kSignature.size(), 8) != kHeaderStart) {
+        error = "a PNG without its header";
+        return std::nullopt;
     }
-    if (width > maxSide || height > maxSide) {
-        error = "image of " + std::to_string(width) + "x" + std::to_string(height) +
+    auto bigEndian = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = v << 8 | std::uint8_t(bytes[at + i]);
+        return v;
+    };
+    const std::uint32_t width = bigEndian(kSizeAt), height = bigEndian(kSizeAt + 4);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
+        error = "a PNG of no size";
+        return std::nullopt;
+    }
+    return PngSize{int(width), int(height)};
+}
+
+Bitmap decodePng(std::string_view bytes, int maxSide, std::string& error) {
+    std::optional<PngSize> size = readPngSize(bytes, error);
+    if (!size) return {};
+    if (size->width > maxSide || size->height > maxSide) {
+        error = "image of " + std::to_string(size->width) + "x" + std::to_string(size->height) +
                 " is larger than " + std::to_string(maxSide) + " pixels a side";
         return {};
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (bytes.size() > std::size_t(INT32_MAX)) {
+        error = "too many image bytes";
+        return {};
+    }
+    // stb picks its decoder by the bytes' own signature: with the PNG signature checked, only
+    // its PNG decoder runs.
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            int(bytes.size()), &width, &height, &channels, 4);
     return takePixels(pixels, width, height, error);
 }
 
