@@ -513,6 +513,19 @@ TEST(CrossPromotion, AnIconThatCannotBeWrittenIsReportedAndTriedAgainNeverTakenA
     EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
 }
 
+TEST(CrossPromotion, ADescriptorThatCannotBeCachedIsReportedTriedAgainAndShownForTheRun) {
+    PromoRun run;
+    run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));
+    run.launch("/promo.json", [](const std::string& dir) {
+        fs::create_directory(dir + "/Morvane_SelfCrossPromo.json");
+    });
+    const std::string cannot = "error: SelfCrossPromo: cannot write " + run.cacheFile();
+    EXPECT_TRUE(run.game->logged(cannot + "; trying again"));
+    EXPECT_TRUE(run.game->logged(cannot + "; the next start fetches it again"));
+    EXPECT_FALSE(fs::is_regular_file(run.cacheFile()));
+    EXPECT_EQ(run.handler().id, "com.maker.app0");
+}
+
 TEST(CrossPromotion, AnIconThatFailsOnceIsFetchedAgainAndShown) {
     PromoRun run;
     run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));

@@ -108,8 +108,15 @@ Routine PromoPanelHandler::acceptDescriptor(std::string responseJson) {
         }
         deleteIconsFrom(response->AppsCount, _currentDesc->AppsCount);
     }
-    if (!replaceFile(cache_.settingsFilePath(), responseJson))
-        logErrorLine("cannot write " + cache_.settingsFilePath());
+    // Shown all the same; the cache keeps the old descriptor, so the next start takes it again.
+    const std::string path = cache_.settingsFilePath();
+    bool written = replaceFile(path, responseJson);
+    for (int attempt = 1; attempt < kWriteAttempts && !written; ++attempt) {
+        logErrorLine("cannot write " + path + "; trying again");
+        co_await waitRealtime(kRetrySeconds);
+        written = replaceFile(path, responseJson);
+    }
+    if (!written) logErrorLine("cannot write " + path + "; the next start fetches it again");
     _currentDesc = std::move(response);
     co_await updateUI(forceReplace);
 }
@@ -149,8 +156,8 @@ Routine PromoPanelHandler::downloadImage(int index, bool& result) {
 // the icon of the app that held the index before.
 Routine PromoPanelHandler::fetchIcon(int index, IconFetches& fetches) {
     bool downloaded = false;
-    for (int attempt = 0; attempt < kIconAttempts && !downloaded; ++attempt) {
-        if (attempt > 0) co_await waitRealtime(kIconRetrySeconds);
+    for (int attempt = 0; attempt < kWriteAttempts && !downloaded; ++attempt) {
+        if (attempt > 0) co_await waitRealtime(kRetrySeconds);
         co_await downloadImage(index, downloaded);
     }
     if (!downloaded) {

@@ -63,8 +63,9 @@ private:
         int running = 0;
     };
     static constexpr int kParallelIcons = 4;
-    static constexpr int kIconAttempts = 2;
-    static constexpr float kIconRetrySeconds = 1.0f;
+    // A failed icon download or cache write is tried once more, a second later.
+    static constexpr int kWriteAttempts = 2;
+    static constexpr float kRetrySeconds = 1.0f;
 
     void deleteIconsFrom(int first, int end) const;
     Routine fetchIcon(int index, IconFetches& fetches);

@@ -12,7 +12,9 @@ namespace {
 // stb's RGBA pixels copied into a Bitmap (and freed), or the reason stb gave for none.
 Bitmap takePixels(stbi_uc* pixels, int width, int height, std::string& error) {
     if (!pixels) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        // Some of stb's failures leave no reason, or an empty one.
+        const char* reason = stbi_failure_reason();
+        error = reason && *reason ? reason : "unreadable image";
         return {};
     }
     Bitmap image{width, height,
