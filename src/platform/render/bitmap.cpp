@@ -23,6 +23,37 @@ Bitmap takePixels(stbi_uc* pixels, int width, int height, std::string& error) {
     return image;
 }
 
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = v << 8 | std::uint8_t(bytes[at + i]);
+    return v;
+}
+
+// Every chunk whole within the bytes, pixel data that is not empty, and the closing IEND: stb's
+// reader trusts the lengths it is given, and copies from nowhere for an empty first IDAT.
+bool wholeChunks(std::string_view bytes, std::string& error) {
+    constexpr std::size_t kFirstChunk = 8, kChunkFrame = 12;  // length, type … CRC
+    bool pixels = false;
+    for (std::size_t at = kFirstChunk; at + kChunkFrame <= bytes.size();) {
+        const std::uint32_t length = bigEndian(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame) break;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT" && length == 0) {
+            error = "a PNG with an empty data chunk";
+            return false;
+        }
+        pixels = pixels || type == "IDAT";
+        if (type == "IEND") {
+            if (!pixels) error = "a PNG without pixels";
+            return pixels;
+        }
+        at += kChunkFrame + length;
+    }
+    error = "a PNG cut short";
+    return false;
+}
+
 }  // namespace
 
 Bitmap loadBitmap(const std::string& path, std::string& error) {
@@ -44,13 +75,7 @@ std::optional<PngSize> readPngSize(std::string_view bytes, std::string& error) {
         error = "a PNG without its header";
         return std::nullopt;
     }
-    auto bigEndian = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            v = v << 8 | std::uint8_t(bytes[at + i]);
-        return v;
-    };
-    const std::uint32_t width = bigEndian(kSizeAt), height = bigEndian(kSizeAt + 4);
+    const std::uint32_t width = bigEndian(bytes, kSizeAt), height = bigEndian(bytes, kSizeAt + 4);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
         error = "a PNG of no size";
         return std::nullopt;
@@ -70,6 +95,7 @@ Bitmap decodePng(std::string_view bytes, int maxSide, std::string& error) {
         error = "too many image bytes";
         return {};
     }
+    if (!wholeChunks(bytes, error)) return {};
     // stb picks its decoder by the bytes' own signature: with the PNG signature checked, only
     // its PNG decoder runs.
     int width = 0, height = 0, channels = 0;
