@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/xp_balance.h"
@@ -223,6 +226,47 @@ TEST_P(CopiesAtOnce, BuyingEverythingSpendEachPriceOnce) {
 
 INSTANTIATE_TEST_SUITE_P(GarageSales, CopiesAtOnce, ::testing::Values(2, 3),
                          [](const auto& info) { return std::to_string(info.param) + "Copies"; });
+
+// A copy of the game killed at any moment of a shopping spree, as the player's phone may kill
+// it: whatever the store holds afterwards, every XP missing was paid for an item that is there,
+// and no vehicle is there without its wings.
+TEST(GarageSales, AKillAtAnyMomentNeverKeepsAPaymentWithoutItsItem) {
+    const int prices[] = {0, 1200, 2400, 4800, 9600};
+    std::mt19937 moments(34);
+    for (int run = 0; run < 30; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TestGame scratch;
+        const std::string dir = scratch.dataDir() + "/saves";
+        {
+            PreferenceStore made(dir);
+            made.setInt("TotalEarning", 100000);
+            made.setInt("Vehicle0", 1);
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            PreferenceStore store(dir);
+            for (int n = 0; n < kVehicleCount; ++n) {
+                if (n > 0) buyVehicle(store, n, prices[n]);
+                buyPart(store, kPartPropeller, n, 1500, 3000);
+                buyPart(store, kPartRotor, n, 3000, 3000);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(moments)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        PreferenceStore after(dir);
+        int paidFor = 0;
+        for (int n = 0; n < kVehicleCount; ++n) {
+            const std::string i = std::to_string(n);
+            if (n > 0) paidFor += after.getInt("Vehicle" + i) * prices[n];
+            paidFor += after.getInt("propeller" + i) * 1500 + after.getInt("heli" + i) * 3000;
+            EXPECT_EQ(after.getInt("wings" + i), n > 0 ? after.getInt("Vehicle" + i) : 0) << n;
+        }
+        EXPECT_EQ(after.getInt("TotalEarning"), 100000 - paidFor);
+    }
+}
 
 // A copy that read the store before another copy's first start granted the balance and earned a
 // level's reward grants nothing when its own main menu starts.
