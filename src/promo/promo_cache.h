@@ -23,7 +23,7 @@ struct PromoCache {
     static constexpr int kMaxIconSide = 1024;
     // A PNG of that size decodes in a few milliseconds; a wait this long means a decoder gone
     // astray, and the menu goes on without the icon.
-    static constexpr std::chrono::milliseconds kIconDecodeBound{2000};
+    static constexpr std::chrono::milliseconds kIconDecodeBound{5000};
 
     std::string settingsFilePath() const;
     bool configFileExists() const;
