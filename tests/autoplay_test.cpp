@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <regex>
 #include <utility>
 #include <vector>
 
 #include "app/autoplay.h"
+#include "core/xp_balance.h"
+#include "gameplay/career_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -354,6 +358,65 @@ TEST(Autoplay, ACrashIntoTheGroundNamesTheGround) {
         << out;
     engine.removeSystem(bot);
 }
+
+struct ResultLine {
+    const char* name;
+    bool anotherCopyEarns;  // 500 XP, while the level is flown
+    bool storeLocked;       // by another program, so that the level's reward cannot be saved
+};
+
+void PrintTo(const ResultLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BotResultLine : public ::testing::TestWithParam<ResultLine> {};
+
+// The reward on the result line is what the level paid, not the change of the balance; a run
+// whose progress could not be saved says so on the line and on the terminal.
+TEST_P(BotResultLine, GivesTheRewardPaidAndWhetherItWasSaved) {
+    const ResultLine& c = GetParam();
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:1"));
+    bot.prepare();
+    engine.prefs().setInt("TotalEarning", 250);
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    game.frames(2);
+    if (c.anotherCopyEarns) {
+        PreferenceStore other(game.dataDir());
+        addToBalance(other, 500);
+    }
+    sqlite3* lock = nullptr;
+    if (c.storeLocked) {
+        sqlite3_open((game.dataDir() + "/prefs.sqlite3").c_str(), &lock);
+        ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    auto& career = *engine.findWithTag("careerMode")->getComponent<CareerMode>();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 600 && !bot.finished(); ++frame) {
+        if (career.reward() == 0) career.checkpointPassed();
+        game.frames(1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    sqlite3_close(lock);
+    engine.removeSystem(bot);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, kCompleted)) << out;
+    EXPECT_EQ(std::stoi(m[2]), career.reward());
+    EXPECT_EQ(std::stoi(m[3]), 250 + career.reward() + (c.anotherCopyEarns ? 500 : 0));
+    EXPECT_EQ(out.find(" saved=no\n") != std::string::npos, c.storeLocked) << out;
+    EXPECT_EQ(err.find("the progress of this run is not saved") != std::string::npos, c.storeLocked)
+        << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, BotResultLine,
+                         ::testing::Values(ResultLine{"Alone", false, false},
+                                           ResultLine{"BesideACopyThatEarns", true, false},
+                                           ResultLine{"OnAStoreThatCannotSave", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Autoplay, PlansNameACareerLevelOrTheTutorialOrFreeRide) {
     EXPECT_EQ(AutoplayPlan::parse("career:1")->careerLevel, 1);

@@ -94,6 +94,7 @@ private:
     };
 
     void finish(bool succeeded, const std::string& detail);
+    void finishPaid(int reward);
     bool shown(const char* path) const;
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
@@ -166,7 +167,6 @@ private:
 
     Engine& engine_;
     AutoplayPlan plan_;
-    int startBalance_ = 0;
     // Which scene runs, since when (game time), and whether the level was picked in it.
     std::string scene_;
     double sceneSince_ = 0.0;

@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "core/preference_keys.h"
+#include "gameplay/tutorial_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
@@ -117,11 +118,10 @@ bool AutoplayBot::tapGuide() {
 // The briefing, every step of both guides, the ride up Tutorial Row to its pad and the flight
 // through the ring beyond it; the completion panel ends the run.
 void AutoplayBot::playTutorial() {
-    PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/TutorialComplete")) {
-        const int balance = prefs.getInt(keys::TotalEarning);
-        return finish(true, "reward=" + std::to_string(balance - startBalance_) +
-                                " balance=" + std::to_string(balance));
+        const GameObject* holder = engine_.findWithTag("tutorialMode");
+        const TutorialMode* tutorial = holder ? holder->getComponent<TutorialMode>() : nullptr;
+        return finishPaid(tutorial ? tutorial->rewardPaid() : 0);
     }
     if (shown("Panels/Failed")) return giveUp("the tutorial failed");
     if (tapButton("Panels/TutorialBriefing/Ok") || tapGuide()) return hold({});
