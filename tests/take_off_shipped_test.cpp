@@ -18,6 +18,7 @@
 #include "flight/infinite_clouds.h"
 #include "flight/plane_movement.h"
 #include "flight/take_off.h"
+#include "flight/take_off_steps.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -490,6 +492,74 @@ TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     EXPECT_LT(glm::distance(bike().transform().position(), park), 0.01f);
     until([&] { return bike().getComponent<AirCraftSizeAnimation>()->enabled(); }, 1);
 }
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+struct HeldKey {
+    int part;  // 0 jet, 1 aircraft, 2 helicopter
+    const char* key;
+};
+
+constexpr const char* kForms[] = {"Jet", "Aircraft", "Helicopter"};
+
+void PrintTo(const HeldKey& c, std::ostream* os) {
+    *os << kForms[c.part] << " with " << c.key << " held";
+}
+
+std::string heldKeyName(const ::testing::TestParamInfo<HeldKey>& info) {
+    return std::string(kForms[info.param.part]) + "_" + caseName(info.param.key);
+}
+
+class KeyHeldThroughTheCutScene : public ShippedTakeOff,
+                                  public ::testing::WithParamInterface<HeldKey> {};
+
+// A player rides onto the pad with race held (or presses LIFT OFF with a key down) and keeps it
+// held: the parked bike stays where the cut-scene put it and the flying form appears there.
+TEST_P(KeyHeldThroughTheCutScene, LeavesTheBikeOnThePadAndTheFlyingFormAppearsThere) {
+    const HeldKey c = GetParam();
+    start(c.part == 2 ? 2 : c.part, c.part);
+    const char* padPath = c.part == 2 ? "TakeOffPads/Helipad" : "TakeOffPads/Plaza/Park";
+    if (c.part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+        game.holdKey(c.key);
+    } else {
+        placeBike(260, -360, 90);
+        game.holdKey("w");
+        until([&] { return shown("TakeOffFade/Black"); }, 12);
+        if (std::string_view(c.key) != "w") {
+            game.releaseKey("w");
+            game.holdKey(c.key);
+        }
+    }
+    const glm::vec3 pad = game.find(padPath).transform().position();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const glm::vec3 parked = bike().transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(parked.x, parked.z), glm::vec2(pad.x, pad.z)), 1.0f)
+        << "the bike was driven to " << parked.x << "," << parked.z;
+    GameObject* flying = takeOffVehicleOf(bike());
+    ASSERT_NE(flying, nullptr);
+    const glm::vec3 at = flying->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(pad.x, pad.z)), 4.0f)
+        << "the flying form appeared at " << at.x << "," << at.z;
+    game.releaseKey(c.key);
+    game.seconds(1);
+    EXPECT_FALSE(shown("Panels/Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyHeldThroughTheCutScene,
+                         ::testing::Values(HeldKey{0, "w"}, HeldKey{0, "s"}, HeldKey{0, "a"},
+                                           HeldKey{0, "space"}, HeldKey{0, "up"}, HeldKey{1, "w"},
+                                           HeldKey{1, "s"}, HeldKey{1, "d"},
+                                           HeldKey{1, "left shift"}, HeldKey{2, "w"},
+                                           HeldKey{2, "s"}, HeldKey{2, "a"}, HeldKey{2, "space"},
+                                           HeldKey{2, "down"}),
+                         heldKeyName);
 
 }  // namespace
 }  // namespace sky::test

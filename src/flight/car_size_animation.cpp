@@ -80,6 +80,7 @@ void CarSizeAnimation::InstantiatingTemplate() {
     activateModeCheckPoints();
     assembled_ = true;
     setEnabled(false);
+    holdParked(&gameObject(), false);
     gameObject().setActive(false);
 }
 

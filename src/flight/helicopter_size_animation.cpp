@@ -88,6 +88,7 @@ void HelicopterSizeAnimation::InstantiatingTemplate() {
     // As the winged forms do: without it the helicopter's guidance arrow would never show
     // the way to the due checkpoint.
     activateModeCheckPoints();
+    holdParked(&gameObject(), false);
     gameObject().setActive(false);
 }
 

@@ -61,6 +61,7 @@ void HelicopterTakeOff::startCutScene() {
     hideTakeOffButtons();
     GameObject* car = activeCar.get();
     if (!car || !car->getComponent<Rigidbody>()) return;
+    holdParked(car, true);
     setKinematic(car, true);
     startRoutine(FadeAnimationBeforetakeOff(activeCar));
 }

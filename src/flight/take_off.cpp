@@ -93,6 +93,7 @@ Routine TakeOff::FadeAnimationBeforetakeOff(ObjectRef _car) {
     co_await wait(2.0f);
 
     GameObject* root = vehicleRootAbove(_car.get());
+    holdParked(root, true);
     setKinematic(root, true);
     setShown(carConttrolsButtons, false);
     if (root) placeAt(ObjectRef(root), spawnPostion);

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+#include "platform/packages/motorbike_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
@@ -31,6 +32,16 @@ void setShown(const ObjectRef& object, bool shown) {
 void setKinematic(GameObject* object, bool kinematic) {
     if (!object) return;
     if (auto* body = object->getComponent<Rigidbody>()) body->setKinematic(kinematic);
+}
+
+void holdParked(GameObject* vehicle, bool parked) {
+    if (!vehicle) return;
+    if (auto* rider = vehicle->getComponent<MotorbikeController>()) rider->parked = parked;
+    if (!parked) return;
+    if (auto* body = vehicle->getComponent<Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
 }
 
 void placeAt(GameObject& object, const GameObject& at) {
