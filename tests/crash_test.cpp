@@ -243,15 +243,15 @@ protected:
 };
 
 // Into the sea off the Skyway: the flight camera stops following and the jet is replaced by
-// the explosion; its controls and counter stay. The sea fails the level at once, and the
-// explosion's ending stops the game and its sound.
+// the explosion; the counter stays. The sea fails the level at once (its panel leaves no
+// control to press behind it), and the explosion's ending stops the game and its sound.
 TEST_F(ShippedCrash, AJetInTheSeaExplodesAndIsRemoved) {
     const ObjectRef jet = launch({0, 6, -520}, glm::quat(1, 0, 0, 0), {0, -5, 20});
     flyUntilGone(jet);
     ASSERT_FALSE(jet) << "the jet is removed";
     ASSERT_TRUE(game.engine().find("Explosion"));
     EXPECT_FALSE(game.find("JetCam").getComponent<AutoFollowCamera>()->target);
-    EXPECT_TRUE(game.find("Controls/JetControls").activeSelf());
+    EXPECT_FALSE(game.find("Controls/JetControls").activeSelf());
     EXPECT_EQ(game.find("Controls/CheckpointStatus").activeSelf(), counterShown);
     EXPECT_FALSE(game.logged("BLast")) << "the sea is no collision";
     game.seconds(6);

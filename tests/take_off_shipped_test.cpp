@@ -19,6 +19,7 @@
 #include "flight/plane_movement.h"
 #include "flight/take_off.h"
 #include "flight/take_off_steps.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
@@ -560,6 +561,42 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyHeldThroughTheCutScene,
                                            HeldKey{2, "s"}, HeldKey{2, "a"}, HeldKey{2, "space"},
                                            HeldKey{2, "down"}),
                          heldKeyName);
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class FailedDuringTheCutScene : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// The level fails while the bike is on the pad (the sea's failure lets the game run on at half
+// speed): the take-off stops behind the failed panel, no flying form appears and no flight
+// control shows over the panel.
+TEST_P(FailedDuringTheCutScene, MakesNoFlyingFormBehindThePanel) {
+    const int part = GetParam();
+    start(part, part);
+    if (part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+    } else {
+        placeBike(260, -360, 90);
+        rideOntoThePad();
+    }
+    game.seconds(part == 2 ? 3 : 4);  // the assembly is under way
+    game.component<GameManager>("GameManager").levelFailed();
+    game.engine().time().timeScale = 0.5f;
+    game.seconds(20);
+    EXPECT_EQ(takeOffVehicleOf(bike()), nullptr);
+    for (const char* controls :
+         {"Controls/JetControls", "Controls/PropellerControls", "Controls/HeliControls"})
+        EXPECT_FALSE(shown(controls)) << controls;
+    EXPECT_TRUE(shown("Panels/Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FailedDuringTheCutScene, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kForms[info.param]); });
 
 }  // namespace
 }  // namespace sky::test

@@ -6,6 +6,7 @@
 #include "flight/follow_target_camera.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/plane_movement.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/mode_controller.h"
 #include "menus/image_fade.h"
 #include "platform/anim/animation.h"
@@ -128,7 +129,8 @@ void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
 Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> swap) {
     const ComponentRef<Component> self(&owner);
     co_await wait(6.4f);
-    if (!self) co_return;
+    // Behind an ending's panel no flying vehicle appears and no flight control shows.
+    if (!self || levelIsOver()) co_return;
     setShown(parts.blackScreen, true);
     logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
     fadeToBlack(parts.blackScreen);
