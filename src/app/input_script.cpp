@@ -41,6 +41,8 @@ constexpr ActionName kActions[] = {
     {"key", Action::Key},
     {"shot", Action::Shot},
     {"expect-scene", Action::ExpectScene},
+    {"expect-shown", Action::ExpectShown},
+    {"expect-hidden", Action::ExpectHidden},
     {"print-prefs", Action::PrintPrefs},
     {"quit", Action::Quit},
 };
@@ -87,6 +89,13 @@ std::string readArguments(Action action, std::string_view rest, ScriptStep& step
         case Action::ExpectScene:
             if (rest.empty()) return "expect-scene expects a scene name";
             break;
+        case Action::ExpectShown:
+        case Action::ExpectHidden:
+            if (rest.empty())
+                return std::string(action == Action::ExpectShown ? "expect-shown"
+                                                                 : "expect-hidden") +
+                       " expects a text or a UI path";
+            break;
         case Action::Shot:
             if (rest.size() < 5 || !rest.ends_with(".png"))
                 return "shot expects a file name ending in .png";
@@ -121,7 +130,8 @@ std::string parseStep(std::string_view line, ScriptStep& step) {
         return readArguments(a.action, rest, step);
     }
     return "unknown step \"" + std::string(word) +
-           "\" (tap, hold, key, shot, expect-scene, print-prefs or quit)";
+           "\" (tap, hold, key, shot, expect-scene, expect-shown, expect-hidden, print-prefs or "
+           "quit)";
 }
 
 std::string folderOf(const std::string& file) {
@@ -241,6 +251,16 @@ void InputScript::perform(const ScriptStep& step) {
                 fail(step, "expected scene \"" + step.subject + "\", the game shows \"" +
                                engine_.activeScene().name() + "\"");
             return;
+        case Action::ExpectShown:
+            if (!shownOnScreen(step.subject))
+                fail(step, "expected \"" + step.subject + "\" on screen in scene \"" +
+                               engine_.activeScene().name() + "\", it is not shown");
+            return;
+        case Action::ExpectHidden:
+            if (shownOnScreen(step.subject))
+                fail(step, "expected \"" + step.subject + "\" hidden in scene \"" +
+                               engine_.activeScene().name() + "\", it is shown");
+            return;
         case Action::PrintPrefs:
             hooks_.printPrefs();
             return;
@@ -262,6 +282,14 @@ GameObject* InputScript::tappable(GameObject* object) const {
     for (const GameObject* o = top ? top->object : nullptr; o; o = o->parent())
         if (o == object) return object;
     return nullptr;
+}
+
+// A text laid out on screen this frame, or the UI object at that path shown on its canvas.
+bool InputScript::shownOnScreen(const std::string& textOrPath) const {
+    for (const UiElement& element : engine_.ui().elements())
+        if (element.text && element.text->text == textOrPath) return true;
+    const GameObject* object = engine_.find(textOrPath);
+    return object && object->activeInHierarchy() && engine_.ui().screenRectOf(*object);
 }
 
 // The button that carries a shown text, itself or as the text's nearest ancestor.
