@@ -3,6 +3,7 @@
 // place. The pictures are kept in the data folder (or in $SKYSHIFT_SHOTS) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "flight/car_size_animation.h"
@@ -42,6 +43,18 @@ protected:
             for (int x = 0; x < image.width; ++x) {
                 const std::uint8_t* p = image.pixel(x, y);
                 n += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            }
+        return n;
+    }
+    // Pixels of the sky's upper half that are cloud: whitish grey, lit well above the night
+    // sky, as the fog leaves a distant cloud.
+    static int cloudPixels(const Bitmap& image) {
+        int n = 0;
+        for (int y = 0; y < image.height / 2; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.pixel(x, y);
+                const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+                n += low > 110 && high - low < 45;
             }
         return n;
     }
@@ -126,7 +139,7 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
         game.releaseKey(form.climbKey);
         game.seconds(3);
         const Bitmap image = shot(form.picture);
-        EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
+        EXPECT_GT(cloudPixels(image), 300) << "clouds in the sky";
         EXPECT_FALSE(game.find("Panels/Failed").activeInHierarchy());
     }
 }
