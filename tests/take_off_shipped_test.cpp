@@ -11,6 +11,7 @@
 #include "flight/control_panel.h"
 #include "flight/engine.h"
 #include "flight/follow_target_camera.h"
+#include "flight/gun.h"
 #include "flight/heli_rotor_controller.h"
 #include "flight/helicopter_controller.h"
 #include "flight/helicopter_size_animation.h"
@@ -38,6 +39,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -290,10 +292,14 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     ASSERT_TRUE(shown("JetCam/Clouds"));
     const auto& clouds = game.component<InfiniteClouds>("JetCam/Clouds");
     const glm::vec3 around = game.find("JetCam/Clouds").transform().position();
-    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
-    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax));
-    for (const Particle& p : drawn)
+    ASSERT_EQ(clouds.points.size(), std::size_t(clouds.starsMax));
+    for (const Particle& p : clouds.points)
         ASSERT_LE(glm::distance(p.position, around), clouds.cloudDistance + 0.01f);
+    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
+    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax * InfiniteClouds::kPuffs));
+    for (const Particle& p : drawn)
+        ASSERT_LE(glm::distance(p.position, around),
+                  clouds.cloudDistance + InfiniteClouds::kReach * clouds.cloudSize);
 }
 
 TEST_F(ShippedTakeOff, TheHelicoptersButtonsHoldItsEightKeysAndFlyIt) {
@@ -597,6 +603,86 @@ TEST_P(FailedDuringTheCutScene, MakesNoFlyingFormBehindThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FailedDuringTheCutScene, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kForms[info.param]); });
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Wherever the flight camera goes, low over the sea, over the plaza or as high as the highest
+// ring, and however fast it climbs or sinks, every cloud drawn is above its horizon and clear of
+// the ground and the sea: none is seen below the horizon or cut off along the ground.
+TEST_F(ShippedTakeOff, NoCloudIsDrawnBelowTheHorizonOrReachesTheGround) {
+    start(0, 0);
+    GameObject& rig = game.find("JetCam");
+    rig.setActive(true);
+    const GameObject& lens = game.find("JetCam/Lens");
+    const auto& clouds = game.component<ParticleSystem>("JetCam/Clouds");
+    struct Flight {
+        const char* where;
+        glm::vec3 from, step;  // metres a frame
+    };
+    for (Flight f : {Flight{"low over the sea", {0, 3, -520}, {1.5f, 0, 0}},
+                     Flight{"climbing off the plaza", {260, 2, -360}, {0.5f, 0.6f, 0}},
+                     Flight{"up by the highest ring", {-100, 190, -360}, {1.5f, 0, 0.5f}},
+                     Flight{"diving to the sea", {0, 190, -520}, {0.5f, -1.5f, 0}}}) {
+        rig.transform().setPosition(f.from);
+        for (int frame = 0; frame < 120; ++frame) {
+            rig.transform().translate(f.step);
+            game.frames(1);
+            const float horizon = lens.transform().position().y;
+            for (const Particle& p : clouds.particles()) {
+                if (p.color.a <= 0) continue;
+                const float lowest = p.position.y - 0.5f * std::max(p.size.x, p.size.y);
+                ASSERT_GT(lowest, horizon) << f.where << ", frame " << frame;
+                ASSERT_GT(lowest, 1.0f) << f.where << ", frame " << frame;
+            }
+        }
+        EXPECT_GT(clouds.particles().size(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The take-off's jet shows FIRE and the crosshair as the conversion's jet does, and they act:
+// the FIRE button held fires its gun. The crosshair marks where the gun's line meets the sky,
+// above the jet in the chase view, not on its back.
+TEST_F(ShippedTakeOff, TheTakeOffJetsFireButtonFiresItsGunAndTheCrosshairClearsTheJet) {
+    game.engine().ui().setScreenSize({2340, 1080});
+    start(0, 0);
+    placeBike(260, -360, 90);
+    rideOntoThePad();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef jet = bike().getComponent<CarSizeAnimation>()->planeVeicle;
+    ASSERT_TRUE(jet);
+    game.seconds(2);
+    ASSERT_TRUE(shown("Controls/JetControls/Fire"));
+    ASSERT_TRUE(shown("Controls/JetControls/CrossHair"));
+    const Gun* gun = jet->getComponent<Gun>();
+    ASSERT_NE(gun, nullptr) << "FIRE is shown: the jet has a gun";
+    EXPECT_EQ(gun->crossHair.get(), &game.component<Image>("Controls/JetControls/CrossHair"));
+    const glm::vec2 fire =
+        game.engine().ui().screenRectOf(game.find("Controls/JetControls/Fire"))->centre();
+    const float before = gun->nextTimetoFire;
+    game.pointerDown(fire);
+    game.seconds(0.5);
+    EXPECT_GT(gun->nextTimetoFire, before) << "held, FIRE fires";
+    game.pointerUp(fire);
+
+    const glm::vec3 seen =
+        game.component<Camera>("JetCam/Lens")
+            .worldToViewportPoint(jet->transform().position() + jet->transform().up() * 0.9f,
+                                  2340.0f / 1080);
+    const ScreenRect cross =
+        *game.engine().ui().screenRectOf(game.find("Controls/JetControls/CrossHair"));
+    const float jetY = (1 - seen.y) * 1080;  // from the top, as the UI measures
+    EXPECT_LT(cross.y + cross.height, jetY - 20) << "the crosshair sits above the jet's back";
+}
 
 }  // namespace
 }  // namespace sky::test

@@ -77,6 +77,7 @@ void CarSizeAnimation::InstantiatingTemplate() {
             follow->setTarget(planeVeicle);
             follow->setEnabled(true);
         }
+    handCrosshair(JetWingPlaneControllerUI, planeVeicle);
     activateModeCheckPoints();
     assembled_ = true;
     setEnabled(false);

@@ -4,6 +4,7 @@
 #include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
+#include "flight/gun.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/plane_movement.h"
 #include "gameplay/game_manager.h"
@@ -22,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/instantiate.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 
 namespace sky {
@@ -221,6 +223,14 @@ void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle) {
     if (!controls || !flying) return;
     if (auto* plane = flying->getComponent<PlaneMovement>())
         plane->sl = ComponentRef<Slider>(controls->getComponentInChildren<Slider>(true));
+}
+
+void handCrosshair(const ObjectRef& panel, const ObjectRef& vehicle) {
+    GameObject* controls = panel.get();
+    GameObject* flying = vehicle.get();
+    Gun* gun = flying ? flying->getComponent<Gun>() : nullptr;
+    GameObject* cross = controls && gun ? controls->findChild("CrossHair") : nullptr;
+    if (cross) gun->crossHair = ComponentRef<Image>(cross->getComponent<Image>());
 }
 
 void activateModeCheckPoints() {

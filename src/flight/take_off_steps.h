@@ -85,6 +85,8 @@ GameObject* takeOffVehicleOf(const GameObject& bike);
 void landTakeOffJet(GameObject& bike);
 // The throttle slider on the flight panel (the first one in it) becomes the vehicle's throttle.
 void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle);
+// The flight panel's crosshair (its child "CrossHair") becomes the sight of the vehicle's gun.
+void handCrosshair(const ObjectRef& panel, const ObjectRef& vehicle);
 // The mode being played shows its checkpoints again for the flying vehicle.
 void activateModeCheckPoints();
 // "PartAttached": 0 wings, 1 propeller, 2 rotor.
