@@ -15,7 +15,7 @@ import json
 import math
 import os
 
-from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
+from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance, gun, gun_parts
 from make_menus import png
 from make_vehicles import glow, part
 from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
@@ -1308,28 +1308,15 @@ def jet_weapons():
     """The jet twin explodes when it crashes (tools/make_effects.py) and carries a gun: Fire1
     (left ctrl, the left mouse button, the gamepad's X, FIRE on screen) shoots along its nose
     from a sight there, and the crosshair turns red on a hit."""
-    return [{"type": "Blasting", "blastingTemplate": "explosion"},
-            {"type": "Gun", "muzzle": "GunMuzzle", "impactEffect": "impact", "fpsCamera": "GunSight",
-             "crossHair": "/" + CROSSHAIR}]
-
-
-def gun_parts():
-    """The sight ahead of the nose, clear of the jet's own collider, and the muzzle flash; the
-    sight's camera only aims, it never draws."""
-    muzzle_flash = {"loop": False, "tracks": [{"path": "Flash", "property": "localScale", "keys": [
-        [0, [0.5, 0.5, 0.9]], [0.07, [0.01, 0.01, 0.01]]]}]}
-    return [{"name": "GunSight", "position": [0, 0.85, 2.4],
-             "components": [{"type": "Camera", "enabled": False, "farClipPlane": 2000}]},
-            {"name": "GunMuzzle", "position": [0, 0.6, 1.6], "components": [
-                {"type": "Animation", "defaultState": "Flash", "states": {"Flash": muzzle_flash}}],
-             "children": [glowing("Flash", "sphere", [0, 0, 0], [0.01, 0.01, 0.01], [1.0, 0.85, 0.4])]}]
+    return [{"type": "Blasting", "blastingTemplate": "explosion"}, gun("/" + CROSSHAIR)]
 
 
 def gun_controls():
     fire = touch("Fire", "left ctrl", "FIRE", [-290, 250], size=110, right=True, small=True)
+    # A reticle where the gun's line meets the sky in the chase views, above the jet's back.
     cross_hair = {"name": "CrossHair", "components": [
-        rect(anchoredPosition=[0, 40], sizeDelta=[14, 14]),
-        {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}
+        rect(anchoredPosition=[0, 110], sizeDelta=[40, 40]),
+        {"type": "Image", "sprite": "crosshair", "color": [1, 1, 1, 0.85], "raycastTarget": False}]}
     return [fire, cross_hair]
 
 

@@ -186,10 +186,11 @@ def flight_rig(jet_cam):
 
 
 def clouds():
-    """The sky's clouds travel with the flight camera: soft white puffs scattered in a wide
-    sphere around it, those left behind coming back ahead. The sphere's centre rides high above
-    the camera, so that few clouds sink into the ground on a low pass."""
-    return {"name": "Clouds", "position": [0, 330, 150], "components": [
+    """The sky's clouds travel with the flight camera: soft white clouds scattered in a wide
+    sphere around it, those left behind coming back ahead. They keep above the camera's horizon
+    (InfiniteClouds), so the sphere's centre rides not far above it, ahead, where the upper
+    half of the view finds them."""
+    return {"name": "Clouds", "position": [0, 170, 220], "components": [
         {"type": "ParticleSystem", "additive": False, "playOnAwake": False, "emissionRate": 0},
         {"type": "InfiniteClouds", "starsMax": 150, "cloudSize": 42, "cloudDistance": 370}]}
 
