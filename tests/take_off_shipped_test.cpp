@@ -22,6 +22,7 @@
 #include "flight/take_off_steps.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
+#include "gameplay/offscreen_marker.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
@@ -34,6 +35,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -682,6 +684,80 @@ TEST_F(ShippedTakeOff, TheTakeOffJetsFireButtonFiresItsGunAndTheCrosshairClearsT
         *game.engine().ui().screenRectOf(game.find("Controls/JetControls/CrossHair"));
     const float jetY = (1 - seen.y) * 1080;  // from the top, as the UI measures
     EXPECT_LT(cross.y + cross.height, jetY - 20) << "the crosshair sits above the jet's back";
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A screen box round the given world points, as the flight camera sees them.
+ScreenRect seenBox(const Camera& lens, std::initializer_list<glm::vec3> points) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const glm::vec3& p : points) {
+        const glm::vec3 v = lens.worldToViewportPoint(p, 16.0f / 9);
+        low = glm::min(low, glm::vec2(v));
+        high = glm::max(high, glm::vec2(v));
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// The aircraft's and the helicopter's guidance arrows get the screen's edge marker as the
+// jets' do, and the helicopter's chevron, shown ahead of it, leaves most of the helicopter in
+// sight in the chase view.
+TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHidesLittle) {
+    for (int part : {1, 2}) {
+        start(0, part);
+        if (part == 2) {
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+            placeBike(pad.x, pad.z, 90);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            placeBike(260, -360, 90);
+            rideOntoThePad();
+        }
+        until([&] { return !bike().activeSelf(); }, 12);
+        game.seconds(2);
+        GameObject* flying = takeOffVehicleOf(bike());
+        ASSERT_NE(flying, nullptr);
+        GameObject& arrow = *flying->child(0)->child(0);
+        const auto& marker = game.component<OffscreenMarker>("Controls/MarkerArea");
+        EXPECT_NE(std::find(marker.arrows.begin(), marker.arrows.end(), ObjectRef(&arrow)),
+                  marker.arrows.end())
+            << flying->name();
+        if (part != 2) continue;
+        // Up and away, as the helicopter flies off to its first ring.
+        game.holdKey("up");
+        game.seconds(3);
+        game.releaseKey("up");
+        game.holdKey("w");
+        game.seconds(2);
+        ASSERT_TRUE(arrow.activeInHierarchy());
+        const Camera& lens = game.component<Camera>("JetCam/Lens");
+        const Transform& h = flying->transform();
+        const ScreenRect heli =
+            seenBox(lens, {h.position(), h.position() + h.up() * 1.5f,
+                           h.position() + h.forward() * 1.5f, h.position() - h.forward() * 1.5f,
+                           h.position() + h.right() * 0.6f, h.position() - h.right() * 0.6f});
+        std::vector<glm::vec3> chevron;
+        walk(arrow, [&](GameObject& o) {
+            if (o.getComponent<MeshRenderer>())
+                for (float end : {-0.5f, 0.5f})
+                    chevron.push_back(o.transform().position() +
+                                      o.transform().forward() *
+                                          (end * o.transform().lossyScale().z));
+        });
+        ASSERT_EQ(chevron.size(), 4u);
+        const ScreenRect v = seenBox(lens, {chevron[0], chevron[1], chevron[2], chevron[3]});
+        const float across =
+            std::max(0.0f, std::min(heli.x + heli.width, v.x + v.width) - std::max(heli.x, v.x));
+        const float up =
+            std::max(0.0f, std::min(heli.y + heli.height, v.y + v.height) - std::max(heli.y, v.y));
+        EXPECT_LT(across * up, 0.25f * heli.width * heli.height)
+            << "the chevron hides the helicopter";
+        game.releaseKey("w");
+    }
 }
 
 }  // namespace

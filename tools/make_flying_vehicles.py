@@ -51,8 +51,10 @@ AIRCRAFT_THROTTLE = tuple(round(level_throttle(AIRCRAFT["max_speed"]) * k, 5) fo
 
 ARROW_GREEN = [0.2, 1.0, 0.3]
 ARROW_MOUNT = [0, 1.9, 2.4]  # above the nose, where the chase view looks down on it
-# The helicopter's floats ahead of its nose, out of the rotor's sweep.
-HELI_ARROW_MOUNT = [0, 1.3, 3.6]
+# The helicopter's floats ahead of its nose, out of the rotor's sweep, and smaller: the chase
+# view looks down on the helicopter from close behind, where a full-sized V would hide it.
+HELI_ARROW_MOUNT = [0, 1.6, 5.4]
+HELI_ARROW_SCALE = 0.6
 CHEVRON_RAISE = 30  # degrees
 
 
@@ -66,11 +68,13 @@ def chevron():
         for side, sign in (("Left", -1), ("Right", 1))]}]
 
 
-def guidance(mount=ARROW_MOUNT):
+def guidance(mount=ARROW_MOUNT, scale=1.0):
     """Child 0 of every flying vehicle: the career's guidance arrow, a chevron floating above
     the nose, hidden until the career shows it."""
     arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": mount,
              "components": [{"type": "myLookAt"}], "children": chevron()}
+    if scale != 1.0:
+        arrow["scale"] = [scale] * 3
     return [{"name": "Guidance", "children": [arrow]}]
 
 
@@ -165,11 +169,12 @@ def engine_sound():
         {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05}]}
 
 
-def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT, extra_parts=()):
+def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT, extra_parts=(),
+           arrow_scale=1.0):
     """Every flying vehicle scores stunts and coins and pays for collisions as the bike does; its
     scorers reach the HUD from the scene's root."""
     return {"name": name, "tag": "Player", "components": components + scorers("/") + [CRASH],
-            "children": guidance(arrow) + [{"name": "Model", "children": model}] + extras +
+            "children": guidance(arrow, arrow_scale) + [{"name": "Model", "children": model}] + extras +
             view_points(distance, height) + list(extra_parts)}
 
 
@@ -183,7 +188,7 @@ def main():
             "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2,
                                plane_flight(AIRCRAFT, level_throttle(AIRCRAFT["max_speed"]))),
             "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0) + [engine_sound()], 10, 4,
-                                 helicopter_flight(), HELI_ARROW_MOUNT),
+                                 helicopter_flight(), HELI_ARROW_MOUNT, arrow_scale=HELI_ARROW_SCALE),
         }
         for kind, template in kinds.items():
             with open(os.path.join(out, f"flying_{kind}{i}.json"), "w") as f:

@@ -9,6 +9,7 @@
 #include "flight/plane_movement.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/mode_controller.h"
+#include "gameplay/offscreen_marker.h"
 #include "menus/image_fade.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween_system.h"
@@ -166,6 +167,9 @@ GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spa
         // key alone would also tip the nose.
         if (plane->debugON) plane->refZ = 0;
     }
+    // Its guidance arrow, the first child of its first child, gets the screen's edge marker.
+    if (made && made->childCount() > 0 && made->child(0)->childCount() > 0)
+        OffscreenMarker::followEverywhere(ObjectRef(made->child(0)->child(0)));
     return made;
 }
 
