@@ -23,6 +23,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
 #include "gameplay/offscreen_marker.h"
+#include "gameplay/speed_readout.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
@@ -759,6 +760,47 @@ TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHi
         game.releaseKey("w");
     }
 }
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class SpeedBarThroughATakeOff : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// The speed bar's FLY mark shows while the bike is ridden and goes while it is parked on the
+// pad and while any flying form is flown; parked, the readout says 0, not the speed it came in at.
+TEST_P(SpeedBarThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndZeroWhileParked) {
+    const int part = GetParam();
+    start(part, part);
+    const auto& readout = game.component<SpeedReadout>("Controls/Speed");
+    if (part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        EXPECT_TRUE(shown("Controls/Speed/Mark"));
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+        game.seconds(2);
+    } else {
+        placeBike(260, -360, 90);
+        game.holdKey("w");
+        game.seconds(1);
+        EXPECT_TRUE(shown("Controls/Speed/Mark")) << "riding";
+        until([&] { return shown("TakeOffFade/Black"); }, 12);
+        game.releaseKey("w");
+        game.seconds(3);
+    }
+    EXPECT_FALSE(shown("Controls/Speed/Mark")) << "parked";
+    EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "parked";
+    EXPECT_EQ(readout.shown(), 0) << "parked on the pad";
+    until([&] { return !bike().activeSelf(); }, 12);
+    game.seconds(3);
+    EXPECT_FALSE(shown("Controls/Speed/Mark")) << "flying";
+    EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "flying";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SpeedBarThroughATakeOff, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kForms[info.param]); });
 
 }  // namespace
 }  // namespace sky::test

@@ -583,7 +583,8 @@ def praise_message():
 
 
 def speed_readout():
-    """The speed as a number over a bar, with a mark where the FLY button wakes."""
+    """The speed as a number over a bar, with a mark where the FLY button wakes, shown while the
+    bike is ridden."""
     bar_width = 150
     mark_x = round(bar_width * CONVERT_SPEED / SPEED_FULL_SCALE - bar_width / 2, 2)
     return {"name": "Speed", "components": [
@@ -591,7 +592,8 @@ def speed_readout():
              sizeDelta=[190, 84]),
         {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False},
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
-         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
+         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE,
+         "flyMark": ["Controls/Speed/Mark", "Controls/Speed/MarkLabel"]}],
         "children": [
             {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
