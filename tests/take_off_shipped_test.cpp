@@ -767,11 +767,12 @@ TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHi
 namespace sky::test {
 namespace {
 
-class SpeedBarThroughATakeOff : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+class HudThroughATakeOff : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
 
 // The speed bar's FLY mark shows while the bike is ridden and goes while it is parked on the
-// pad and while any flying form is flown; parked, the readout says 0, not the speed it came in at.
-TEST_P(SpeedBarThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndZeroWhileParked) {
+// pad and while any flying form is flown; parked, the readout says 0, not the speed it came in
+// at, and a pause button is there to press.
+TEST_P(HudThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndAPauseWhileParked) {
     const int part = GetParam();
     start(part, part);
     const auto& readout = game.component<SpeedReadout>("Controls/Speed");
@@ -780,7 +781,7 @@ TEST_P(SpeedBarThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndZeroWhileParked
         placeBike(pad.x, pad.z, 90);
         EXPECT_TRUE(shown("Controls/Speed/Mark"));
         game.click("CarCanvas/Controls/HelicopterTakeOff");
-        game.seconds(2);
+        game.seconds(2.8);  // out of the black, the rotor on its way
     } else {
         placeBike(260, -360, 90);
         game.holdKey("w");
@@ -793,13 +794,24 @@ TEST_P(SpeedBarThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndZeroWhileParked
     EXPECT_FALSE(shown("Controls/Speed/Mark")) << "parked";
     EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "parked";
     EXPECT_EQ(readout.shown(), 0) << "parked on the pad";
+    GameObject& pause = game.find("CarCanvas/Pause");
+    ASSERT_TRUE(pause.activeInHierarchy()) << "parked";
+    const glm::vec2 at = game.engine().ui().screenRectOf(pause)->centre();
+    game.pointerDown(at);
+    game.frames(1);
+    game.pointerUp(at);
+    game.frames(1);
+    EXPECT_TRUE(shown("Panels/Paused"));
+    game.click("Panels/Paused/Resume");
+    game.frames(1);
+    EXPECT_FALSE(shown("Panels/Paused"));
     until([&] { return !bike().activeSelf(); }, 12);
     game.seconds(3);
     EXPECT_FALSE(shown("Controls/Speed/Mark")) << "flying";
     EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "flying";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SpeedBarThroughATakeOff, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Forms, HudThroughATakeOff, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kForms[info.param]); });
 
 }  // namespace

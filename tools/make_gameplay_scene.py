@@ -18,7 +18,7 @@ import os
 from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance, gun, gun_parts
 from make_menus import png
 from make_vehicles import glow, part
-from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
+from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, by_name, fitted as with_take_off
 import stunts_scene as stunts
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -1514,12 +1514,26 @@ def control_pictures(folder):
     png(os.path.join(folder, "control_pad.png"), size, size, pad)
     png(os.path.join(folder, "control_knob.png"), size, size, disc(0, 1.0))
 
+    def crosshair(x, y):
+        """The gun's reticle: a thin ring with four ticks pointing in, the middle left open."""
+        ring = disc(0.56, 0.66)(x, y)
+        dx, dy = abs(x + 0.5 - half), abs(y + 0.5 - half)
+        tick = (dx < 2.5 and 0.75 * half < dy < 0.97 * half) or (dy < 2.5 and 0.75 * half < dx < 0.97 * half)
+        return [255, 255, 255, 255] if tick else ring
+
+    png(os.path.join(folder, "crosshair.png"), size, size, crosshair)
+
 
 def main():
     check_courses()
     control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
-    write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
+    gameplay = with_take_off(scene())
+    # Parked for a take-off, the bike's controls are gone: the car canvas keeps a pause of its
+    # own over where theirs was, until the flying form's panel brings its own.
+    by_name(gameplay["objects"], "CarCanvas")["children"].append(
+        corner_button("Pause", "II", 20, 110, [call("Pause")]))
+    write(os.path.join("scenes", "Scifi Gameplay.json"), gameplay)
 
 
 if __name__ == "__main__":
