@@ -816,3 +816,48 @@ INSTANTIATE_TEST_SUITE_P(Forms, HudThroughATakeOff, ::testing::Values(0, 1, 2),
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class ViewButton : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// Each flying form's panel has a VIEW that moves the flight camera on to its next view (the key
+// "c" does too), and round again to the chase view.
+TEST_P(ViewButton, MovesTheFlightCameraThroughItsViews) {
+    const int part = GetParam();
+    start(part, part);
+    if (part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+    } else {
+        placeBike(260, -360, 90);
+        rideOntoThePad();
+    }
+    until([&] { return !bike().activeSelf(); }, 12);
+    game.seconds(2);
+    static constexpr const char* kPanels[] = {"Controls/JetControls", "Controls/PropellerControls",
+                                              "Controls/HeliControls"};
+    GameObject& view = game.find(std::string(kPanels[part]) + "/View");
+    ASSERT_TRUE(view.activeInHierarchy());
+    const Transform& lens = game.find("JetCam/Lens").transform();
+    const glm::vec3 chase = lens.localPosition();
+    const glm::vec2 at = game.engine().ui().screenRectOf(view)->centre();
+    std::vector<glm::vec3> seen{chase};
+    for (int press = 0; press < 2; ++press) {
+        game.pointerDown(at);
+        game.pointerUp(at);
+        for (const glm::vec3& before : seen)
+            EXPECT_GT(glm::distance(lens.localPosition(), before), 1.0f) << "press " << press;
+        seen.push_back(lens.localPosition());
+    }
+    game.pressKey("c");
+    EXPECT_LT(glm::distance(lens.localPosition(), chase), 1e-4f) << "round again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ViewButton, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kForms[info.param]); });
+
+}  // namespace
+}  // namespace sky::test

@@ -693,9 +693,19 @@ def corner_button(name, text, right_inset, width, calls):
         "children": [label(text)]}
 
 
-def top_right_buttons():
+def top_right_buttons(flight=False):
+    """The jet's VIEW moves on whichever camera chases it: the bike's rig for the twin, the
+    flight rig for a take-off's jet (which ignores it while it is not in use)."""
+    views = [call("ChangeView", "CameraRig")] + ([call("ChangeView", "JetCam")] if flight else [])
     return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
-            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "CameraRig")])]
+            corner_button("View", "VIEW", 145, 120, views)]
+
+
+def flight_corner_buttons():
+    """The aircraft's and the helicopter's pause, and their VIEW, which moves the flight camera
+    rig's lens on to its next view."""
+    return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
+            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "JetCam")])]
 
 
 def convert_button(name, text, place, calls, interactable):
@@ -792,7 +802,7 @@ def controls():
            "children": [flight, convert_button(
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
-           + top_right_buttons() + gun_controls() + [jet_guide()]}
+           + top_right_buttons(flight=True) + gun_controls() + [jet_guide()]}
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
             "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud() + [tutorial_count()]}
@@ -826,7 +836,7 @@ def propeller_controls():
                 touch("TiltRight", "d", ">", [290, 110]),
                 touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
                 touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
-                throttle_slider(), corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                throttle_slider(), *flight_corner_buttons()]}
 
 
 def heli_controls():
@@ -843,7 +853,7 @@ def heli_controls():
                 touch("EngineDown", "down", "DOWN", [-110, 100], size=140, right=True, small=True),
                 touch("TurnLeft", "left", "TURN <", [-430, 100], size=120, right=True, small=True),
                 touch("TurnRight", "right", "TURN >", [-280, 100], size=120, right=True, small=True),
-                corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                *flight_corner_buttons()]}
 
 
 def panel_box():

@@ -178,10 +178,15 @@ def flight_rig(jet_cam):
     carries the camera behind and above. The far clip matches the open fog of flight."""
     camera = next(c for c in jet_cam["components"] if c["type"] == "Camera")
     camera["farClipPlane"] = 3000
+    views = [("Chase", [0, 3.4, -11], 10), ("Close", [0, 2.4, -7], 8), ("High", [0, 7, -17], 18)]
     jet_cam["components"] = [{"type": "AutoFollowCamera", "enabled": False},
-                             {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2}]
+                             {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2},
+                             {"type": "FlightCameraViews", "lens": "JetCam/Lens",
+                              "views": [f"JetCam/Views/{name}" for name, _, _ in views]}]
     jet_cam["children"] = jet_cam.get("children", []) + [
-        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]},
+        {"name": "Lens", "position": views[0][1], "rotation": [views[0][2], 0, 0], "components": [camera]},
+        {"name": "Views", "children": [{"name": name, "position": at, "rotation": [pitch, 0, 0]}
+                                       for name, at, pitch in views]},
         clouds()]
 
 
