@@ -414,6 +414,21 @@ TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
         check(game.find("Controls/MskControls"));
     }
     CarInputMode::set(MobileController::TouchScreen);
+    // Nor the rider on the bike, as the camera that draws the ride shows them once it has come
+    // round behind.
+    game.seconds(2);
+    const ScreenRect lifted = *game.engine().ui().screenRectOf(button);
+    const Camera& camera = game.component<Camera>("SceneCamera");
+    const Transform& b = bike().transform();
+    for (float up : {0.3f, 1.0f, 1.6f}) {
+        const glm::vec3 v =
+            camera.worldToViewportPoint(b.position() + b.up() * up, GetParam().x / GetParam().y);
+        const glm::vec2 seen(v.x * GetParam().x, (1 - v.y) * GetParam().y);
+        EXPECT_FALSE(seen.x > lifted.x && seen.x < lifted.x + lifted.width && seen.y > lifted.y &&
+                     seen.y < lifted.y + lifted.height)
+            << "LIFT OFF over the rider, " << up << " m up, at " << GetParam().x << "x"
+            << GetParam().y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,

@@ -201,10 +201,11 @@ def clouds():
 
 
 def take_off_button(name, text, zone=None):
-    """Bottom centre, above the steering and braking buttons at every screen shape."""
+    """Bottom centre, between the steering and the braking buttons at every screen shape, and
+    below the rider the chase view shows in the middle of the screen."""
     calls = [{"target": zone, "call": "startCutScene"}] if zone else []
     return {"template": "ui_button", "name": name, "active": False, "components": [
-        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 330], sizeDelta=[300, 96]),
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 130], sizeDelta=[220, 96]),
         {"type": "Button", "onClick": calls}],
         "children": [{"name": "Label", "components": [{"type": "Text", "text": text, "fontSize": 36}]}]}
 
