@@ -30,7 +30,7 @@ protected:
         if (!renderer.drawing()) {
             EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
         }
-        renderer.draw(640, 360);
+        renderer.draw(width, height);
         Bitmap image = renderer.capture();
         const char* folder = std::getenv("SKYSHIFT_SHOTS");
         writePng(std::string(folder ? folder : game.dataDir().c_str()) + "/" + name, image);
@@ -63,6 +63,7 @@ protected:
     TestGame game;
     std::unique_ptr<Window> window;
     std::string error;
+    int width = 640, height = 360;
 };
 
 TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
@@ -91,9 +92,12 @@ TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
     shot("take_off_jet.png");
 }
 
-// Each form in the air after its take-off, with its own controls and the clouds around it; the
-// scene starts afresh for each.
+// Each form in the air after its take-off, with its own controls and the clouds around it, on
+// a 19.5:9 phone; the scene starts afresh for each.
 TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
+    width = 2340;
+    height = 1080;
+    window = Window::openHidden(width, height, error);
     if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
     struct Form {
         int part;
@@ -105,7 +109,7 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
                       Form{2, "up", 5, "flight_helicopter.png"}}) {
         SCOPED_TRACE(form.picture);
         Engine& engine = game.engine();
-        engine.ui().setScreenSize({640, 360});
+        engine.ui().setScreenSize({float(width), float(height)});
         PreferenceStore& prefs = engine.prefs();
         prefs.setInt("SelectedMode", 2);
         prefs.setInt("selectedLevelNumber", 1);
