@@ -214,13 +214,7 @@ TEST_F(Crashes, ARollFromTheGroundIsNoCrashAndTwoContactsMakeOneExplosion) {
 class ShippedCrash : public ::testing::Test {
 protected:
     void SetUp() override {
-        PreferenceStore& prefs = game.engine().prefs();
-        prefs.setInt("SelectedMode", 2);
-        prefs.setInt("selectedLevelNumber", 1);
-        prefs.setInt("PartAttached", 0);
-        prefs.setInt("TotalEarning", 1000);  // enough to pay for what it hits
-        game.engine().scenes().loadNow("Scifi Gameplay");
-        game.frames(2);
+        game.playCareer(1, 0, 1000);  // enough XP to pay for what it hits
         game.find("Controls/JetControls").setActive(true);
         counterShown = game.find("Controls/CheckpointStatus").activeSelf();
     }

@@ -34,13 +34,7 @@ void PrintTo(const Ending& e, std::ostream* os) {
 class LevelEnding : public ::testing::TestWithParam<Ending> {
 protected:
     void SetUp() override {
-        PreferenceStore& prefs = game.engine().prefs();
-        prefs.setInt("SelectedMode", 2);
-        prefs.setInt("selectedLevelNumber", 1);
-        prefs.setInt("PartAttached", 0);
-        prefs.setInt("TotalEarning", GetParam().balance);
-        game.engine().scenes().loadNow("Scifi Gameplay");
-        game.frames(2);
+        game.playCareer(1, 0, GetParam().balance);
         game.click("Panels/Instructions/Ok");
         game.find("Controls/JetControls").setActive(true);
     }

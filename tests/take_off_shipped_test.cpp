@@ -92,6 +92,19 @@ protected:
         game.releaseKey("w");
     }
 
+    // Starts the take-off of `part` as a player does: LIFT OFF pressed on the helipad, or a
+    // ride onto the plaza's pad.
+    void beginTakeOff(int part) {
+        if (part == 2) {
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+            placeBike(pad.x, pad.z, 90);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            placeBike(260, -360, 90);
+            rideOntoThePad();
+        }
+    }
+
     TestGame game;
     int vehicle_ = 0;
 };
@@ -362,14 +375,7 @@ TEST_F(ShippedTakeOff, EveryFormTakesOffWithTheArrowPointingAtTheDueRing) {
     };
     for (Case c : {Case{0, "FlyingJet0"}, Case{1, "Aircraft0"}, Case{2, "Helicopter0"}}) {
         start(0, c.part);
-        if (c.part == 2) {
-            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
-            placeBike(pad.x, pad.z, 90);
-            game.click("CarCanvas/Controls/HelicopterTakeOff");
-        } else {
-            placeBike(260, -360, 90);
-            rideOntoThePad();
-        }
+        beginTakeOff(c.part);
         until([&] { return !bike().activeSelf(); }, 12);
         game.frames(2);
         GameObject* arrow = game.engine().findWithTag("arrow");
@@ -518,12 +524,6 @@ TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     until([&] { return bike().getComponent<AirCraftSizeAnimation>()->enabled(); }, 1);
 }
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 struct HeldKey {
     int part;  // 0 jet, 1 aircraft, 2 helicopter
     const char* key;
@@ -533,6 +533,10 @@ constexpr const char* kForms[] = {"Jet", "Aircraft", "Helicopter"};
 
 void PrintTo(const HeldKey& c, std::ostream* os) {
     *os << kForms[c.part] << " with " << c.key << " held";
+}
+
+std::string formName(const ::testing::TestParamInfo<int>& info) {
+    return kForms[info.param];
 }
 
 std::string heldKeyName(const ::testing::TestParamInfo<HeldKey>& info) {
@@ -586,12 +590,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyHeldThroughTheCutScene,
                                            HeldKey{2, "down"}),
                          heldKeyName);
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 class FailedDuringTheCutScene : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
 
 // The level fails while the bike is on the pad (the sea's failure lets the game run on at half
@@ -600,14 +598,7 @@ class FailedDuringTheCutScene : public ShippedTakeOff, public ::testing::WithPar
 TEST_P(FailedDuringTheCutScene, MakesNoFlyingFormBehindThePanel) {
     const int part = GetParam();
     start(part, part);
-    if (part == 2) {
-        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
-        placeBike(pad.x, pad.z, 90);
-        game.click("CarCanvas/Controls/HelicopterTakeOff");
-    } else {
-        placeBike(260, -360, 90);
-        rideOntoThePad();
-    }
+    beginTakeOff(part);
     game.seconds(part == 2 ? 3 : 4);  // the assembly is under way
     game.component<GameManager>("GameManager").levelFailed();
     game.engine().time().timeScale = 0.5f;
@@ -619,14 +610,7 @@ TEST_P(FailedDuringTheCutScene, MakesNoFlyingFormBehindThePanel) {
     EXPECT_TRUE(shown("Panels/Failed"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FailedDuringTheCutScene, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return std::string(kForms[info.param]); });
-
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
+INSTANTIATE_TEST_SUITE_P(Forms, FailedDuringTheCutScene, ::testing::Values(0, 1, 2), formName);
 
 // Wherever the flight camera goes, low over the sea, over the plaza or as high as the highest
 // ring, and however fast it climbs or sinks, every cloud drawn is above its horizon and clear of
@@ -661,20 +645,13 @@ TEST_F(ShippedTakeOff, NoCloudIsDrawnBelowTheHorizonOrReachesTheGround) {
     }
 }
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 // The take-off's jet shows FIRE and the crosshair as the conversion's jet does, and they act:
 // the FIRE button held fires its gun. The crosshair marks where the gun's line meets the sky,
 // above the jet in the chase view, not on its back.
 TEST_F(ShippedTakeOff, TheTakeOffJetsFireButtonFiresItsGunAndTheCrosshairClearsTheJet) {
     game.engine().ui().setScreenSize({2340, 1080});
     start(0, 0);
-    placeBike(260, -360, 90);
-    rideOntoThePad();
+    beginTakeOff(0);
     until([&] { return !bike().activeSelf(); }, 12);
     const ObjectRef jet = bike().getComponent<CarSizeAnimation>()->planeVeicle;
     ASSERT_TRUE(jet);
@@ -702,12 +679,6 @@ TEST_F(ShippedTakeOff, TheTakeOffJetsFireButtonFiresItsGunAndTheCrosshairClearsT
     EXPECT_LT(cross.y + cross.height, jetY - 20) << "the crosshair sits above the jet's back";
 }
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 // A screen box round the given world points, as the flight camera sees them.
 ScreenRect seenBox(const Camera& lens, std::initializer_list<glm::vec3> points) {
     glm::vec2 low(1e9f), high(-1e9f);
@@ -725,14 +696,7 @@ ScreenRect seenBox(const Camera& lens, std::initializer_list<glm::vec3> points) 
 TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHidesLittle) {
     for (int part : {1, 2}) {
         start(0, part);
-        if (part == 2) {
-            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
-            placeBike(pad.x, pad.z, 90);
-            game.click("CarCanvas/Controls/HelicopterTakeOff");
-        } else {
-            placeBike(260, -360, 90);
-            rideOntoThePad();
-        }
+        beginTakeOff(part);
         until([&] { return !bike().activeSelf(); }, 12);
         game.seconds(2);
         GameObject* flying = takeOffVehicleOf(bike());
@@ -775,12 +739,6 @@ TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHi
         game.releaseKey("w");
     }
 }
-
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
 
 class HudThroughATakeOff : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
 
@@ -826,14 +784,7 @@ TEST_P(HudThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndAPauseWhileParked) {
     EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "flying";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, HudThroughATakeOff, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return std::string(kForms[info.param]); });
-
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
+INSTANTIATE_TEST_SUITE_P(Forms, HudThroughATakeOff, ::testing::Values(0, 1, 2), formName);
 
 class ViewButton : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
 
@@ -842,14 +793,7 @@ class ViewButton : public ShippedTakeOff, public ::testing::WithParamInterface<i
 TEST_P(ViewButton, MovesTheFlightCameraThroughItsViews) {
     const int part = GetParam();
     start(part, part);
-    if (part == 2) {
-        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
-        placeBike(pad.x, pad.z, 90);
-        game.click("CarCanvas/Controls/HelicopterTakeOff");
-    } else {
-        placeBike(260, -360, 90);
-        rideOntoThePad();
-    }
+    beginTakeOff(part);
     until([&] { return !bike().activeSelf(); }, 12);
     game.seconds(2);
     static constexpr const char* kPanels[] = {"Controls/JetControls", "Controls/PropellerControls",
@@ -871,8 +815,7 @@ TEST_P(ViewButton, MovesTheFlightCameraThroughItsViews) {
     EXPECT_LT(glm::distance(lens.localPosition(), chase), 1e-4f) << "round again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ViewButton, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return std::string(kForms[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Forms, ViewButton, ::testing::Values(0, 1, 2), formName);
 
 }  // namespace
 }  // namespace sky::test

@@ -319,12 +319,6 @@ TEST(ShippedTurretRange, TheTurretsShootTheDronesDown) {
     EXPECT_GT(sight.z, 2.0f) << "ahead of the jet's own collider";
 }
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 // The shipped turrets on their pedestals, aiming at their targets with a jet hovering near: a
 // head turns where it stands and never leaves its base.
 TEST(ShippedTurrets, TurnOnTheirBasesAndStayThere) {

@@ -252,14 +252,8 @@ void InputScript::perform(const ScriptStep& step) {
                                engine_.activeScene().name() + "\"");
             return;
         case Action::ExpectShown:
-            if (!shownOnScreen(step.subject))
-                fail(step, "expected \"" + step.subject + "\" on screen in scene \"" +
-                               engine_.activeScene().name() + "\", it is not shown");
-            return;
         case Action::ExpectHidden:
-            if (shownOnScreen(step.subject))
-                fail(step, "expected \"" + step.subject + "\" hidden in scene \"" +
-                               engine_.activeScene().name() + "\", it is shown");
+            expectOnScreen(step, step.action == Action::ExpectShown);
             return;
         case Action::PrintPrefs:
             hooks_.printPrefs();
@@ -282,6 +276,13 @@ GameObject* InputScript::tappable(GameObject* object) const {
     for (const GameObject* o = top ? top->object : nullptr; o; o = o->parent())
         if (o == object) return object;
     return nullptr;
+}
+
+void InputScript::expectOnScreen(const ScriptStep& step, bool shown) {
+    if (shownOnScreen(step.subject) == shown) return;
+    fail(step, "expected \"" + step.subject + "\" " + (shown ? "on screen" : "hidden") +
+                   " in scene \"" + engine_.activeScene().name() + "\", it is " +
+                   (shown ? "not shown" : "shown"));
 }
 
 // A text laid out on screen this frame, or the UI object at that path shown on its canvas.

@@ -70,6 +70,7 @@ private:
     GameObject* buttonLabelled(const std::string& label) const;
     GameObject* tappable(GameObject* object) const;
     bool shownOnScreen(const std::string& textOrPath) const;
+    void expectOnScreen(const ScriptStep& step, bool shown);
     void releaseKeysDue(double now);
     void fail(const ScriptStep& step, const std::string& reason);
 
