@@ -817,5 +817,35 @@ TEST_P(ViewButton, MovesTheFlightCameraThroughItsViews) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, ViewButton, ::testing::Values(0, 1, 2), formName);
 
+class TurntableView : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// All through the assembly, the bike held up on the turntable included, the car camera keeps
+// the rider below the ring counter at the top of a phone's screen.
+TEST_P(TurntableView, KeepsTheRiderClearOfTheRingCounter) {
+    const glm::vec2 screen(2340, 1080);
+    game.engine().ui().setScreenSize(screen);
+    start(GetParam(), GetParam());
+    beginTakeOff(GetParam());
+    game.seconds(3);  // parked, out of the black, the assembly begun
+    const Camera& camera = game.component<Camera>("CarCamera");
+    GameObject& counter = game.find("Controls/CheckpointStatus");
+    float highest = 1e9f;
+    int looks = 0;
+    while (bike().activeSelf() && !shown("TakeOffFade/Black")) {
+        ++looks;
+        const ScreenRect c = *game.engine().ui().screenRectOf(counter);
+        const Transform& b = bike().transform();
+        const glm::vec3 head = b.position() + b.up() * (1.3f * b.localScale().y);
+        const glm::vec3 v = camera.worldToViewportPoint(head, screen.x / screen.y);
+        const float y = (1 - v.y) * screen.y;
+        highest = std::min(highest, y - (c.y + c.height));
+        game.frames(3);
+    }
+    EXPECT_GT(looks, 50);
+    EXPECT_GT(highest, 20.0f) << "the rider's head under the counter's lower edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TurntableView, ::testing::Values(0, 1), formName);
+
 }  // namespace
 }  // namespace sky::test

@@ -166,10 +166,12 @@ def pads():
 # --- cameras, canvas and black screen -----------------------------------------------------
 
 def car_camera():
+    """The camera that circles the turntable during an assembly: far back and low enough that
+    the bike, held up as its wings go on, stays clear of the ring counter at the top."""
     return {"name": "CarCamera", "active": False, "components": [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1200, "clearFlags": "sky",
          "depth": 2},
-        {"type": "CarCamera", "TPSDistance": 8, "TPSHeight": 3.2}]}
+        {"type": "CarCamera", "TPSDistance": 10, "TPSHeight": 2.2}]}
 
 
 def flight_rig(jet_cam):
