@@ -275,6 +275,47 @@ TEST_F(BotRuns, TheCrashVariantFailsTheLevelThroughTheExplosion) {
     }
 }
 
+struct CrashingForm {
+    const char* form;
+    const char* part;   // fitted as the garage fits it: owned
+    const char* blast;  // the explosion's log line
+};
+
+void PrintTo(const CrashingForm& c, std::ostream* os) {
+    *os << c.form;
+}
+
+class CrashVariant : public BotRuns, public ::testing::WithParamInterface<CrashingForm> {};
+
+// Each flying form, once past the first ring, is flown into the nearest building and explodes
+// there: the level fails, naming the form and what it hit.
+TEST_P(CrashVariant, FailsTheLevelByAnExplosion) {
+    const CrashingForm c = GetParam();
+    GameRun r = run("--verbose " + kStraightIn + " " + c.part + " --autoplay career:1 --bot crash");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex(std::string(R"(result: failed mode=career level=1 reason="the level )"
+                                      R"(failed: the )") +
+                          c.form + R"( crashed into World/NeonCity/Tower\d+" hits=1 )")))
+        << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    const auto ring = r.out.find("Checkpoint Collected");
+    ASSERT_NE(ring, std::string::npos) << "the first ring";
+    EXPECT_NE(r.out.find(c.blast, ring), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CrashVariant,
+                         ::testing::Values(CrashingForm{"jet", "--set-pref PartAttached=0",
+                                                        "BLast"},
+                                           CrashingForm{"aircraft",
+                                                        "--set-pref PartAttached=1 "
+                                                        "--set-pref propeller0=1",
+                                                        "BLast"},
+                                           CrashingForm{"helicopter",
+                                                        "--set-pref PartAttached=2 "
+                                                        "--set-pref heli0=1",
+                                                        "Heli Balst"}),
+                         [](const auto& info) { return std::string(info.param.form); });
+
 TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
     const std::string dataDir = std::filesystem::temp_directory_path() /
                                 ("skyshift-bot-short-" + std::to_string(::getpid()));

@@ -15,10 +15,10 @@ import json
 import math
 import os
 
-from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
+from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance, gun, gun_parts
 from make_menus import png
 from make_vehicles import glow, part
-from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
+from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, by_name, fitted as with_take_off
 import stunts_scene as stunts
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -584,7 +584,8 @@ def praise_message():
 
 
 def speed_readout():
-    """The speed as a number over a bar, with a mark where the FLY button wakes."""
+    """The speed as a number over a bar, with a mark where the FLY button wakes, shown while the
+    bike is ridden."""
     bar_width = 150
     mark_x = round(bar_width * CONVERT_SPEED / SPEED_FULL_SCALE - bar_width / 2, 2)
     return {"name": "Speed", "components": [
@@ -592,7 +593,8 @@ def speed_readout():
              sizeDelta=[190, 84]),
         {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False},
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
-         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
+         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE,
+         "flyMark": ["Controls/Speed/Mark", "Controls/Speed/MarkLabel"]}],
         "children": [
             {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
@@ -692,9 +694,19 @@ def corner_button(name, text, right_inset, width, calls):
         "children": [label(text)]}
 
 
-def top_right_buttons():
+def top_right_buttons(flight=False):
+    """The jet's VIEW moves on whichever camera chases it: the bike's rig for the twin, the
+    flight rig for a take-off's jet (which ignores it while it is not in use)."""
+    views = [call("ChangeView", "CameraRig")] + ([call("ChangeView", "JetCam")] if flight else [])
     return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
-            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "CameraRig")])]
+            corner_button("View", "VIEW", 145, 120, views)]
+
+
+def flight_corner_buttons():
+    """The aircraft's and the helicopter's pause, and their VIEW, which moves the flight camera
+    rig's lens on to its next view."""
+    return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
+            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "JetCam")])]
 
 
 def convert_button(name, text, place, calls, interactable):
@@ -791,7 +803,7 @@ def controls():
            "children": [flight, convert_button(
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
-           + top_right_buttons() + gun_controls() + [jet_guide()]}
+           + top_right_buttons(flight=True) + gun_controls() + [jet_guide()]}
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
             "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud() + [tutorial_count()]}
@@ -825,7 +837,7 @@ def propeller_controls():
                 touch("TiltRight", "d", ">", [290, 110]),
                 touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
                 touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
-                throttle_slider(), corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                throttle_slider(), *flight_corner_buttons()]}
 
 
 def heli_controls():
@@ -842,7 +854,7 @@ def heli_controls():
                 touch("EngineDown", "down", "DOWN", [-110, 100], size=140, right=True, small=True),
                 touch("TurnLeft", "left", "TURN <", [-430, 100], size=120, right=True, small=True),
                 touch("TurnRight", "right", "TURN >", [-280, 100], size=120, right=True, small=True),
-                corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                *flight_corner_buttons()]}
 
 
 def panel_box():
@@ -1341,28 +1353,15 @@ def jet_weapons():
     """The jet twin explodes when it crashes (tools/make_effects.py) and carries a gun: Fire1
     (left ctrl, the left mouse button, the gamepad's X, FIRE on screen) shoots along its nose
     from a sight there, and the crosshair turns red on a hit."""
-    return [{"type": "Blasting", "blastingTemplate": "explosion"},
-            {"type": "Gun", "muzzle": "GunMuzzle", "impactEffect": "impact", "fpsCamera": "GunSight",
-             "crossHair": "/" + CROSSHAIR}]
-
-
-def gun_parts():
-    """The sight ahead of the nose, clear of the jet's own collider, and the muzzle flash; the
-    sight's camera only aims, it never draws."""
-    muzzle_flash = {"loop": False, "tracks": [{"path": "Flash", "property": "localScale", "keys": [
-        [0, [0.5, 0.5, 0.9]], [0.07, [0.01, 0.01, 0.01]]]}]}
-    return [{"name": "GunSight", "position": [0, 0.85, 2.4],
-             "components": [{"type": "Camera", "enabled": False, "farClipPlane": 2000}]},
-            {"name": "GunMuzzle", "position": [0, 0.6, 1.6], "components": [
-                {"type": "Animation", "defaultState": "Flash", "states": {"Flash": muzzle_flash}}],
-             "children": [glowing("Flash", "sphere", [0, 0, 0], [0.01, 0.01, 0.01], [1.0, 0.85, 0.4])]}]
+    return [{"type": "Blasting", "blastingTemplate": "explosion"}, gun("/" + CROSSHAIR)]
 
 
 def gun_controls():
     fire = touch("Fire", "left ctrl", "FIRE", [-290, 250], size=110, right=True, small=True)
+    # A reticle where the gun's line meets the sky in the chase views, above the jet's back.
     cross_hair = {"name": "CrossHair", "components": [
-        rect(anchoredPosition=[0, 40], sizeDelta=[14, 14]),
-        {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}
+        rect(anchoredPosition=[0, 110], sizeDelta=[40, 40]),
+        {"type": "Image", "sprite": "crosshair", "color": [1, 1, 1, 0.85], "raycastTarget": False}]}
     return [fire, cross_hair]
 
 
@@ -1584,12 +1583,26 @@ def control_pictures(folder):
     png(os.path.join(folder, "control_pad.png"), size, size, pad)
     png(os.path.join(folder, "control_knob.png"), size, size, disc(0, 1.0))
 
+    def crosshair(x, y):
+        """The gun's reticle: a thin ring with four ticks pointing in, the middle left open."""
+        ring = disc(0.56, 0.66)(x, y)
+        dx, dy = abs(x + 0.5 - half), abs(y + 0.5 - half)
+        tick = (dx < 2.5 and 0.75 * half < dy < 0.97 * half) or (dy < 2.5 and 0.75 * half < dx < 0.97 * half)
+        return [255, 255, 255, 255] if tick else ring
+
+    png(os.path.join(folder, "crosshair.png"), size, size, crosshair)
+
 
 def main():
     check_courses()
     control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
-    write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
+    gameplay = with_take_off(scene())
+    # Parked for a take-off, the bike's controls are gone: the car canvas keeps a pause of its
+    # own over where theirs was, until the flying form's panel brings its own.
+    by_name(gameplay["objects"], "CarCanvas")["children"].append(
+        corner_button("Pause", "II", 20, 110, [call("Pause")]))
+    write(os.path.join("scenes", "Scifi Gameplay.json"), gameplay)
 
 
 if __name__ == "__main__":

@@ -139,12 +139,13 @@ private:
     static std::optional<glm::vec3> roadToThePlaza(const glm::vec3& at);
     void steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere);
     GameObject* flyingForm();
-    void flyAircraft(GameObject& plane, const glm::vec3& goal);
+    // `clear`: it keeps clear of scenery on the way (a crash run flies straight in).
+    void flyAircraft(GameObject& plane, const glm::vec3& goal, bool clear = true);
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     glm::vec3 dodge(const GameObject& plane, const glm::vec3& velocity, const glm::vec3& aim) const;
-    void flyHelicopter(GameObject& heli, const glm::vec3& goal);
+    void flyHelicopter(GameObject& heli, const glm::vec3& goal, bool clear = true);
     const GameObject* dueRing(const GameObject* arrow) const;
     glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
     // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
@@ -160,8 +161,11 @@ private:
     void countLaps();
     const GameObject* freePad() const;
     void aimAtPoint(GameObject& jet, const glm::vec3& point);
-    // With the crash variant: the building the jet is flying into once it has passed a ring.
-    const GameObject* crashTarget();
+    // With the crash variant: the building the flying vehicle is flying into once it has passed
+    // a ring, and the point of it aimed at (its wall at the vehicle's height, or low on it when
+    // the vehicle flies over its roof).
+    const GameObject* crashTarget(const GameObject& vehicle);
+    static glm::vec3 crashPoint(const GameObject& vehicle, const GameObject& building);
     // Why the level failed when the vehicle blew up, naming what it crashed into.
     std::string crashReason() const;
 

@@ -26,8 +26,7 @@ Routine AfterBlast::slowMotion() {
     co_await wait(kBeforeSlowing);
     engine.time().timeScale = kSlowScale;
     co_await wait(kSlowSeconds);
-    if (GameObject* o = engine.findWithTag("gameManager"))
-        if (auto* manager = o->getComponent<GameManager>()) manager->levelFailed(kCrashReason);
+    if (GameManager* manager = sceneGameManager()) manager->levelFailed(kCrashReason);
     engine.time().timeScale = 0;
     engine.audio().setMasterVolume(0);
 }

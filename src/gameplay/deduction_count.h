@@ -43,7 +43,7 @@ private:
     void refreshBalances();
     // Run by the scene: the vehicle may be hidden by a conversion within the cool-down, and the
     // pop-up must still go and the cool-down still end.
-    static Routine turnOff(ComponentRef<DeductionCount> self);
+    static Routine turnOff(ComponentRef<DeductionCount> self, ObjectRef popUp);
 
     bool unpaid_ = false;
 };

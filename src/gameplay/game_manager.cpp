@@ -208,7 +208,22 @@ void GameManager::resumePlay() {
     setTimeScale(1);
 }
 
+bool GameManager::levelOver() const {
+    const auto up = [](const ObjectRef& panel) { return panel && panel->activeSelf(); };
+    return ended_ || up(levelFailPanel) || up(LevelCompletePanel);
+}
+
+void GameManager::hidePlayControls() {
+    show(mskControls, false);
+    show(jetControls, false);
+    for (const char* tag : {"propellerControl", "heliControl"})
+        if (GameObject* controls = engine().findWithTag(tag)) controls->setActive(false);
+}
+
 void GameManager::levelFailed() {
+    if (levelOver()) return;
+    ended_ = true;
+    hidePlayControls();
     show(nativeAd, true);
     request(&AdsLoader::HideBanner);
     show(levelFailPanel, true);
@@ -235,13 +250,15 @@ void GameManager::levelFailed(const std::string& why) {
 }
 
 void GameManager::LevelComplete() {
+    if (levelOver()) return;
+    ended_ = true;
+    hidePlayControls();
     show(nativeAd, true);
     if (prefs().getInt(keys::Rate) == 0) show(rateUsPanel, true);
     request(&AdsLoader::HideBanner);
     if (GameObject* status = engine().findWithTag("checkPointStatus")) status->setActive(false);
     show(LevelCompletePanel, true);
     show(LevelCompleteParticle, true);
-    show(jetControls, false);
     show(mskCamera, false);
     setMasterVolume(0);
     setTimeScale(0.5f);
@@ -390,6 +407,16 @@ void GameManager::checkCareerMode() {
         showChild(*jet, 0, true);
     if (ModeController* career = modeControllerOn(careerMode.get()))
         career->activateLevelFirstCheckpoint();
+}
+
+GameManager* sceneGameManager() {
+    GameObject* found = engine().findWithTag("gameManager");
+    return found ? found->getComponent<GameManager>() : nullptr;
+}
+
+bool levelIsOver() {
+    const GameManager* manager = sceneGameManager();
+    return manager && manager->levelOver();
 }
 
 void GameManager::rateYes() {

@@ -82,6 +82,9 @@ public:
     GameObject* playerVehicle() const;
     int vehicleIndex() const { return selectedVehicleIndex; }
     bool paused() const { return isPause; }
+    // The level has failed or is complete (its panel is up): nothing fails or completes it
+    // again, and what the vehicle meets behind the panel no longer counts.
+    bool levelOver() const;
 
 private:
     // Vehicle i of one of the arrays, or nullptr (logged) when the scene has none there.
@@ -92,6 +95,15 @@ private:
     void resumePlay();
     void setMskCanvasOrder(int order);
     void leaveFor(const char* scene);
+    // Every set of controls the player could still press behind an ending's panel goes.
+    void hidePlayControls();
+
+    bool ended_ = false;
 };
+
+// The gameplay manager of the running scene, found by its tag, or nullptr.
+GameManager* sceneGameManager();
+// The running level has failed or is complete; false where no gameplay manager runs.
+bool levelIsOver();
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "gameplay/offscreen_marker.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "gameplay/my_look_at.h"
@@ -34,6 +36,23 @@ bool onScreen(const glm::vec3& viewport) {
 
 void OffscreenMarker::describe(Fields& f) {
     f("arrows", arrows)("marker", marker)("glyph", glyph)("inset", inset);
+}
+
+std::vector<OffscreenMarker*> OffscreenMarker::live_;
+
+void OffscreenMarker::onCreate() {
+    live_.push_back(this);
+}
+
+void OffscreenMarker::onDestroy() {
+    std::erase(live_, this);
+}
+
+void OffscreenMarker::followEverywhere(const ObjectRef& arrow) {
+    if (!arrow) return;
+    for (OffscreenMarker* m : live_)
+        if (std::find(m->arrows.begin(), m->arrows.end(), arrow) == m->arrows.end())
+            m->arrows.push_back(arrow);
 }
 
 GameObject* OffscreenMarker::dueCheckpoint() const {

@@ -23,13 +23,21 @@ public:
     float inset = 0.07f;  // how far in from the screen's edges the marker sits, as a share
 
     void describe(Fields& f) override;
+    void onCreate() override;
+    void onDestroy() override;
     void onLateUpdate() override;
+
+    // Every marker of the running scene follows `arrow` too: the guidance arrow of a flying
+    // vehicle made while the game runs (a take-off's jet, aircraft or helicopter), which no
+    // scene can list.
+    static void followEverywhere(const ObjectRef& arrow);
 
 private:
     GameObject* dueCheckpoint() const;
     void place(glm::vec2 direction);
 
     int side_ = -1;
+    static std::vector<OffscreenMarker*> live_;
 };
 
 }  // namespace sky
