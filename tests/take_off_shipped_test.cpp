@@ -763,6 +763,7 @@ TEST_P(HudThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndAPauseWhileParked) {
         game.holdKey("w");
         game.seconds(1);
         EXPECT_TRUE(shown("Controls/Speed/Mark")) << "riding";
+        EXPECT_FALSE(shown("CarCanvas/ParkedPause/Pause")) << "riding: the bike's own pause";
         until([&] { return shown("TakeOffFade/Black"); }, 12);
         game.releaseKey("w");
         game.seconds(3);
@@ -770,7 +771,7 @@ TEST_P(HudThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndAPauseWhileParked) {
     EXPECT_FALSE(shown("Controls/Speed/Mark")) << "parked";
     EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "parked";
     EXPECT_EQ(readout.shown(), 0) << "parked on the pad";
-    GameObject& pause = game.find("CarCanvas/Pause");
+    GameObject& pause = game.find("CarCanvas/ParkedPause/Pause");
     ASSERT_TRUE(pause.activeInHierarchy()) << "parked";
     const glm::vec2 at = game.engine().ui().screenRectOf(pause)->centre();
     game.pointerDown(at);

@@ -1598,10 +1598,14 @@ def main():
     control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
     gameplay = with_take_off(scene())
-    # Parked for a take-off, the bike's controls are gone: the car canvas keeps a pause of its
-    # own over where theirs was, until the flying form's panel brings its own.
+    # Parked for a take-off, the bike's controls are gone: the car canvas shows a pause of its
+    # own where theirs was, until the flying form's panel brings its own. It shows only while
+    # parked, since the car canvas lies over the HUD and would take the HUD's taps (the tutorial
+    # guide's among them).
+    pause = corner_button("Pause", "II", 20, 110, [call("Pause")])
+    pause["active"] = False
     by_name(gameplay["objects"], "CarCanvas")["children"].append(
-        corner_button("Pause", "II", 20, 110, [call("Pause")]))
+        {"name": "ParkedPause", "tag": "parkedPause", "components": [full_rect()], "children": [pause]})
     write(os.path.join("scenes", "Scifi Gameplay.json"), gameplay)
 
 

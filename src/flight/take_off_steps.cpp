@@ -41,6 +41,7 @@ void setKinematic(GameObject* object, bool kinematic) {
 void holdParked(GameObject* vehicle, bool parked) {
     if (!vehicle) return;
     if (auto* rider = vehicle->getComponent<MotorbikeController>()) rider->parked = parked;
+    showParkedPause(parked);
     if (!parked) return;
     if (auto* body = vehicle->getComponent<Rigidbody>()) {
         body->setVelocity(glm::vec3(0.0f));

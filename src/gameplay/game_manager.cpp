@@ -218,6 +218,7 @@ void GameManager::hidePlayControls() {
     show(jetControls, false);
     for (const char* tag : {"propellerControl", "heliControl"})
         if (GameObject* controls = engine().findWithTag(tag)) controls->setActive(false);
+    showParkedPause(false);
 }
 
 void GameManager::levelFailed() {
@@ -412,6 +413,12 @@ void GameManager::checkCareerMode() {
 GameManager* sceneGameManager() {
     GameObject* found = engine().findWithTag("gameManager");
     return found ? found->getComponent<GameManager>() : nullptr;
+}
+
+void showParkedPause(bool shown) {
+    if (GameObject* holder = engine().findWithTag("parkedPause"))
+        for (std::size_t i = 0; i < holder->childCount(); ++i)
+            holder->child(i)->setActive(shown);
 }
 
 bool levelIsOver() {

@@ -105,5 +105,7 @@ private:
 GameManager* sceneGameManager();
 // The running level has failed or is complete; false where no gameplay manager runs.
 bool levelIsOver();
+// The pause a parked bike's canvas shows while the bike's own controls are gone.
+void showParkedPause(bool shown);
 
 }  // namespace sky
