@@ -121,10 +121,19 @@ Collider* colliderAt(Handle h) {
     return static_cast<Collider*>(componentTable().get(h));
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, some 4 MB
+// touched at once; a scene keeps a few dozen contacts going, and past a pool Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
