@@ -64,9 +64,7 @@ struct OurWorld {
     long steps = 0;
 
     OurWorld() {
-        engine.prefs().setInt("SelectedMode", 2);
-        engine.prefs().setInt("selectedLevelNumber", 1);
-        engine.scenes().loadNow("Scifi Gameplay");
+        bench::startCareerLevel(engine, 1);
         for (int i = 0; i < 10; ++i)
             engine.frame(1.0f / 60.0f);
         bike = engine.find("Bikes/Bike0")->getComponent<Rigidbody>();
