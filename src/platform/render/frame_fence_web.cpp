@@ -3,9 +3,11 @@
 namespace sky {
 
 // The browser paces the page's frames itself (one animation callback a displayed frame), and
-// WebGL may not block on a fence.
+// WebGL may not block on a fence: no frame is ever left fenced.
 FrameFence::~FrameFence() = default;
 
-void FrameFence::afterSwap() {}
+void FrameFence::afterSwap() {
+    pending_ = nullptr;
+}
 
 }  // namespace sky
