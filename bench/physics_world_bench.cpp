@@ -3,7 +3,8 @@
 // step: the bike is driven along its heading and probed by one ray down, every kinematic body
 // (traffic, drones) is moved back and forth by code, and the world steps. Our layer also turns
 // the contacts into events, as the game needs; the bare world is set up the way a careful
-// hand-written one would be (scenery and triggers asleep, triggers kept off the scenery).
+// hand-written one would be (scenery and triggers asleep, triggers kept off the scenery, moving
+// boxes stretched ahead of their motion as ours are).
 
 #include <benchmark/benchmark.h>
 
@@ -147,6 +148,7 @@ struct BareWorld {
     explicit BareWorld(OurWorld& ours) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        broadphase.setVelocityPrediction(1.0f);  // as our layer has it
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         Scene& scene = ours.engine.activeScene();
         for (Collider* c : inWorld<Collider>(scene, [](const Collider& c) {
