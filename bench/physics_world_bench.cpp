@@ -148,7 +148,7 @@ struct BareWorld {
     explicit BareWorld(OurWorld& ours) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
-        broadphase.setVelocityPrediction(1.0f);  // as our layer has it
+        broadphase.setVelocityPrediction(0.5f);  // as our layer has it
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         Scene& scene = ours.engine.activeScene();
         for (Collider* c : inWorld<Collider>(scene, [](const Collider& c) {

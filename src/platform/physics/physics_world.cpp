@@ -163,10 +163,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Impl() {
         world.setGravity(btVector3(0, kDefaultGravity, 0));
         world.setForceUpdateAllAabbs(false);
-        // A moving object's box in the broadphase reaches half its size further the way it is
-        // going, so that traffic and vehicles are looked up again among the scenery every few
-        // steps instead of at each one.
-        broadphase.setVelocityPrediction(1.0f);
+        // A moving object's box in the broadphase reaches a quarter of its size further the way
+        // it is going, so that traffic and vehicles are looked up again among the scenery every
+        // few steps instead of at each one.
+        broadphase.setVelocityPrediction(0.5f);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
