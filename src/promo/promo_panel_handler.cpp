@@ -186,7 +186,8 @@ Routine SelfCrossPromotionHandler::acceptDownload(std::string responseJson) {
 }
 
 NativeAdsHandler::NativeAdsHandler()
-    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL, nullptr) {}
+    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL,
+                        &configFileUrlOverride) {}
 
 Routine NativeAdsHandler::updateNativeAds(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));

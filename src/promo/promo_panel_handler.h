@@ -104,6 +104,8 @@ protected:
 class NativeAdsHandler : public PromoPanelHandler {
 public:
     inline static bool _updatesChecked = false;
+    // --native-ads-url: the descriptor's address for this run, over the scene's and the build's.
+    inline static std::string configFileUrlOverride;
 
     NativeAdsHandler();
     Routine updateNativeAds(std::string responseJson);

@@ -8,8 +8,36 @@
 
 namespace sky {
 
-StandInAdNetwork::StandInAdNetwork(std::string name, std::array<std::string, 2> formatNames)
-    : name_(std::move(name)), formatNames_(std::move(formatNames)) {}
+void AdNetwork::takeAnswers(std::vector<AdNetworkAnswer>& into) {
+    into.clear();
+    // The frame's usual case, with nothing to take, takes no lock.
+    if (!answered_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(answersMutex_);
+    into.swap(answers_);
+    answered_.store(false, std::memory_order_release);
+}
+
+void AdNetwork::answer(AdAnswer answer, AdFormat format) {
+    std::lock_guard lock(answersMutex_);
+    answers_.push_back({answer, format});
+    answered_.store(true, std::memory_order_release);
+}
+
+StandInAdNetwork::StandInAdNetwork(std::string name, std::array<std::string, 2> formatNames,
+                                   AdFill fill)
+    : name_(std::move(name)),
+      formatNames_(std::move(formatNames)),
+      fill_(fill),
+      fillDraws_(fill.seed) {
+    for (bool& ready : ready_)
+        ready = drawFill();
+}
+
+bool StandInAdNetwork::drawFill() {
+    if (fill_.fraction >= 1.0) return true;
+    if (fill_.fraction <= 0.0) return false;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(fillDraws_) < fill_.fraction;
+}
 
 StandInAdNetwork::~StandInAdNetwork() {
     if (AdPlaceholder* placeholder = placeholder_.get()) placeholder->forgetNetwork();
@@ -19,7 +47,7 @@ const std::string& StandInAdNetwork::formatName(AdFormat format) const {
     return formatNames_[index(format)];
 }
 
-const char* StandInAdNetwork::positionName(BannerPosition position) {
+const char* bannerPositionName(BannerPosition position) {
     switch (position) {
         case BannerPosition::Top:
             return "top";
@@ -53,9 +81,14 @@ void StandInAdNetwork::setUserId(const std::string& userId) {
     record("user id " + userId);
 }
 
-void StandInAdNetwork::init(const std::string& appKey) {
-    appKey_ = appKey;
-    record(appKey.empty() ? "init without an app key" : "init");
+void StandInAdNetwork::init(const AdNetworkIds& ids) {
+    ids_ = ids;
+    record(ids.app.empty() ? "init without an app id" : "init");
+}
+
+void StandInAdNetwork::setConsent(bool granted) {
+    consent_ = granted;
+    record(std::string("consent ") + (granted ? "true" : "false"));
 }
 
 void StandInAdNetwork::onApplicationPause(bool paused) {
@@ -66,10 +99,12 @@ bool StandInAdNetwork::ready(AdFormat format) const {
     return ready_[index(format)] && !showing_;
 }
 
-void StandInAdNetwork::show(AdFormat format) {
+void StandInAdNetwork::show(AdFormat format, const std::string& unit) {
     record("show " + formatName(format));
+    lastUnit_ = unit;
     if (!ready(format)) {
         logWarning("ad network " + name_ + ": no " + formatName(format) + " to show");
+        answer(AdAnswer::Failed, format);
         return;
     }
     ready_[index(format)] = false;
@@ -82,11 +117,14 @@ void StandInAdNetwork::present(AdFormat format) {
     if (!Engine::exists()) return;
     placeholder_ =
         &AdPlaceholder::open(*this, "network " + name_ + "  -  " + formatName(format), adSeconds_);
+    answer(AdAnswer::Shown, format);
 }
 
-void StandInAdNetwork::load(AdFormat format) {
+void StandInAdNetwork::load(AdFormat format, const std::string& unit) {
     record("load " + formatName(format));
-    if (fill_) ready_[index(format)] = true;
+    lastUnit_ = unit;
+    bool& ready = ready_[index(format)];
+    if (!ready) ready = drawFill();
 }
 
 void StandInAdNetwork::finish(AdOutcome outcome) {
@@ -95,17 +133,20 @@ void StandInAdNetwork::finish(AdOutcome outcome) {
     static constexpr const char* kOutcomes[] = {"finished", "skipped", "failed"};
     record(formatName(showingFormat_) + " " + kOutcomes[int(outcome)]);
     // Like most SDKs, the stand-in fetches the next advert by itself when one closes.
-    if (fill_) ready_[index(showingFormat_)] = true;
+    ready_[index(showingFormat_)] = drawFill();
     if (AdPlaceholder* placeholder = placeholder_.get()) {
         placeholder_ = {};
         placeholder->forgetNetwork();
         placeholder->close();
     }
-    if (outcome == AdOutcome::Finished && showingFormat_ == AdFormat::Rewarded) reportReward();
+    if (outcome == AdOutcome::Finished && showingFormat_ == AdFormat::Rewarded)
+        answer(AdAnswer::Earned, showingFormat_);
+    answer(AdAnswer::Closed, showingFormat_);
 }
 
-void StandInAdNetwork::loadBanner(BannerPosition position) {
-    record(std::string("banner ") + positionName(position));
+void StandInAdNetwork::loadBanner(BannerPosition position, const std::string& unit) {
+    record(std::string("banner ") + bannerPositionName(position));
+    bannerUnit_ = unit;
     bannerLoaded_ = true;
     bannerVisible_ = true;
 }
