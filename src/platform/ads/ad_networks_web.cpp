@@ -19,12 +19,12 @@ namespace {
 EM_JS(int, pageAdsCall, (const char* method, const char* network, const char* a, const char* b), {
     const ads = window.skyshiftAds;
     const name = UTF8ToString(method);
-    if (!ads || typeof ads[name] != = 'function') return 0;
+    if (!ads || typeof ads[name] != "function") return 0;
     try {
         ads[name](UTF8ToString(network), UTF8ToString(a), UTF8ToString(b));
         return 1;
     } catch (error) {
-        console.error('skyshift: the page\'s adverts failed in ' + name + ': ' + error);
+        console.error("skyshift: the page's adverts failed in " + name + ": " + error);
         return 0;
     }
 });
@@ -32,16 +32,16 @@ EM_JS(int, pageAdsCall, (const char* method, const char* network, const char* a,
 // The page answers through Module.skyshiftAdAnswer(network, answer, format), with the names
 // web/ads.js lists.
 EM_JS(void, installPageAnswers, (), {
-    Module['skyshiftAdAnswer'] = function(network, answer, format) {
-        const n = [ 'A', 'B', 'C', 'D' ].indexOf(network);
-        const a = [ 'shown', 'failed', 'earned', 'closed' ].indexOf(answer);
-        const f = [ 'interstitial', 'rewarded' ].indexOf(format);
+    Module["skyshiftAdAnswer"] = function(network, answer, format) {
+        const n = [ "A", "B", "C", "D" ].indexOf(network);
+        const a = [ "shown", "failed", "earned", "closed" ].indexOf(answer);
+        const f = [ "interstitial", "rewarded" ].indexOf(format);
         if (n < 0 || a < 0 || f < 0) {
-            console.error('skyshift: an advert answer the game does not know: ' +
-                          [ network, answer, format ].join(' '));
+            console.error("skyshift: an advert answer the game does not know: " +
+                          [ network, answer, format ].join(" "));
             return;
         }
-        Module['_skyshift_ad_answer'](n, a, f);
+        Module["_skyshift_ad_answer"](n, a, f);
     };
 });
 
