@@ -8,6 +8,7 @@
 
 #include "ads/ad_ids.h"
 #include "ads/ads_loader.h"
+#include "app/command_line.h"
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
 #include "platform/ads/ad_networks.h"
@@ -286,6 +287,29 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"RewardedNowhere", R"({"AdFillA": 0, "AdFillB": 0, "AdFillC": 0, "AdFillD": 0})",
                  "FreeXP", "ad network C has no rewarded video ready; the rewarded chain ends"}),
     NamedByPrintTo());
+
+TEST(AdFillOption, ReadsEachNetworksFillAndTheSeedAndRefusesAnythingElse) {
+    using Fill = std::vector<std::pair<std::string, double>>;
+    CommandLineResult r = parseCommandLine({"--ad-fill", "A=1,B=0,C=0.5,D=1,seed=7"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.adFill, (Fill{{"AdFillA", 1.0},
+                                      {"AdFillB", 0.0},
+                                      {"AdFillC", 0.5},
+                                      {"AdFillD", 1.0},
+                                      {"AdFillSeed", 7.0}}));
+    EXPECT_EQ(parseCommandLine({"--ad-fill=C=0.25"}).options.adFill, (Fill{{"AdFillC", 0.25}}));
+    for (const char* bad : {"", "A", "A=", "E=1", "a=1", "A=1.5", "A=-0.1", "A=nan", "A=1,", ",A=1",
+                            "A=1;B=0", "seed=-1", "seed=1.5", "AB=1", "A=0x1"}) {
+        CommandLineResult refused = parseCommandLine({"--ad-fill", bad});
+        EXPECT_TRUE(refused.error.starts_with("--ad-fill expects NETWORK=FILL"))
+            << bad << ": " << refused.error;
+    }
+    EXPECT_EQ(
+        parseCommandLine({"--native-ads-url", "http://127.0.0.1:9/n.json"}).options.nativeAdsUrl,
+        "http://127.0.0.1:9/n.json");
+    EXPECT_TRUE(parseCommandLine({"--native-ads-url", "http://ads.example.com/n.json"})
+                    .error.starts_with("--native-ads-url expects an https address"));
+}
 
 // The same through the game's own command line, as a player's bug report would run it.
 TEST(AdFillOption, TheCommandLinesFillsRunTheChainInTheGame) {

@@ -152,6 +152,7 @@ void PromoPanelHandler::showRandomApp() {
     if (_currentDesc->Items.empty()) {
         if (PromoImage) PromoImage->gameObject().setActive(false);
         playAction_ = {};
+        appDrawn(false);
         return;
     }
     std::uniform_int_distribution<int> pick(0, int(_currentDesc->Items.size()) - 1);
@@ -165,6 +166,7 @@ void PromoPanelHandler::showRandomApp() {
         }
     }
     playAction_ = getBtnAction(id);
+    appDrawn(true);
 }
 
 std::function<void()> PromoPanelHandler::getBtnAction(const std::string& appId) const {
@@ -188,6 +190,15 @@ Routine SelfCrossPromotionHandler::acceptDownload(std::string responseJson) {
 NativeAdsHandler::NativeAdsHandler()
     : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL,
                         &configFileUrlOverride) {}
+
+void NativeAdsHandler::describe(Fields& f) {
+    PromoPanelHandler::describe(f);
+    f("band", band);
+}
+
+void NativeAdsHandler::appDrawn(bool shown) {
+    if (GameObject* object = band.get()) object->setActive(shown);
+}
 
 Routine NativeAdsHandler::updateNativeAds(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));
