@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
@@ -45,6 +46,8 @@ TestGame::TestGame(const std::string& assetsDir,
                                                           : "";
         lines_.push_back(prefix + std::string(line));
     });
+    // The same adverts on every platform: the stand-ins, which tests can drive.
+    setAdNetworkSource(standInAdNetworks);
     EngineSettings settings;
     settings.assetsDir = assetsDir.empty() ? findAssetsDir() : assetsDir;
     settings.dataDir = dataDir_;
@@ -55,6 +58,7 @@ TestGame::TestGame(const std::string& assetsDir,
 
 TestGame::~TestGame() {
     engine_.reset();
+    setAdNetworkSource(nullptr);
     Logger::instance().removeListener(listener_);
     Logger::instance().setConsole(true);
     std::error_code ec;

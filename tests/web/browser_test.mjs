@@ -4,6 +4,7 @@
 // level 1, a restarted browser finds the progress kept, and an option the game does not know is
 // shown on the page. Prints "N passed, N failed" and exits 1 on any failure.
 // Usage: node browser_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,8 +32,15 @@ const privacyAccept = [0.356, 0.68];
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream' };
 
-function serve(folder) {
+// `routes` may answer a request itself: { type, body }, or nothing to serve the folder's file.
+function serve(folder, routes) {
   const server = createServer((request, response) => {
+    const routed = routes(request);
+    if (routed) {
+      response.writeHead(200, { 'Content-Type': routed.type, 'Cache-Control': 'no-store' });
+      response.end(routed.body);
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
     try {
@@ -203,9 +211,146 @@ async function progressKept(browser, base) {
   await page.close();
 }
 
-const server = await serve(site);
+// ---- The page's adverts ----
+
+// What the local advert server answers and saw: ads.json (null: the shipped one), the VAST
+// answers by path, the video, and the tracking and tag requests in the order they came.
+const adServer = { settings: null, answers: {}, video: null, tracked: [], tags: [] };
+
+function adRoutes(request) {
+  const url = new URL(request.url, 'http://x');
+  if (url.pathname === '/ads.json' && adServer.settings)
+    return { type: 'application/json', body: JSON.stringify(adServer.settings) };
+  if (url.pathname.startsWith('/track/')) {
+    adServer.tracked.push(url.pathname.slice('/track/'.length) + url.search);
+    return { type: 'image/gif', body: '' };
+  }
+  if (url.pathname in adServer.answers) {
+    adServer.tags.push(url.pathname + url.search);
+    return { type: 'application/xml', body: adServer.answers[url.pathname] };
+  }
+  if (url.pathname === '/media/ad.webm' && adServer.video)
+    return { type: 'video/webm', body: adServer.video };
+  return null;
+}
+
+// A two-second test picture, made here: no downloaded media.
+function makeAdVideo(folder) {
+  const file = join(folder, 'ad.webm');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i',
+    'testsrc=duration=2:size=320x180:rate=15', '-c:v', 'libvpx', '-b:v', '200k', '-an', file]);
+  return readFileSync(file);
+}
+
+// A VAST 4 answer with one linear creative, skippable after a second.
+function vastAnswer(base) {
+  const track = (event) => `<Tracking event="${event}"><![CDATA[${base}track/${event}]]></Tracking>`;
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<VAST version="4.2"><Ad id="test"><InLine>
+  <AdSystem>local test server</AdSystem><AdTitle>Test picture</AdTitle>
+  <Impression id="i"><![CDATA[${base}track/impression]]></Impression>
+  <Error><![CDATA[${base}track/error?code=[ERRORCODE]]]></Error>
+  <Creatives><Creative id="c"><Linear skipoffset="00:00:01">
+    <Duration>00:00:02</Duration>
+    <TrackingEvents>${['start', 'firstQuartile', 'midpoint', 'thirdQuartile', 'complete', 'skip',
+      'closeLinear'].map(track).join('')}</TrackingEvents>
+    <MediaFiles><MediaFile delivery="progressive" type="video/webm" width="320" height="180">
+      <![CDATA[${base}media/ad.webm]]></MediaFile></MediaFiles>
+  </Linear></Creative></Creatives>
+</InLine></Ad></VAST>`;
+}
+
+// No fill: no <Ad>, only the address to tell.
+function emptyVastAnswer(base) {
+  return `<VAST version="4.2"><Error><![CDATA[${base}track/empty?code=[ERRORCODE]]]></Error></VAST>`;
+}
+
+async function openMainMenu(browser, base) {
+  const game = await openGame(browser, base, '?verbose');
+  const started = await game.page.waitForFunction(() => window.skyshiftFirstFrame,
+    { timeout: 60000 }).then(() => true, () => false);
+  await sleep(5000);  // the splash, then the main menu's opening fade
+  return { ...game, started };
+}
+
+const tapAt = (page, at) => page.touchscreen.tap(at[0] * phone.width, at[1] * phone.height);
+
+// Back in the game: the mode panel under the advert takes the next tap.
+async function playGoesOn(page, lines) {
+  await tapAt(page, route[1].at);
+  return waitForLine(lines, route[1].then, 20);
+}
+
+async function noAdvertWithoutAnAddress(browser, base) {
+  adServer.settings = null;
+  const { page, lines, started } = await openMainMenu(browser, base);
+  if (!started) return check('adverts: the page starts the game', false);
+  await tapAt(page, privacyAccept);
+  await page.waitForFunction(() => window.skyshiftSaves > 0, { timeout: 10000 }).catch(() => {});
+  await sleep(1000);
+  await tapAt(page, route[0].at);
+  const chainEnded = await waitForLine(lines,
+    'ad network D has no video ready; no interstitial is shown', 20);
+  const overlay = await page.evaluate(() => document.getElementById('skyshift-ad') !== null);
+  check('adverts: with no VAST address PLAY shows nothing, every network answers failed',
+    chainEnded && !overlay && ['A', 'C', 'B', 'D'].every((n) =>
+      lines.includes(`ad network ${n}: interstitial failed`)));
+  check('adverts: with no VAST address play goes on', await playGoesOn(page, lines));
+  await page.close();
+}
+
+async function advertOnPlay(browser, base) {
+  adServer.settings = { vast: { A: base + 'vast/empty.xml', C: base + 'vast/c.xml?lat=[LIMITADTRACKING]' } };
+  adServer.answers = { '/vast/empty.xml': emptyVastAnswer(base), '/vast/c.xml': vastAnswer(base) };
+  adServer.tracked = [];
+  const { page, lines, started } = await openMainMenu(browser, base);
+  if (!started) return check('adverts: the page starts the game', false);
+  await tapAt(page, route[0].at);
+  const playing = await page.waitForFunction(() => {
+    const video = document.querySelector('#skyshift-ad video');
+    return video && video.currentTime > 0;
+  }, { timeout: 20000 }).then(() => true, () => false);
+  const early = await page.evaluate(() => {
+    const button = document.getElementById('skyshift-ad-button');
+    return { time: document.querySelector('#skyshift-ad video').currentTime,
+      skippable: button.style.display !== 'none' && !button.disabled };
+  }).catch(() => ({}));
+  check('adverts: PLAY shows the next network\'s video over the canvas after an empty answer',
+    playing && lines.includes('ad network A: interstitial failed') &&
+      lines.includes('ad network C: interstitial shown'));
+  await screenshot(page, 'advert.png');
+  check('adverts: no skip before the skip offset', early.time < 1 ? !early.skippable : true,
+    JSON.stringify(early));
+  const ended = await page.waitForFunction(
+    () => document.getElementById('skyshift-ad-button').textContent === 'Close',
+    { timeout: 20000 }).then(() => true, () => false);
+  await page.click('#skyshift-ad-button').catch(() => {});
+  await sleep(1000);
+  const wanted = ['empty?code=303', 'impression', 'start', 'firstQuartile', 'midpoint',
+    'thirdQuartile', 'complete', 'closeLinear'];
+  check('adverts: the tracking reaches the server in order', ended &&
+    JSON.stringify(adServer.tracked) === JSON.stringify(wanted), adServer.tracked.join(', '));
+  check('adverts: the tag is asked for with the privacy answer',
+    adServer.tags.includes('/vast/c.xml?lat=0'), adServer.tags.join(', '));
+  const closed = await page.evaluate(() => document.getElementById('skyshift-ad') === null);
+  check('adverts: closing the advert returns to the game', closed &&
+    lines.includes('ad network C: interstitial closed') && await playGoesOn(page, lines));
+  await page.close();
+}
+
+const server = await serve(site, adRoutes);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'skyshift-browser-'));
+const adProfile = mkdtempSync(join(tmpdir(), 'skyshift-adverts-'));
+try {
+  adServer.video = makeAdVideo(adProfile);
+  const adBrowser = await launch(join(adProfile, 'profile'));
+  await noAdvertWithoutAnAddress(adBrowser, base);
+  await advertOnPlay(adBrowser, base);
+  await adBrowser.close();
+} catch (error) {
+  check('the advert steps run to their end', false, String(error));
+}
 try {
   let browser = await launch(profile);
   await tapsIntoGameplay(browser, base);
@@ -220,6 +365,7 @@ try {
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(adProfile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

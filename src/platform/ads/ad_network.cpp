@@ -26,6 +26,33 @@ std::array<AdFill, 4> adFills(const RemoteSettings& settings) {
     return fills;
 }
 
+AdNetworkSet standInAdNetworks() {
+    const std::array<AdFill, 4> fills = adFills(Engine::current().remoteSettings());
+    AdNetworkSet set;
+    set.networks = {
+        std::make_unique<StandInAdNetwork>(
+            "A", std::array<std::string, 2>{"interstitial", "rewarded video"}, fills[0]),
+        std::make_unique<StandInAdNetwork>(
+            "B", std::array<std::string, 2>{"interstitial", "rewarded interstitial"}, fills[1]),
+        std::make_unique<StandInAdNetwork>(
+            "C", std::array<std::string, 2>{"interstitial", "rewarded video"}, fills[2]),
+        std::make_unique<StandInAdNetwork>(
+            "D", std::array<std::string, 2>{"video", "rewardedVideo"}, fills[3])};
+    return set;
+}
+
+namespace {
+AdNetworkSource networkSource = nullptr;
+}  // namespace
+
+void setAdNetworkSource(AdNetworkSource source) {
+    networkSource = source;
+}
+
+AdNetworkSet makeAdNetworks() {
+    return networkSource ? networkSource() : platformAdNetworks();
+}
+
 void AdNetwork::takeAnswers(std::vector<AdNetworkAnswer>& into) {
     into.clear();
     // The frame's usual case, with nothing to take, takes no lock.

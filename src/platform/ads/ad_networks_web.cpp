@@ -17,7 +17,7 @@ namespace {
 
 // Calls skyshiftAds[method](network, a, b); false when the page has no such method or it threw.
 EM_JS(int, pageAdsCall, (const char* method, const char* network, const char* a, const char* b), {
-    const ads = window.skyshiftAds;
+    const ads = globalThis.skyshiftAds;
     const name = UTF8ToString(method);
     if (!ads || typeof ads[name] != "function") return 0;
     try {
