@@ -136,9 +136,12 @@ bool adFillEntry(std::string_view entry, CommandLine& c) {
     const auto eq = entry.find('=');
     if (eq == std::string_view::npos) return false;
     const std::string_view name = entry.substr(0, eq), number = entry.substr(eq + 1);
+    // Plain decimals only, read alike by every library's from_chars.
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos)
+        return false;
     double v = -1;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || end != number.data() + number.size() || number.empty()) return false;
+    if (ec != std::errc() || end != number.data() + number.size()) return false;
     if (name == "seed") {
         if (v < 0 || v > 4294967295.0 || v != std::floor(v)) return false;
         c.adFill.emplace_back("AdFillSeed", v);

@@ -317,7 +317,7 @@ async function advertOnPlay(browser, base) {
   }).catch(() => ({}));
   check('adverts: PLAY shows the next network\'s video over the canvas after an empty answer',
     playing && lines.includes('ad network A: interstitial failed') &&
-      lines.includes('ad network C: interstitial shown'));
+      await waitForLine(lines, 'ad network C: interstitial shown', 10));
   await screenshot(page, 'advert.png');
   check('adverts: no skip before the skip offset', early.time < 1 ? !early.skippable : true,
     JSON.stringify(early));
@@ -334,8 +334,11 @@ async function advertOnPlay(browser, base) {
     adServer.tags.includes('/vast/c.xml?lat=0'), adServer.tags.join(', '));
   const closed = await page.evaluate(() => document.getElementById('skyshift-ad') === null);
   check('adverts: closing the advert returns to the game', closed &&
-    lines.includes('ad network C: interstitial closed') && await playGoesOn(page, lines));
+    await waitForLine(lines, 'ad network C: interstitial closed', 10) &&
+    await playGoesOn(page, lines));
   await page.close();
+  // The steps after these play with the page as shipped.
+  adServer.settings = null;
 }
 
 const server = await serve(site, adRoutes);
