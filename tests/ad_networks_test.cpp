@@ -311,27 +311,93 @@ TEST(AdFillOption, ReadsEachNetworksFillAndTheSeedAndRefusesAnythingElse) {
                     .error.starts_with("--native-ads-url expects an https address"));
 }
 
-// The same through the game's own command line, as a player's bug report would run it.
-TEST(AdFillOption, TheCommandLinesFillsRunTheChainInTheGame) {
+// Every placement through the shipped scenes, in the game itself as a player's bug report would
+// run it: the fills come from --ad-fill, the taps from a script, the verdict from the log.
+struct PlacementRun {
+    const char* name;
+    const char* fill;
+    const char* start;  // the options that open the scene
+    const char* steps;  // the script
+    const char* request;
+    const char* shown;
+};
+
+void PrintTo(const PlacementRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* kMenu = "";
+constexpr const char* kPlay =
+    "--scene 'Scifi Gameplay' --set-pref SelectedMode=2 "
+    "--set-pref selectedLevelNumber=1";
+constexpr const char* kPaused =
+    "0.5 tap Panels/Instructions/Ok\n1 tap Controls/MskControls/Pause\n";
+constexpr const char* kCToD = "A=0,B=0,C=1,D=1";
+
+class PlacementsInTheGame : public ::testing::TestWithParam<PlacementRun> {};
+
+TEST_P(PlacementsInTheGame, FallBackToTheNetworkThePolicyNames) {
+    const PlacementRun& c = GetParam();
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("skyshift-ad-fill-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() /
+        ("skyshift-ad-fill-" + std::to_string(::getpid()) + "-" + c.name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    std::ofstream(dir / "steps.txt") << "4 expect-scene Main Menu\n"
-                                        "4.5 tap Accept\n"
-                                        "4.7 tap PLAY\n"
-                                        "5 quit\n";
-    const GameRun r = runGameIn((dir / "data").string(),
-                                "--headless --verbose --platform android --ad-fill "
-                                "A=0,B=0,C=1,D=1 --script " +
-                                    (dir / "steps.txt").string());
+    std::ofstream(dir / "steps.txt") << c.steps << "9 quit\n";
+    const GameRun r =
+        runGameIn((dir / "data").string(), std::string("--headless --verbose --platform android ") +
+                                               c.start + " --ad-fill " + c.fill + " --script " +
+                                               (dir / "steps.txt").string());
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("ad network A has no interstitial ready; the request goes on"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("ad network C: show interstitial"), std::string::npos) << r.out;
+    const std::size_t asked = r.out.find(std::string("ad request: ") + c.request);
+    ASSERT_NE(asked, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.shown, asked), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AdFill, PlacementsInTheGame,
+    ::testing::Values(
+        PlacementRun{"MainMenuPlayAEmptyGoesToC", kCToD, kMenu,
+                     "4 expect-scene Main Menu\n4.5 tap Accept\n4.7 tap PLAY\n", "MainMenu_Ads",
+                     "ad network C: show interstitial"},
+        PlacementRun{
+            "FreeXpAEmptyGoesToD", kCToD, kMenu,
+            "4 expect-scene Main Menu\n4.5 tap Accept\n"
+            "4.7 tap Canvas/MainMenuPanel/FreeXP\n5 tap Canvas/WatchVideoPanel/Box/Watch\n",
+            "FreeCash", "ad network D: show rewardedVideo"},
+        PlacementRun{"GamePauseAEmptyGoesToC", kCToD, kPlay, kPaused, "PauseMenuAds",
+                     "ad network C: show interstitial"},
+        PlacementRun{"GameRestartAEmptyGoesToD", kCToD, kPlay,
+                     "0.5 tap Panels/Instructions/Ok\n1 tap Controls/MskControls/Pause\n"
+                     "1.5 tap AdPlaceholder/Backdrop/Close\n2 tap Panels/Paused/Restart\n",
+                     "GameOver_RestartAds", "ad network D: show rewardedVideo"},
+        PlacementRun{"PauseHomeAEmptyGoesToC", kCToD, "--scene Pause", "1.5 tap Canvas/Home\n",
+                     "Pause_HomeAds", "ad network C: show interstitial"},
+        PlacementRun{"PauseRestartAEmptyGoesToD", kCToD, "--scene Pause",
+                     "1.5 tap Canvas/Restart\n", "Pause_RestartAds",
+                     "ad network D: show rewardedVideo"},
+        PlacementRun{"GameOverHomeAEmptyGoesToC", kCToD, "--scene 'Game Over'",
+                     "1.5 tap Canvas/Home\n", "GameOver_HomeAds",
+                     "ad network C: show interstitial"},
+        PlacementRun{"GameOverNextAEmptyGoesToC", kCToD, "--scene 'Game Over'",
+                     "1.5 tap Canvas/Next\n", "GameOver_NextAds",
+                     "ad network C: show interstitial"},
+        PlacementRun{"GameOverRestartAEmptyGoesToD", kCToD, "--scene 'Game Over'",
+                     "1.5 tap Canvas/Restart\n", "GameOver_RestartAds",
+                     "ad network D: show rewardedVideo"},
+        PlacementRun{"MainMenuPlayOnlyB", "A=0,B=1,C=0,D=0", kMenu,
+                     "4 expect-scene Main Menu\n4.5 tap Accept\n4.7 tap PLAY\n", "MainMenu_Ads",
+                     "ad network B: show interstitial"},
+        PlacementRun{"PauseRestartOnlyB", "A=0,B=1,C=0,D=0", "--scene Pause",
+                     "1.5 tap Canvas/Restart\n", "Pause_RestartAds",
+                     "ad network B: show rewarded interstitial"},
+        PlacementRun{"GameOverNextOnlyDsVideo", "A=0,B=0,C=0,D=1", "--scene 'Game Over'",
+                     "1.5 tap Canvas/Next\n", "GameOver_NextAds", "ad network D: show video"},
+        PlacementRun{"GameOverRestartNowhere", "A=0,B=0,C=0,D=0", "--scene 'Game Over'",
+                     "1.5 tap Canvas/Restart\n", "GameOver_RestartAds",
+                     "ad network C has no rewarded video ready; the rewarded chain ends"}),
+    NamedByPrintTo());
 
 }  // namespace
 }  // namespace sky::test

@@ -99,7 +99,7 @@ void AdsLoader::onDestroy() {
 void AdsLoader::onUpdate() {
     if (instance != this) return;
     for (AdNetworkId id : {AdNetworkId::A, AdNetworkId::B, AdNetworkId::C, AdNetworkId::D}) {
-        sdk(id).takeAnswers(answers_);
+        network(id).takeAnswers(answers_);
         for (const AdNetworkAnswer& answer : answers_)
             takeAnswer(id, answer);
     }
@@ -122,12 +122,12 @@ void AdsLoader::takeAnswer(AdNetworkId id, const AdNetworkAnswer& answer) {
 void AdsLoader::startNetworks(const AdIds* ids) {
     if (ids) ids_ = ids->forNetworks();
     updateConsent();
-    AdNetwork& c = sdk(AdNetworkId::C);
+    AdNetwork& c = network(AdNetworkId::C);
     c.setClientSideCallbacks(true);
     c.requestAdvertiserId();
     c.setUserId(kUserId);
     for (AdNetworkId id : {AdNetworkId::C, AdNetworkId::A, AdNetworkId::B, AdNetworkId::D})
-        sdk(id).init(ids_[std::size_t(id)]);
+        network(id).init(ids_[std::size_t(id)]);
 }
 
 void AdsLoader::pauseNetworks(bool paused) {
@@ -241,7 +241,7 @@ void AdsLoader::banner(std::string_view name, const std::function<void(AdNetwork
     record(name);
     if (!adsAllowed() || !networksReachable()) return;
     try {
-        operation(sdk(AdNetworkId::A));
+        operation(network(AdNetworkId::A));
     } catch (const std::exception& e) {
         logError("AdsLoader: " + std::string(name) + " failed: " + e.what());
     }
@@ -284,20 +284,20 @@ void AdsLoader::HideBanner() {
 void AdsLoader::DestroyBanners() {
     record("DestroyBanners");
     updateConsent();
-    sdk(AdNetworkId::A).destroyBanner();
+    network(AdNetworkId::A).destroyBanner();
 }
 
 // ---- The networks' requests and their fallback chains ----
 
 bool AdsLoader::showReady(AdNetworkId id, AdFormat format) {
-    AdNetwork& network = sdk(id);
-    if (!network.ready(format)) return false;
-    network.show(format, ids_[std::size_t(id)].unit(format));
+    AdNetwork& sdk = network(id);
+    if (!sdk.ready(format)) return false;
+    sdk.show(format, ids_[std::size_t(id)].unit(format));
     return true;
 }
 
 void AdsLoader::load(AdNetworkId id, AdFormat format) {
-    sdk(id).load(format, ids_[std::size_t(id)].unit(format));
+    network(id).load(format, ids_[std::size_t(id)].unit(format));
 }
 
 void AdsLoader::passOn(AdNetworkId from, AdFormat format, Request next) {
@@ -401,7 +401,7 @@ void AdsLoader::noRewardedVideoAnywhere() {
 
 void AdsLoader::ShowNetworkB_Banner() {
     if (!networksReachable()) return;
-    AdNetwork& b = sdk(AdNetworkId::B);
+    AdNetwork& b = network(AdNetworkId::B);
     b.loadBanner(BannerPosition::BottomCentered, ids_[std::size_t(AdNetworkId::B)].banner);
     b.showBanner();
 }

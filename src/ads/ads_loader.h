@@ -14,6 +14,7 @@
 namespace sky {
 
 enum class AdNetworkId : std::uint8_t { A, B, C, D };
+class AdIds;
 
 // The game's advertising service, reached as AdsLoader::instance from every scene. It survives
 // scene loads; a second copy (each menu scene carries one, so a scene started on its own has
@@ -31,8 +32,6 @@ enum class AdNetworkId : std::uint8_t { A, B, C, D };
 // policy reaches them only as AdNetwork. Each is told whether the player accepted the privacy
 // notice before anything else reaches it, and again whenever that changes. Their answers are
 // taken once a frame.
-class AdIds;
-
 class AdsLoader : public Component {
 public:
     inline static AdsLoader* instance = nullptr;
@@ -108,7 +107,6 @@ private:
     void bannerAt(std::string_view name, BannerPosition position);
     bool adsAllowed() const;
     bool networksReachable();
-    AdNetwork& sdk(AdNetworkId id) { return network(id); }
     bool showReady(AdNetworkId id, AdFormat format);
     void load(AdNetworkId id, AdFormat format);
     void noAdvert(AdNetworkId id, AdFormat format);

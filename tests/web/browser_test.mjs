@@ -341,6 +341,30 @@ async function advertOnPlay(browser, base) {
   adServer.settings = null;
 }
 
+// Skipped once its skip offset has passed: "skip" is tracked, never "complete".
+async function advertSkipped(browser, base) {
+  adServer.settings = { vast: { A: base + 'vast/c.xml' } };
+  adServer.answers = { '/vast/c.xml': vastAnswer(base) };
+  adServer.tracked = [];
+  const { page, lines, started } = await openMainMenu(browser, base);
+  if (!started) return check('adverts: the page starts the game', false);
+  await tapAt(page, route[0].at);
+  const skippable = await page.waitForFunction(() => {
+    const button = document.getElementById('skyshift-ad-button');
+    return button && button.textContent === 'Skip' && !button.disabled;
+  }, { timeout: 20000 }).then(() => true, () => false);
+  const at = await page.evaluate(() => document.querySelector('#skyshift-ad video').currentTime)
+    .catch(() => 0);
+  await page.click('#skyshift-ad-button').catch(() => {});
+  const closed = await waitForLine(lines, 'ad network A: interstitial closed', 10);
+  await sleep(500);
+  check('adverts: Skip comes at the skip offset and ends the advert without "complete"',
+    skippable && at >= 1 && closed && adServer.tracked.includes('skip') &&
+      !adServer.tracked.includes('complete'), `at ${at} s: ${adServer.tracked.join(', ')}`);
+  await page.close();
+  adServer.settings = null;
+}
+
 const server = await serve(site, adRoutes);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'skyshift-browser-'));
@@ -350,6 +374,7 @@ try {
   const adBrowser = await launch(join(adProfile, 'profile'));
   await noAdvertWithoutAnAddress(adBrowser, base);
   await advertOnPlay(adBrowser, base);
+  await advertSkipped(adBrowser, base);
   await adBrowser.close();
 } catch (error) {
   check('the advert steps run to their end', false, String(error));
