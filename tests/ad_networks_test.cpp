@@ -11,7 +11,7 @@
 #include "app/command_line.h"
 #include "core/preference_keys.h"
 #include "core/xp_balance.h"
-#include "platform/ads/ad_networks.h"
+#include "platform/ads/stand_in_ad_network.h"
 #include "platform/device/device_services.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/remote_settings.h"

@@ -79,7 +79,7 @@ void AdsLoader::onCreate() {
     instance = this;
     Engine::current().keepAcrossScenes(gameObject());
     // Only the copy that stays builds the platform's networks: an SDK starts once.
-    if (!networks_.networks[0]) networks_ = makeAdNetworks();
+    if (!networks_.networks[0]) networks_ = networkSource ? networkSource() : platformAdNetworks();
 }
 
 void AdsLoader::onStart() {

@@ -35,6 +35,9 @@ class AdIds;
 class AdsLoader : public Component {
 public:
     inline static AdsLoader* instance = nullptr;
+    // Where a service gets its networks when none are handed in: the platform's, unless a
+    // program names another source (the behaviour tests run the stand-ins on every platform).
+    inline static AdNetworkSet (*networkSource)() = nullptr;
 
     std::int32_t mainMenuCounter = 0;
     std::int32_t pauseCounter = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/ads_loader.h"
-#include "platform/ads/ad_network.h"
+#include "platform/ads/stand_in_ad_network.h"
 
 namespace sky::test {
 

@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_loader.h"
 #include "app/all_types.h"
-#include "platform/ads/ad_networks.h"
+#include "platform/ads/stand_in_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
@@ -47,7 +48,7 @@ TestGame::TestGame(const std::string& assetsDir,
         lines_.push_back(prefix + std::string(line));
     });
     // The same adverts on every platform: the stand-ins, which tests can drive.
-    setAdNetworkSource(standInAdNetworks);
+    AdsLoader::networkSource = standInAdNetworks;
     EngineSettings settings;
     settings.assetsDir = assetsDir.empty() ? findAssetsDir() : assetsDir;
     settings.dataDir = dataDir_;
@@ -58,7 +59,7 @@ TestGame::TestGame(const std::string& assetsDir,
 
 TestGame::~TestGame() {
     engine_.reset();
-    setAdNetworkSource(nullptr);
+    AdsLoader::networkSource = nullptr;
     Logger::instance().removeListener(listener_);
     Logger::instance().setConsole(true);
     std::error_code ec;

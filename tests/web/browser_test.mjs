@@ -234,11 +234,11 @@ function adRoutes(request) {
   return null;
 }
 
-// A two-second test picture, made here: no downloaded media.
+// A four-second test picture, made here: no downloaded media.
 function makeAdVideo(folder) {
   const file = join(folder, 'ad.webm');
   execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i',
-    'testsrc=duration=2:size=320x180:rate=15', '-c:v', 'libvpx', '-b:v', '200k', '-an', file]);
+    'testsrc=duration=4:size=320x180:rate=15', '-c:v', 'libvpx', '-b:v', '200k', '-an', file]);
   return readFileSync(file);
 }
 
@@ -251,7 +251,7 @@ function vastAnswer(base) {
   <Impression id="i"><![CDATA[${base}track/impression]]></Impression>
   <Error><![CDATA[${base}track/error?code=[ERRORCODE]]]></Error>
   <Creatives><Creative id="c"><Linear skipoffset="00:00:01">
-    <Duration>00:00:02</Duration>
+    <Duration>00:00:04</Duration>
     <TrackingEvents>${['start', 'firstQuartile', 'midpoint', 'thirdQuartile', 'complete', 'skip',
       'closeLinear'].map(track).join('')}</TrackingEvents>
     <MediaFiles><MediaFile delivery="progressive" type="video/webm" width="320" height="180">
@@ -349,13 +349,15 @@ async function advertSkipped(browser, base) {
   const { page, lines, started } = await openMainMenu(browser, base);
   if (!started) return check('adverts: the page starts the game', false);
   await tapAt(page, route[0].at);
-  const skippable = await page.waitForFunction(() => {
+  // Pressed the moment it offers to skip: where the video was then.
+  const at = await page.waitForFunction(() => {
     const button = document.getElementById('skyshift-ad-button');
-    return button && button.textContent === 'Skip' && !button.disabled;
-  }, { timeout: 20000 }).then(() => true, () => false);
-  const at = await page.evaluate(() => document.querySelector('#skyshift-ad video').currentTime)
-    .catch(() => 0);
-  await page.click('#skyshift-ad-button').catch(() => {});
+    if (!button || button.textContent !== 'Skip' || button.disabled) return false;
+    const time = document.querySelector('#skyshift-ad video').currentTime;
+    button.click();
+    return time;
+  }, { timeout: 20000 }).then((handle) => handle.jsonValue(), () => 0);
+  const skippable = at > 0;
   const closed = await waitForLine(lines, 'ad network A: interstitial closed', 10);
   await sleep(500);
   check('adverts: Skip comes at the skip offset and ends the advert without "complete"',
