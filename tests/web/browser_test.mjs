@@ -299,13 +299,27 @@ async function noAdvertWithoutAnAddress(browser, base) {
   await page.close();
 }
 
-async function advertOnPlay(browser, base) {
-  adServer.settings = { vast: { A: base + 'vast/empty.xml', C: base + 'vast/c.xml?lat=[LIMITADTRACKING]' } };
-  adServer.answers = { '/vast/empty.xml': emptyVastAnswer(base), '/vast/c.xml': vastAnswer(base) };
+// The main menu's PLAY on a page whose ads.json names `vast`, the server answering `answers`.
+async function playWithAdverts(browser, base, vast, answers) {
+  adServer.settings = { vast };
+  adServer.answers = answers;
   adServer.tracked = [];
-  const { page, lines, started } = await openMainMenu(browser, base);
-  if (!started) return check('adverts: the page starts the game', false);
-  await tapAt(page, route[0].at);
+  const game = await openMainMenu(browser, base);
+  if (!game.started) {
+    check('adverts: the page starts the game', false);
+    await game.page.close();
+    return null;
+  }
+  await tapAt(game.page, route[0].at);
+  return game;
+}
+
+async function advertOnPlay(browser, base) {
+  const game = await playWithAdverts(browser, base,
+    { A: base + 'vast/empty.xml', C: base + 'vast/c.xml?lat=[LIMITADTRACKING]' },
+    { '/vast/empty.xml': emptyVastAnswer(base), '/vast/c.xml': vastAnswer(base) });
+  if (!game) return;
+  const { page, lines } = game;
   const playing = await page.waitForFunction(() => {
     const video = document.querySelector('#skyshift-ad video');
     return video && video.currentTime > 0;
@@ -337,18 +351,14 @@ async function advertOnPlay(browser, base) {
     await waitForLine(lines, 'ad network C: interstitial closed', 10) &&
     await playGoesOn(page, lines));
   await page.close();
-  // The steps after these play with the page as shipped.
-  adServer.settings = null;
 }
 
 // Skipped once its skip offset has passed: "skip" is tracked, never "complete".
 async function advertSkipped(browser, base) {
-  adServer.settings = { vast: { A: base + 'vast/c.xml' } };
-  adServer.answers = { '/vast/c.xml': vastAnswer(base) };
-  adServer.tracked = [];
-  const { page, lines, started } = await openMainMenu(browser, base);
-  if (!started) return check('adverts: the page starts the game', false);
-  await tapAt(page, route[0].at);
+  const game = await playWithAdverts(browser, base, { A: base + 'vast/c.xml' },
+    { '/vast/c.xml': vastAnswer(base) });
+  if (!game) return;
+  const { page, lines } = game;
   // Pressed the moment it offers to skip: where the video was then.
   const at = await page.waitForFunction(() => {
     const button = document.getElementById('skyshift-ad-button');
@@ -364,7 +374,6 @@ async function advertSkipped(browser, base) {
     skippable && at >= 1 && closed && adServer.tracked.includes('skip') &&
       !adServer.tracked.includes('complete'), `at ${at} s: ${adServer.tracked.join(', ')}`);
   await page.close();
-  adServer.settings = null;
 }
 
 const server = await serve(site, adRoutes);
@@ -381,6 +390,8 @@ try {
 } catch (error) {
   check('the advert steps run to their end', false, String(error));
 }
+// The steps after these play with the page as shipped.
+adServer.settings = null;
 try {
   let browser = await launch(profile);
   await tapsIntoGameplay(browser, base);
