@@ -262,7 +262,6 @@ std::string usage() {
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
         "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
-        "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())
