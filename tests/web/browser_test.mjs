@@ -28,6 +28,9 @@ const route = [
   { tap: 'the level\'s PLAY', at: [0.609, 0.838], then: 'CURRENT LEVEL --->>> : 1' },
 ];
 const privacyAccept = [0.356, 0.68];
+// The main menu's FREE XP and the offer's Watch.
+const freeXp = [0.7315, 0.8194];
+const watchVideo = [0.3936, 0.6806];
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream' };
@@ -299,8 +302,9 @@ async function noAdvertWithoutAnAddress(browser, base) {
   await page.close();
 }
 
-// The main menu's PLAY on a page whose ads.json names `vast`, the server answering `answers`.
-async function playWithAdverts(browser, base, vast, answers) {
+// The main menu's PLAY (or other taps, a second apart) on a page whose ads.json names `vast`,
+// the server answering `answers`.
+async function playWithAdverts(browser, base, vast, answers, taps = [route[0].at]) {
   adServer.settings = { vast };
   adServer.answers = answers;
   adServer.tracked = [];
@@ -310,7 +314,10 @@ async function playWithAdverts(browser, base, vast, answers) {
     await game.page.close();
     return null;
   }
-  await tapAt(game.page, route[0].at);
+  for (const [i, at] of taps.entries()) {
+    if (i) await sleep(1000);
+    await tapAt(game.page, at);
+  }
   return game;
 }
 
@@ -376,6 +383,24 @@ async function advertSkipped(browser, base) {
   await page.close();
 }
 
+// Free XP: a rewarded video watched to its end is earned, and the game pays for it.
+async function rewardedVideoPays(browser, base) {
+  const game = await playWithAdverts(browser, base, { A: base + 'vast/c.xml' },
+    { '/vast/c.xml': vastAnswer(base) }, [freeXp, watchVideo]);
+  if (!game) return;
+  const { page, lines } = game;
+  const ended = await page.waitForFunction(
+    () => document.getElementById('skyshift-ad-button')?.textContent === 'Close',
+    { timeout: 30000 }).then(() => true, () => false);
+  const paid = await waitForLine(lines, 'free XP paid: 100 XP', 10);
+  await page.click('#skyshift-ad-button').catch(() => {});
+  check('adverts: a rewarded video watched to its end pays the free XP',
+    ended && paid && lines.includes('ad network A: rewarded advert earned') &&
+      await waitForLine(lines, 'ad network A: rewarded advert closed', 10),
+    lines.filter((l) => l.startsWith('ad ') || l.startsWith('free XP')).join('; '));
+  await page.close();
+}
+
 const server = await serve(site, adRoutes);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'skyshift-browser-'));
@@ -386,6 +411,7 @@ try {
   await noAdvertWithoutAnAddress(adBrowser, base);
   await advertOnPlay(adBrowser, base);
   await advertSkipped(adBrowser, base);
+  await rewardedVideoPays(adBrowser, base);
   await adBrowser.close();
 } catch (error) {
   check('the advert steps run to their end', false, String(error));
