@@ -41,6 +41,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -142,7 +143,8 @@ TEST_P(EveryBike, IsShapedAsThePadsExpectAndBecomesAFlyingVehicleOfEachKind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, EveryBike, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Scene, EveryBike, ::testing::Values(0, 1, 2, 3, 4),
+                         NamedWithPrefix{"Bike"});
 
 TEST_F(ShippedTakeOff, EveryPadPulses) {
     start(0, 0);
@@ -406,7 +408,8 @@ TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
-                                           glm::vec2(2340, 1080)));
+                                           glm::vec2(2340, 1080)),
+                         NamedBySize());
 
 class FlightPanelsOnScreen : public LiftOffOnScreen {};
 
@@ -444,7 +447,8 @@ TEST_P(FlightPanelsOnScreen, KeepTheirControlsApartAndOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FlightPanelsOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
-                                           glm::vec2(2340, 1080)));
+                                           glm::vec2(2340, 1080)),
+                         NamedBySize());
 
 // A flying vehicle coming down hard anywhere over land away from the roads lands on the ground
 // ("floor") and stays there: every island is solid all over, not only under its roads.

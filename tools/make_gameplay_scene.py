@@ -558,7 +558,8 @@ def career_hud():
              sizeDelta=[180, 64]), backing],
         "children": [{"name": "Text", "components": [
             rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
-    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message()]
+    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message(),
+            edge_warning()]
 
 
 def penalty_pop_up():
@@ -614,8 +615,8 @@ def offscreen_marker():
     of view."""
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
-         + ["Modes/FreeMode/TakeoffArrow"],
+        {"type": "OffscreenMarker", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
+         + ["Modes/FreeMode/TakeoffArrow", "Modes/TutorialMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
             rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
@@ -925,6 +926,9 @@ def panels():
             panel_button("Yes", "Yes", 20, [call("OnExitYes")], x=-125, width=220),
             panel_button("No", "No", 20, [call("OnExitNo")], x=125, width=220)]),
         panel("Failed", "LEVEL FAILED", [
+            {"name": "Reason", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[480, 44]),
+                                              {"type": "Text", "text": "", "fontSize": 28, "color": "#ffd0d6",
+                                               "raycastTarget": False}]},
             panel_button("Restart", "Restart", 38, [call("Restart")]),
             panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
@@ -971,6 +975,14 @@ def confetti(name, x):
         {"type": "ParticleSystem", "emissionRate": 70, "lifetime": 1.8, "startSpeed": 5,
          "startSize": 0.45, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
          "gravity": [0, -2.5, 0], "maxParticles": 160, "additive": True, "playOnAwake": True}]}
+
+
+def arrow_carrier(arrow, target=None):
+    """Carries a mode's arrow on the flying vehicle that is out: the take-off's rig, or FLY's jet."""
+    carrier = {"type": "ArrowCarrier", "arrow": arrow, "rig": "JetCam", "jets": JETS}
+    if target:
+        carrier["target"] = target
+    return carrier
 
 
 def takeoff_arrow():
@@ -1059,19 +1071,25 @@ def free_ride():
             "vehicles": BIKES, "randomPlayerSpawnPositions": [f"FreeRide/Starts/{s['name']}" for s in starts],
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
-    return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
+    return ({"name": "FreeMode", "tag": "freeMode", "active": False,
+             "components": [mode, dict(arrow_carrier("Modes/FreeMode/TakeoffArrow"), bikes=BIKES,
+                                       pads=["TakeOffPads/Plaza", "TakeOffPads/TutorialRow"],
+                                       helipads=["TakeOffPads/Helipad"])],
              "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
 
 
 # --- the tutorial -------------------------------------------------------------------------------
-# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
-# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
+# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs straight
+# ahead beyond the pad, out over the water past the road's end, where the take-off's jet flown
+# hands off passes ("fly straight on"): it rolls some 150 m along the road before it lifts and
+# then climbs about a metre in every 45 m it flies. Tests fly it so, as a new player would.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 390)
+TUTORIAL_RING = (-630, 10.8, 740)
+# A missed ring is tried again from a point on that flight well before the ring, at its speed.
+TUTORIAL_RETRY, TUTORIAL_RETRY_SPEED = (-630, 7.1, 608.5), 44
 FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
@@ -1082,23 +1100,24 @@ def tutorial_flight(late=False):
 
 
 # Where each taught control sits (anchor, centre, size) in the safe area of the HUD, and which
-# way its caption lies: towards the middle of the screen.
+# way its caption lies: towards the middle of the screen, or where a neighbour is in the way, at
+# the caption's centre given from the control's, clear of every control (tests check it).
 GROUND_BUTTONS = "Controls/MskControls/TouchButtons"
 TAUGHT = {
-    "Race": ([1, 0], [-110, 130], [170, 170], "left"),
+    "Race": ([1, 0], [-110, 130], [170, 170], [-322, 107]),  # above BRAKE
     "Brake": ([1, 0], [-300, 100], [130, 130], "up-left"),
-    "Left": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "Right": ([0, 0], [290, 110], [150, 150], "right"),
+    "Left": ([0, 0], [110, 110], [150, 150], [280, 160]),  # RESET is above it
+    "Right": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Nitro": ([1, 0], [-110, 300], [110, 110], "left"),
     "Earning": ([0, 1], [130, -48], [220, 64], "down-right"),
-    "Pause": ([1, 1], [-75, -48], [110, 64], "down-left"),
+    "Pause": ([1, 1], [-75, -48], [110, 64], [-354, -92]),  # below VIEW, left of RIDE
     "Reset": ([0, 0], [110, 290], [110, 110], "right"),
     "Fly": ([1, 0], [-110, FLY_Y], [170, 90], "left"),
     "Count": ([0.5, 1], [0, -48], [300, 64], "down"),
-    "Lift": ([1, 0], [-110, 260], [150, 150], "left"),
-    "Dive": ([1, 0], [-110, 90], [130, 130], "left"),
-    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "TiltRight": ([0, 0], [290, 110], [150, 150], "right"),
+    "Lift": ([1, 0], [-110, 260], [150, 150], [-190, 148]),  # above FIRE
+    "Dive": ([1, 0], [-110, 90], [130, 130], [-190, 318]),  # above FIRE and UP
+    "TiltLeft": ([0, 0], [110, 110], [150, 150], [280, 160]),
+    "TiltRight": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Ride": ([1, 1], [-110, -RIDE_TOP - 45], [170, 90], "left"),
 }
 CAPTION_SIZE = [420, 96]
@@ -1108,6 +1127,8 @@ CAPTION_GAP = 24
 def caption_at(side, size):
     """Beside the control ("left", "right"), or above or below it ("up", "down") with the
     caption reaching from the control's edge towards the middle ("-left": leftwards)."""
+    if isinstance(side, list):
+        return side
     w, h = size
     cw, ch = CAPTION_SIZE
     along = {"left": -(cw - w) / 2, "right": (cw - w) / 2, "": 0}
@@ -1190,7 +1211,7 @@ def dimmer(name, active=True):
 
 
 GROUND_STEPS = [  # control, the guide's fields, caption, the tap's handler
-    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "Hold GO to ride forward", "hideRaceIndicator"),
+    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "GO rides you forward: tap it", "hideRaceIndicator"),
     ("Brake", "_brake", "_brakeIndicator", f"{GROUND_BUTTONS}/Brake", "BRAKE slows you down", "hideBrakeIndicator"),
     ("Left", "_left", "_leftButtonIndicator", f"{GROUND_BUTTONS}/Left", "Steer left", "hideLeftIndicator"),
     ("Right", "_right", "_rightButtonIndicator", f"{GROUND_BUTTONS}/Right", "Steer right", "hideRightIndicator"),
@@ -1232,8 +1253,8 @@ def ground_guide_canvas():
                 schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
-                              "Ride up Tutorial Row onto the glowing pad to take off,\n"
-                              "then fly through the orange ring beyond it.", "LET'S GO",
+                              "Hold GO up the road onto the glowing pad,\n"
+                              "then fly straight on through the orange ring.", "LET'S GO",
                               [call("tutorialMessageHide", TUTORIAL)])]}
 
 
@@ -1297,7 +1318,13 @@ def tutorial_panels():
         rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[700, 80]),
         {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
         "children": [{"name": "Text", "components": [full_rect(), hud_text("", 30, GUIDE_TEXT)]}]}
-    return [briefing_card, complete, alert]
+    missed = {"name": "MissedRing", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[900, 150]),
+        {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [rect(anchoredPosition=[0, 36], sizeDelta=[880, 60]),
+                                                     hud_text("", 30, GUIDE_TEXT)]},
+                     button("TryAgain", "TRY AGAIN", [0, -36], [call("tryAgain", TUTORIAL)], size=[260, 62])]}
+    return [briefing_card, complete, alert, missed]
 
 
 def tutorial_mode():
@@ -1311,8 +1338,14 @@ def tutorial_mode():
             "carCamera": "CameraRig", "vehicles": BIKES}
     ring = dict(ring_at(0, [TUTORIAL_RING], tutorial_flight().facings[0]), name="Checkpoint", active=True)
     return {"name": "TutorialMode", "tag": "tutorialMode", "active": False, "components": [
-                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
-            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring]}
+                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False},
+                arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint"),
+                {"type": "MissedRingHint", "gm": "GameManager", "ring": f"{TUTORIAL}/Checkpoint",
+                 "message": "Panels/MissedRing", "completePanel": "Panels/TutorialComplete",
+                 "retryPoint": f"{TUTORIAL}/Retry", "retrySpeed": TUTORIAL_RETRY_SPEED,
+                 "text": "You missed the ring: follow the arrow back to it, or try again"}],
+            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow(),
+                         {"name": "Retry", "position": list(TUTORIAL_RETRY)}]}
 
 
 # --- crashes, weapons and traffic --------------------------------------------------------------
@@ -1457,6 +1490,31 @@ def turret_range():
     return {"name": "TurretRange", "children": objects}
 
 
+# --- the edge of the world ---------------------------------------------------------------------
+# The play area: the map and its courses (x -760..830, z -440..800) with room to turn round. Out
+# past it the HUD says so; still out WORLD_GRACE s later, a flying vehicle is turned back at the
+# edge. (A bike leaves the map only into the sea.)
+WORLD_AREA = ([-1100, -800], [1150, 1150])
+WORLD_CEILING = 400
+WORLD_GRACE = 4
+
+
+def world_edge():
+    return {"name": "WorldEdge", "components": [
+        {"type": "WorldBoundary", "gm": "GameManager", "areaMin": WORLD_AREA[0], "areaMax": WORLD_AREA[1],
+         "ceiling": WORLD_CEILING, "graceSeconds": WORLD_GRACE, "warning": "Controls/EdgeWarning"}]}
+
+
+def edge_warning():
+    """Across the upper middle, under the praise of a stunt."""
+    return {"name": "EdgeWarning", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -280],
+             sizeDelta=[760, 70]),
+        {"type": "Image", "color": [0.3, 0.02, 0.06, 0.8], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [
+            full_rect(), hud_text("TURN BACK: the edge of the world", 32, "#ffd0d6")]}]}
+
+
 def scene():
     return {
         "settings": {
@@ -1482,6 +1540,7 @@ def scene():
                  "mskControls": "Controls/MskControls", "jetControls": "Controls/JetControls",
                  "mskBikes": BIKES, "jetBikes": JETS},
                 {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.45}]},
+            world_edge(),
             {"name": "Modes", "children": [
                 tutorial_mode(),
                 free_ride()[0],

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/preference_keys.h"
+#include "core/xp_balance.h"
 #include "flight/helicopter_controller.h"
 #include "flight/plane_movement.h"
+#include "gameplay/career_mode.h"
 #include "gameplay/deduction_count.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
@@ -191,6 +193,7 @@ glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const gl
 std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "crash") return BotVariant::Crash;
     if (name == "water") return BotVariant::Water;
+    if (name == "literal") return BotVariant::Literal;
     return std::nullopt;
 }
 
@@ -251,7 +254,6 @@ void AutoplayBot::prepare() {
     prefs.setInt(keys::SelectedVehicleIndex, 0);
     prefs.setInt(keys::Vehicle, 0);
     prefs.setInt(keys::SelectedLevelNumber, plan_.careerLevel);
-    startBalance_ = prefs.getInt(keys::TotalEarning);
 }
 
 bool AutoplayBot::shown(const char* path) const {
@@ -298,13 +300,26 @@ void AutoplayBot::finish(bool succeeded, const std::string& detail) {
     finished_ = true;
     succeeded_ = succeeded;
     holdOnly(nullptr, nullptr);
-    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f\n",
+    const bool saved = engine_.prefs().persistent();
+    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f%s\n",
                 succeeded ? "completed" : "failed", plan_.name().c_str(), detail.c_str(), hits(),
-                escapes_, engine_.time().time());
+                escapes_, engine_.time().time(), saved ? "" : " saved=no");
     std::fflush(stdout);
+    if (!saved)
+        std::fprintf(stderr,
+                     "skyshift: the progress of this run is not saved: the preference "
+                     "store %s cannot be written\n",
+                     engine_.prefs().path().c_str());
     // Unscaled, so that a slowed or paused end screen still ends the run.
     quitAt_ = engine_.time().unscaledTime() + plan_.holdSeconds;
     if (plan_.holdSeconds <= 0) engine_.requestQuit();
+}
+
+// What the level paid, not the change of the balance, which another copy of the game may have
+// earned into meanwhile.
+void AutoplayBot::finishPaid(int reward) {
+    finish(true, "reward=" + std::to_string(reward) +
+                     " balance=" + std::to_string(readBalance(engine_.prefs())));
 }
 
 void AutoplayBot::giveUp(const std::string& reason) {
@@ -899,18 +914,16 @@ void AutoplayBot::endFrame() {
         scene_ = scene;
         sceneSince_ = engine_.time().time();
         picked_ = false;
-        if (scene == sceneToPlay()) startBalance_ = engine_.prefs().getInt(keys::TotalEarning);
     }
     if (plan_.mode != AutoplayPlan::Mode::career) {
         if (scene != sceneToPlay()) return walkModeMenus(scene);
         return plan_.mode == AutoplayPlan::Mode::tutorial ? playTutorial() : playFree();
     }
     if (scene != sceneToPlay()) return walkMenus(scene);
-    PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/Complete")) {
-        const int balance = prefs.getInt(keys::TotalEarning);
-        finish(true, "reward=" + std::to_string(balance - startBalance_) +
-                         " balance=" + std::to_string(balance));
+        const GameObject* holder = engine_.findWithTag("careerMode");
+        const CareerMode* career = holder ? holder->getComponent<CareerMode>() : nullptr;
+        finishPaid(career ? career->reward() : 0);
         return;
     }
     if (shown("Panels/Failed")) return giveUp(failureReason());

@@ -23,6 +23,9 @@ enum class BotVariant {
     Clean,
     Crash,  // after the first ring it flies into the nearest building
     Water,  // it rides the bike off the nearest shore into the sea
+    // The tutorial as its words say, and nothing else: each control the guides point at, the
+    // race button held up the road, and hands off in the air.
+    Literal,
 };
 
 // What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
@@ -38,7 +41,7 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
-    // "crash" or "water"; nothing for a name it does not know.
+    // "crash", "water" or "literal"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
     // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
     std::string name() const;
@@ -91,6 +94,7 @@ private:
     };
 
     void finish(bool succeeded, const std::string& detail);
+    void finishPaid(int reward);
     bool shown(const char* path) const;
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
@@ -147,6 +151,7 @@ private:
     // to the pads and the flights.
     void walkModeMenus(const std::string& scene);
     void playTutorial();
+    void playTutorialLiterally();
     void playFree();
     bool tapGuide();
     void rideToPad(GameObject& bike, const GameObject& pad);
@@ -162,7 +167,6 @@ private:
 
     Engine& engine_;
     AutoplayPlan plan_;
-    int startBalance_ = 0;
     // Which scene runs, since when (game time), and whether the level was picked in it.
     std::string scene_;
     double sceneSince_ = 0.0;

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -105,6 +106,9 @@ std::string readArguments(Action action, std::string_view rest, ScriptStep& step
                 return "this step takes nothing more, got \"" + std::string(rest) + "\"";
             break;
     }
+    // A misspelt key would be held in vain for the whole run.
+    const bool pressesAKey = action == Action::Key || action == Action::Hold;
+    if (pressesAKey && !isKeyName(rest)) return "no key is named \"" + std::string(rest) + "\"";
     step.subject = std::string(rest);
     return "";
 }

@@ -10,6 +10,7 @@ namespace sky {
 
 namespace {
 
+constexpr const char* kCrashReason = "You crashed.";
 constexpr float kBeforeSlowing = 0.25f, kSlowScale = 0.2f, kSlowSeconds = 0.8f;
 
 }  // namespace
@@ -26,7 +27,7 @@ Routine AfterBlast::slowMotion() {
     engine.time().timeScale = kSlowScale;
     co_await wait(kSlowSeconds);
     if (GameObject* o = engine.findWithTag("gameManager"))
-        if (auto* manager = o->getComponent<GameManager>()) manager->levelFailed();
+        if (auto* manager = o->getComponent<GameManager>()) manager->levelFailed(kCrashReason);
     engine.time().timeScale = 0;
     engine.audio().setMasterVolume(0);
 }

@@ -40,9 +40,9 @@ bool levelOver(const GameManager* gm) {
     return gm && (shownPanel(gm->levelFailPanel) || shownPanel(gm->LevelCompletePanel));
 }
 
-void failLevel(GameManager* gm) {
+void failLevel(GameManager* gm, const std::string& why) {
     if (gm) {
-        gm->levelFailed();
+        gm->levelFailed(why);
     } else {
         logError("DeductionCount: no active \"gameManager\" object carries a GameManager");
     }
@@ -67,7 +67,7 @@ void DeductionCount::charge() {
         engine().device().vibrate();
         refreshBalances();
         unpaid_ = true;
-        failLevel(gameManager());
+        failLevel(gameManager(), kUnpaidReason);
         iscollision = true;
         return;
     }
@@ -95,7 +95,7 @@ void DeductionCount::fallIntoWater() {
     if (GameObject* flyControl = engine().findWithTag("FlyControl")) flyControl->setActive(false);
     if (GameObject* camera = engine().findWithTag("MainCamera"))
         if (auto* rig = camera->getComponent<MotorbikeCamera>()) rig->setEnabled(false);
-    failLevel(gameManager());
+    failLevel(gameManager(), kWaterReason);
     engine().time().timeScale = kWaterTimeScale;
     Isfailed = true;
 }

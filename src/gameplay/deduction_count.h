@@ -12,6 +12,9 @@ class DeductionCount : public Component {
 public:
     static constexpr float kPopUpSeconds = 1.0f;
     static constexpr float kWaterTimeScale = 0.5f;
+    // What the failed panel says.
+    static constexpr const char* kWaterReason = "You fell into the sea.";
+    static constexpr const char* kUnpaidReason = "A collision cost more XP than you had.";
 
     ObjectRef earningJetUI;
     ObjectRef earningImage;

@@ -21,6 +21,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 
 namespace sky {
 
@@ -84,7 +85,7 @@ void GameManager::describe(Fields& f) {
     f.method("Pause", &GameManager::Pause).method("Resume", &GameManager::Resume);
     f.method("OnExit", &GameManager::OnExit);
     f.method("OnExitYes", &GameManager::OnExitYes).method("OnExitNo", &GameManager::OnExitNo);
-    f.method("levelFailed", &GameManager::levelFailed);
+    f.method("levelFailed", static_cast<void (GameManager::*)()>(&GameManager::levelFailed));
     f.method("LevelComplete", &GameManager::LevelComplete);
     f.method("Next", &GameManager::Next).method("mainMenu", &GameManager::mainMenu);
     f.method("Restart", &GameManager::Restart).method("skipTutorial", &GameManager::skipTutorial);
@@ -214,6 +215,23 @@ void GameManager::levelFailed() {
     setMasterVolume(0);
     setTimeScale(0);
     isAnyOtherDialouge = true;
+}
+
+GameObject* GameManager::playerVehicle() const {
+    auto shownEntry = [this](const std::vector<ObjectRef>& vehicles) -> GameObject* {
+        const ObjectRef* v = entry(vehicles, selectedVehicleIndex);
+        return v && *v && (*v)->activeInHierarchy() ? v->get() : nullptr;
+    };
+    if (GameObject* jet = shownEntry(jetBikes)) return jet;
+    if (GameObject* bike = shownEntry(mskBikes)) return bike;
+    const ObjectRef* bike = entry(mskBikes, selectedVehicleIndex);
+    return bike && *bike ? takeOffVehicleOf(**bike) : nullptr;
+}
+
+void GameManager::levelFailed(const std::string& why) {
+    if (GameObject* reason = levelFailPanel ? levelFailPanel->findChild("Reason") : nullptr)
+        if (Text* text = reason->getComponent<Text>()) text->text = why;
+    levelFailed();
 }
 
 void GameManager::LevelComplete() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -61,6 +62,8 @@ public:
     void OnExitYes();
     void OnExitNo();
     void levelFailed();
+    // The same, saying on the failed panel why the run ended (its child "Reason").
+    void levelFailed(const std::string& why);
     void LevelComplete();
     void Next();
     void mainMenu();
@@ -74,6 +77,9 @@ public:
     void checkCareerMode();
 
     int mode() const { return selectedMode; }
+    // The player's vehicle now: the convert button's jet when it is out, else the bike, else
+    // what a take-off made of the bike; nullptr when none shows.
+    GameObject* playerVehicle() const;
     int vehicleIndex() const { return selectedVehicleIndex; }
     bool paused() const { return isPause; }
 

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -18,6 +19,12 @@ namespace {
 // Right, up, left, down.
 constexpr const char* kGlyphs[] = {"\u2192", "\u2191", "\u2190", "\u2193"};
 
+// The camera whose picture of the world shows: the first of those seen, which clears to the sky.
+const Camera* drawingCamera() {
+    const auto seen = Engine::current().renderer().seenCameras();
+    return seen.empty() ? nullptr : seen.front();
+}
+
 bool onScreen(const glm::vec3& viewport) {
     return viewport.z > 0 && viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 &&
            viewport.y <= 1;
@@ -26,7 +33,7 @@ bool onScreen(const glm::vec3& viewport) {
 }  // namespace
 
 void OffscreenMarker::describe(Fields& f) {
-    f("camera", camera)("arrows", arrows)("marker", marker)("glyph", glyph)("inset", inset);
+    f("arrows", arrows)("marker", marker)("glyph", glyph)("inset", inset);
 }
 
 GameObject* OffscreenMarker::dueCheckpoint() const {
@@ -39,8 +46,8 @@ GameObject* OffscreenMarker::dueCheckpoint() const {
 void OffscreenMarker::onLateUpdate() {
     GameObject* m = marker.get();
     const GameObject* due = dueCheckpoint();
-    if (!m || !camera || !camera->gameObject().activeInHierarchy() || !due ||
-        !due->activeInHierarchy()) {
+    const Camera* camera = drawingCamera();
+    if (!m || !camera || !due || !due->activeInHierarchy()) {
         if (m) m->setActive(false);
         return;
     }

@@ -8,16 +8,15 @@
 
 namespace sky {
 
-class Camera;
 class Text;
 
 // A marker at the edge of the screen pointing towards the checkpoint the guidance arrow aims at,
-// shown while that checkpoint is out of the camera's view. Lives on a UI area that fills the
+// shown while that checkpoint is out of view of the camera that draws the world (the chase view
+// after FLY, the take-off's camera after a take-off). Lives on a UI area that fills the
 // screen; `marker` is its child that is moved to the edge and shown or hidden. The arrow in use
 // is the first active one of `arrows` (one per flying vehicle).
 class OffscreenMarker : public Component {
 public:
-    ComponentRef<Camera> camera;
     std::vector<ObjectRef> arrows;
     ObjectRef marker;
     ComponentRef<Text> glyph;
