@@ -28,6 +28,8 @@ done
 
 packages=(emscripten binaryen chromium dpkg-dev tcl python3 cmake ninja-build
   libgtest-dev nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core)
+# ffmpeg makes the short video that the browser test's adverts play.
+packages+=(ffmpeg)
 # Node and npm may come from elsewhere than Debian (a newer Node brings its own npm).
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

@@ -28,6 +28,13 @@ add_custom_command(OUTPUT ${SKYSHIFT_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SKYSHIFT_SITE}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
 add_custom_target(skyshift_page ALL DEPENDS ${SKYSHIFT_SITE}/index.html)
+# The page's adverts (ads.js) and their settings (ads.json, shipped without a VAST address).
+foreach(file ads.js ads.json)
+  add_custom_command(OUTPUT ${SKYSHIFT_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${SKYSHIFT_SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+endforeach()
+add_custom_target(skyshift_page_ads ALL DEPENDS ${SKYSHIFT_SITE}/ads.js ${SKYSHIFT_SITE}/ads.json)
 
 if(SKYSHIFT_BUILD_TESTS)
   enable_testing()

@@ -17,6 +17,7 @@
 #include "platform/prefs/remote_settings.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
+#include "support/stand_in_networks.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -55,9 +56,9 @@ AdsLoader& startPhone(TestGame& game) {
 // Only the networks listed have an advert of `format`, and none gets another.
 void onlyReady(AdsLoader& loader, AdFormat format, const std::vector<Id>& ready) {
     for (Id id : {Id::A, Id::B, Id::C, Id::D}) {
-        loader.network(id).setFill(false);
-        loader.network(id).setReady(format,
-                                    std::find(ready.begin(), ready.end(), id) != ready.end());
+        standIn(loader, id).setFill(0.0);
+        standIn(loader, id)
+            .setReady(format, std::find(ready.begin(), ready.end(), id) != ready.end());
     }
 }
 
@@ -66,7 +67,7 @@ protected:
     void SetUp() override { startPhone(game); }
 
     AdsLoader& ads() { return *AdsLoader::instance; }
-    StandInAdNetwork& net(Id id) { return ads().network(id); }
+    StandInAdNetwork& net(Id id) { return standIn(ads(), id); }
     PreferenceStore& prefs() { return game.engine().prefs(); }
 
     // The advert on screen now, if any, ended with `outcome`.
@@ -78,6 +79,7 @@ protected:
             shown = Shown{id, net(id).showingFormat()};
             net(id).finish(outcome);
         }
+        game.frames(1);  // the networks' answers
         return shown;
     }
 
@@ -187,7 +189,7 @@ TEST(AdsChains, ANetworkWithNothingReadyAsksForAnAdvertAndHandsTheRequestOn) {
         (loader.*c.placement)();
         std::optional<Shown> shown;
         for (Id id : {Id::A, Id::B, Id::C, Id::D}) {
-            StandInAdNetwork& network = loader.network(id);
+            StandInAdNetwork& network = standIn(loader, id);
             if (network.showing()) shown = Shown{id, network.showingFormat()};
             std::vector<std::string> loads;
             for (const std::string& call : network.calls())
@@ -230,10 +232,11 @@ TEST(AdsFreeXp, PaysOnlyForAFinishedRewardedVideoAndOnlyOnce) {
         loader.FreeCash();
         EXPECT_EQ(store.getString(prefkeys::IsFreeCash), "Yes");
         EXPECT_EQ(store.getInt(prefkeys::FreeCash), 1);
-        StandInAdNetwork& d = loader.network(Id::D);
+        StandInAdNetwork& d = standIn(loader, Id::D);
         ASSERT_TRUE(d.showing());
         EXPECT_EQ(d.formatName(d.showingFormat()), "rewardedVideo");
         d.finish(c.outcome);
+        game.frames(1);  // the network's answer comes with the next frame
         EXPECT_EQ(readBalance(store), c.balance);
         EXPECT_EQ(store.getInt(prefkeys::FreeCash), c.freeCash);
 
@@ -303,9 +306,9 @@ TEST_F(Ads, WithAdsSwitchedOffRemotelyNothingMovesAndNothingIsStored) {
     EXPECT_EQ(prefs().getString(prefkeys::IsFreeCash), "Yes");
     EXPECT_EQ(prefs().getInt(prefkeys::FreeCash), 0);
 
-    // Destroying the banner has no gate.
+    // Destroying the banner has no gate; the privacy notice's answer comes first.
     ads().DestroyBanners();
-    EXPECT_EQ(net(Id::A).calls(), std::vector<std::string>{"banner destroy"});
+    EXPECT_EQ(net(Id::A).calls(), (std::vector<std::string>{"consent false", "banner destroy"}));
 }
 
 TEST_F(Ads, OnTheDesktopNoRequestReachesANetworkButTheCountersStillTurn) {
@@ -333,10 +336,10 @@ TEST_F(Ads, BannersAreNetworkAsAtThePositionAskedFor) {
     ads().ShowBanner();
     EXPECT_TRUE(net(Id::A).bannerVisible());
     ads().ShowNetworkB_Banner();
-    EXPECT_EQ(net(Id::A).calls(),
-              (std::vector<std::string>{"banner top left", "banner hide", "banner show"}));
+    EXPECT_EQ(net(Id::A).calls(), (std::vector<std::string>{"consent false", "banner top left",
+                                                            "banner hide", "banner show"}));
     EXPECT_EQ(net(Id::B).calls(),
-              (std::vector<std::string>{"banner bottom centred", "banner show"}));
+              (std::vector<std::string>{"consent false", "banner bottom centred", "banner show"}));
 }
 
 TEST_F(Ads, ACounterSetOutOfRangeStartsItsCycleAgain) {
@@ -439,7 +442,8 @@ TEST(AdsLoaderService, AWatchedVideoPaysEvenInASceneWithoutTheRewardComponent) {
     game.frames(1);
     ASSERT_EQ(OnRewardedComplete::instance, nullptr);
     AdsLoader::instance->FreeCash();
-    AdsLoader::instance->network(Id::A).finish(AdOutcome::Finished);
+    standIn(Id::A).finish(AdOutcome::Finished);
+    game.frames(1);
     EXPECT_EQ(readBalance(game.engine().prefs()), 100);
 }
 

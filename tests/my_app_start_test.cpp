@@ -3,6 +3,7 @@
 #include "ads/ads_loader.h"
 #include "platform/ads/ad_network.h"
 #include "platform/scene/scene_manager.h"
+#include "support/stand_in_networks.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -11,7 +12,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 StandInAdNetwork& networkC() {
-    return AdsLoader::instance->network(AdNetworkId::C);
+    return standIn(AdNetworkId::C);
 }
 
 // The application key is a secret of the maker's account.
@@ -31,9 +32,10 @@ TEST(MyAppStart, StartsNetworkCOnItsFirstFrameWithTheKeyOfTheIdentifiers) {
     EXPECT_TRUE(networkC().calls().empty());
     game.frames(1);
     EXPECT_TRUE(game.logged("MyAppStart: the game starts"));
-    EXPECT_EQ(networkC().calls(), (Calls{"client side callbacks true", "advertiser id requested",
-                                         "user id uniqueUserId", "init"}));
-    EXPECT_EQ(networkC().appKey(), "key-c");
+    EXPECT_EQ(networkC().calls(),
+              (Calls{"consent false", "client side callbacks true", "advertiser id requested",
+                     "user id uniqueUserId", "init"}));
+    EXPECT_EQ(networkC().ids().app, "key-c");
     expectNeverLogged(game, "key-c");
 }
 
@@ -57,7 +59,7 @@ TEST(MyAppStart, WithoutTheAdvertisingServiceItSaysSoAndCarriesOn) {
     game.frames(2);
     game.engine().notifyAppPause(true);
     EXPECT_TRUE(
-        game.logged("warning: no advertising service is running; network C is not started"));
+        game.logged("warning: no advertising service is running; the ad networks are not started"));
 }
 
 TEST(MyAppStart, TheSplashStartsNetworkCWithTheKeyOfTheBuild) {
@@ -66,7 +68,7 @@ TEST(MyAppStart, TheSplashStartsNetworkCWithTheKeyOfTheBuild) {
     game.frames(1);
     ASSERT_FALSE(networkC().calls().empty());
     EXPECT_EQ(networkC().calls().back(), "init");
-    EXPECT_EQ(networkC().appKey(), SKYSHIFT_TEST_AD_NETWORK_C_APP_KEY);
+    EXPECT_EQ(networkC().ids().app, SKYSHIFT_TEST_AD_NETWORK_C_APP_KEY);
     expectNeverLogged(game, SKYSHIFT_TEST_AD_NETWORK_C_APP_KEY);
 }
 

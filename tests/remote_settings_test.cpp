@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteFile{"NotAnObject", [](const fs::path& f) { writeFile(f, "[false]"); }, true, 1},
         RemoteFile{"NotABoolean", [](const fs::path& f) { writeFile(f, R"({"AdsStatus": 0})"); },
                    true, 1},
+        // The advertising networks' fills are numbers, and only they.
+        RemoteFile{"FillsAsNumbers",
+                   [](const fs::path& f) {
+                       writeFile(f, R"({"AdFillA": 0.5, "AdFillSeed": 7, "AdsStatus": false})");
+                   },
+                   false, 0},
+        RemoteFile{
+            "FillNotANumber",
+            [](const fs::path& f) { writeFile(f, R"({"AdFillA": true, "AdsStatus": false})"); },
+            false, 1},
         // One error for the file however many values are wrong; the booleans beside them count.
         RemoteFile{"SeveralNotBooleans",
                    [](const fs::path& f) {

@@ -902,18 +902,34 @@ def rate_card():
 
 
 def advert():
-    """The advert band, under the HUD's top row and above the panels' boxes."""
+    """The native-ad band, under the HUD's top row and above the panels' boxes: the panel of
+    NativeAdsHandler (on Panels), an app's icon and its GET button. The band itself stays hidden
+    until the handler has an app to show."""
+    band = {"name": "Band", "active": False, "components": [
+        full_rect(), {"type": "Image", "color": "#1d1238", "raycastTarget": False}],
+        "children": [
+            {"name": "Icon", "components": [
+                rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[6, 0],
+                     sizeDelta=[52, 52]),
+                {"type": "Image", "color": "#ffffff", "raycastTarget": False, "sprite": "level_locked"}]},
+            {"name": "Label", "components": [
+                rect(anchoredPosition=[-20, 0], sizeDelta=[360, 40]),
+                {"type": "Text", "text": "Advertisement", "fontSize": 26, "color": "#b79cff",
+                 "raycastTarget": False}]},
+            button("Get", "GET", [230, 0], [], size=[120, 48])]}
     return {"name": "Advert", "active": False, "components": [
         rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -92],
-             sizeDelta=[600, 64]),
-        {"type": "Image", "color": "#1d1238", "raycastTarget": False}],
-        "children": [{"name": "Label", "components": [
-            full_rect(), {"type": "Text", "text": "Advertisement", "fontSize": 26, "color": "#b79cff",
-                          "raycastTarget": False}]}]}
+             sizeDelta=[600, 64])],
+        "children": [band]}
+
+
+NATIVE_ADS = {"type": "NativeAdsHandler", "PromoImage": "Panels/Advert/Band/Icon",
+              "PlayBtn": "Panels/Advert/Band/Get", "band": "Panels/Advert/Band"}
 
 
 def panels():
-    return {"name": "Panels", "components": [{"type": "Canvas", "sortOrder": 5, "safeArea": True}], "children": [
+    return {"name": "Panels", "components": [{"type": "Canvas", "sortOrder": 5, "safeArea": True}, NATIVE_ADS],
+            "children": [
         panel("Paused", "PAUSED", [
             panel_button("Resume", "Resume", 38, [call("Resume")]),
             panel_button("Restart", "Restart", -30, [call("Restart")]),

@@ -19,6 +19,13 @@ void AdIds::describe(Fields& f) {
     f("networkDGameId", networkDGameId)("networkCAppKey", networkCAppKey);
 }
 
+std::array<AdNetworkIds, 4> AdIds::forNetworks() const {
+    return {
+        AdNetworkIds{networkAAppId, networkABannerId, networkAInterstitialId, networkARewardedId},
+        AdNetworkIds{}, AdNetworkIds{networkCAppKey, {}, {}, {}},
+        AdNetworkIds{networkDGameId, {}, "video", "rewardedVideo"}};
+}
+
 void AdIds::onCreate() {
     if (_instance && _instance != this) {
         Engine::current().destroy(gameObject());

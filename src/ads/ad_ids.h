@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "platform/ads/ad_network.h"
 #include "platform/core/component.h"
 
 namespace sky {
@@ -20,6 +22,10 @@ public:
     std::string networkARewardedId;
     std::string networkDGameId;
     std::string networkCAppKey;
+
+    // What each network, A to D, is initialised with: A its application and three unit ids, C
+    // its application key, D its game id and its two placements ("video", "rewardedVideo").
+    std::array<AdNetworkIds, 4> forNetworks() const;
 
     void describe(Fields& f) override;
     void onCreate() override;

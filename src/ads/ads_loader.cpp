@@ -1,8 +1,10 @@
 #include "ads/ads_loader.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
+#include "ads/ad_ids.h"
 #include "ads/on_rewarded_complete.h"
 #include "core/preference_keys.h"
 #include "platform/core/engine.h"
@@ -33,14 +35,7 @@ void setFreeCashAsked(bool asked) {
 
 }  // namespace
 
-AdsLoader::AdsLoader()
-    : networks_{StandInAdNetwork("A", {"interstitial", "rewarded video"}),
-                StandInAdNetwork("B", {"interstitial", "rewarded interstitial"}),
-                StandInAdNetwork("C", {"interstitial", "rewarded video"}),
-                StandInAdNetwork("D", {"video", "rewardedVideo"})} {
-    for (StandInAdNetwork& network : networks_)
-        network.setRewardListener([] { OnRewardedComplete::rewardEarned(); });
-}
+AdsLoader::AdsLoader(AdNetworkSet networks) : networks_(std::move(networks)) {}
 
 void AdsLoader::describe(Fields& f) {
     f("mainMenuCounter", mainMenuCounter)("pauseCounter", pauseCounter);
@@ -83,6 +78,8 @@ void AdsLoader::onCreate() {
     }
     instance = this;
     Engine::current().keepAcrossScenes(gameObject());
+    // Only the copy that stays builds the platform's networks: an SDK starts once.
+    if (!networks_.networks[0]) networks_ = networkSource ? networkSource() : platformAdNetworks();
 }
 
 void AdsLoader::onStart() {
@@ -99,12 +96,65 @@ void AdsLoader::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void AdsLoader::onUpdate() {
+    if (instance != this) return;
+    for (AdNetworkId id : {AdNetworkId::A, AdNetworkId::B, AdNetworkId::C, AdNetworkId::D}) {
+        network(id).takeAnswers(answers_);
+        for (const AdNetworkAnswer& answer : answers_)
+            takeAnswer(id, answer);
+    }
+}
+
+void AdsLoader::takeAnswer(AdNetworkId id, const AdNetworkAnswer& answer) {
+    static constexpr const char* kAnswers[] = {"shown", "failed", "earned", "closed"};
+    logDebug(std::string("ad network ") + networkName(id) + ": " +
+             (answer.format == kRewarded ? "rewarded advert " : "interstitial ") +
+             kAnswers[int(answer.answer)]);
+    try {
+        if (answer.answer == AdAnswer::Earned) OnRewardedComplete::rewardEarned();
+        if (answer.answer == AdAnswer::Failed) noAdvert(id, answer.format);
+    } catch (const std::exception& e) {
+        logError(std::string("AdsLoader: an answer of ad network ") + networkName(id) +
+                 " failed: " + e.what());
+    }
+}
+
+void AdsLoader::startNetworks(const AdIds* ids) {
+    if (ids) ids_ = ids->forNetworks();
+    updateConsent();
+    AdNetwork& c = network(AdNetworkId::C);
+    c.setClientSideCallbacks(true);
+    c.requestAdvertiserId();
+    c.setUserId(kUserId);
+    for (AdNetworkId id : {AdNetworkId::C, AdNetworkId::A, AdNetworkId::B, AdNetworkId::D})
+        network(id).init(ids_[std::size_t(id)]);
+}
+
+void AdsLoader::pauseNetworks(bool paused) {
+    for (auto& network : networks_.networks)
+        network->onApplicationPause(paused);
+}
+
+void AdsLoader::updateConsent() {
+    const bool granted = Engine::current().prefs().getInt(prefkeys::PrivacyPolicy, 0) == 1;
+    if (consentTold_ == granted) return;
+    consentTold_ = granted;
+    logDebug(std::string("ad networks told the privacy notice is ") +
+             (granted ? "accepted" : "not accepted"));
+    for (auto& network : networks_.networks)
+        network->setConsent(granted);
+}
+
 bool AdsLoader::adsAllowed() const {
     return Engine::current().remoteSettings().getBool(kAdsStatus, true);
 }
 
-bool AdsLoader::onPhone() const {
-    return Engine::current().device().platform() != DevicePlatform::Desktop;
+bool AdsLoader::networksReachable() {
+    if (!networks_.onEveryPlatform &&
+        Engine::current().device().platform() == DevicePlatform::Desktop)
+        return false;
+    updateConsent();
+    return true;
 }
 
 void AdsLoader::record(std::string_view name) {
@@ -187,37 +237,42 @@ void AdsLoader::FreeCash() {
 
 // ---- Banners: network A's, at the position asked for ----
 
-void AdsLoader::banner(std::string_view name, void (*operation)(AdNetwork&)) {
+void AdsLoader::banner(std::string_view name, const std::function<void(AdNetwork&)>& operation) {
     record(name);
-    if (!onPhone() || !adsAllowed()) return;
+    if (!adsAllowed() || !networksReachable()) return;
     try {
-        operation(sdk(AdNetworkId::A));
+        operation(network(AdNetworkId::A));
     } catch (const std::exception& e) {
         logError("AdsLoader: " + std::string(name) + " failed: " + e.what());
     }
 }
 
+void AdsLoader::bannerAt(std::string_view name, BannerPosition position) {
+    banner(name, [this, position](AdNetwork& a) {
+        a.loadBanner(position, ids_[std::size_t(AdNetworkId::A)].banner);
+    });
+}
+
 void AdsLoader::ShowBanner_Top() {
-    banner("ShowBanner_Top", [](AdNetwork& a) { a.loadBanner(BannerPosition::Top); });
+    bannerAt("ShowBanner_Top", BannerPosition::Top);
 }
 void AdsLoader::ShowBanner_TopLeft() {
-    banner("ShowBanner_TopLeft", [](AdNetwork& a) { a.loadBanner(BannerPosition::TopLeft); });
+    bannerAt("ShowBanner_TopLeft", BannerPosition::TopLeft);
 }
 void AdsLoader::ShowBanner_TopRight() {
-    banner("ShowBanner_TopRight", [](AdNetwork& a) { a.loadBanner(BannerPosition::TopRight); });
+    bannerAt("ShowBanner_TopRight", BannerPosition::TopRight);
 }
 void AdsLoader::ShowBanner_Bottom() {
-    banner("ShowBanner_Bottom", [](AdNetwork& a) { a.loadBanner(BannerPosition::Bottom); });
+    bannerAt("ShowBanner_Bottom", BannerPosition::Bottom);
 }
 void AdsLoader::ShowBanner_BottomLeft() {
-    banner("ShowBanner_BottomLeft", [](AdNetwork& a) { a.loadBanner(BannerPosition::BottomLeft); });
+    bannerAt("ShowBanner_BottomLeft", BannerPosition::BottomLeft);
 }
 void AdsLoader::ShowBanner_BottomRight() {
-    banner("ShowBanner_BottomRight",
-           [](AdNetwork& a) { a.loadBanner(BannerPosition::BottomRight); });
+    bannerAt("ShowBanner_BottomRight", BannerPosition::BottomRight);
 }
 void AdsLoader::ShowBanner_Center() {
-    banner("ShowBanner_Center", [](AdNetwork& a) { a.loadBanner(BannerPosition::Center); });
+    bannerAt("ShowBanner_Center", BannerPosition::Center);
 }
 void AdsLoader::ShowBanner() {
     banner("ShowBanner", [](AdNetwork& a) { a.showBanner(); });
@@ -228,16 +283,21 @@ void AdsLoader::HideBanner() {
 
 void AdsLoader::DestroyBanners() {
     record("DestroyBanners");
-    sdk(AdNetworkId::A).destroyBanner();
+    updateConsent();
+    network(AdNetworkId::A).destroyBanner();
 }
 
 // ---- The networks' requests and their fallback chains ----
 
 bool AdsLoader::showReady(AdNetworkId id, AdFormat format) {
-    AdNetwork& network = sdk(id);
-    if (!network.ready(format)) return false;
-    network.show(format);
+    AdNetwork& sdk = network(id);
+    if (!sdk.ready(format)) return false;
+    sdk.show(format, ids_[std::size_t(id)].unit(format));
     return true;
+}
+
+void AdsLoader::load(AdNetworkId id, AdFormat format) {
+    network(id).load(format, ids_[std::size_t(id)].unit(format));
 }
 
 void AdsLoader::passOn(AdNetworkId from, AdFormat format, Request next) {
@@ -247,54 +307,89 @@ void AdsLoader::passOn(AdNetworkId from, AdFormat format, Request next) {
     (this->*next)();
 }
 
+// What a network does when it has nothing to show, now or when it answers that its advert
+// failed: it asks its SDK for another where the chain says so and hands the request on.
+void AdsLoader::noAdvert(AdNetworkId id, AdFormat format) {
+    if (format == kRewarded) {
+        noRewarded(id);
+    } else {
+        noInterstitial(id);
+    }
+}
+
+void AdsLoader::noInterstitial(AdNetworkId id) {
+    switch (id) {
+        case AdNetworkId::A:  // it asked for the next one as it tried this one
+            return passOn(id, kInterstitial, &AdsLoader::ShowNetworkC_Interstitial);
+        case AdNetworkId::C:
+            load(id, kInterstitial);
+            return passOn(id, kInterstitial, &AdsLoader::ShowNetworkB_Interstitial);
+        case AdNetworkId::B:
+            load(id, kInterstitial);
+            load(AdNetworkId::A, kInterstitial);
+            return passOn(id, kInterstitial, &AdsLoader::ShowNetworkD_Video);
+        case AdNetworkId::D:
+            logDebug("ad network D has no video ready; no interstitial is shown");
+            return;
+    }
+}
+
+void AdsLoader::noRewarded(AdNetworkId id) {
+    switch (id) {
+        case AdNetworkId::A:
+            return passOn(id, kRewarded, &AdsLoader::ShowNetworkD_RewardedVideo);
+        case AdNetworkId::D:
+            return passOn(id, kRewarded, &AdsLoader::ShowNetworkB_Rewarded);
+        case AdNetworkId::B:
+            load(id, kRewarded);
+            return passOn(id, kRewarded, &AdsLoader::ShowNetworkC_Rewarded);
+        case AdNetworkId::C:
+            return noRewardedVideoAnywhere();
+    }
+}
+
 void AdsLoader::ShowNetworkA_Interstitial() {
-    if (!onPhone()) return;
-    AdNetwork& a = sdk(AdNetworkId::A);
+    if (!networksReachable()) return;
     const bool shown = showReady(AdNetworkId::A, kInterstitial);
-    a.load(kInterstitial);
-    if (!shown) passOn(AdNetworkId::A, kInterstitial, &AdsLoader::ShowNetworkC_Interstitial);
+    load(AdNetworkId::A, kInterstitial);
+    if (!shown) noAdvert(AdNetworkId::A, kInterstitial);
 }
 
 void AdsLoader::ShowNetworkC_Interstitial() {
-    if (!onPhone() || showReady(AdNetworkId::C, kInterstitial)) return;
-    sdk(AdNetworkId::C).load(kInterstitial);
-    passOn(AdNetworkId::C, kInterstitial, &AdsLoader::ShowNetworkB_Interstitial);
+    if (networksReachable() && !showReady(AdNetworkId::C, kInterstitial))
+        noAdvert(AdNetworkId::C, kInterstitial);
 }
 
 void AdsLoader::ShowNetworkB_Interstitial() {
-    if (!onPhone() || showReady(AdNetworkId::B, kInterstitial)) return;
-    sdk(AdNetworkId::B).load(kInterstitial);
-    sdk(AdNetworkId::A).load(kInterstitial);
-    passOn(AdNetworkId::B, kInterstitial, &AdsLoader::ShowNetworkD_Video);
+    if (networksReachable() && !showReady(AdNetworkId::B, kInterstitial))
+        noAdvert(AdNetworkId::B, kInterstitial);
 }
 
 void AdsLoader::ShowNetworkD_Video() {
-    if (!onPhone() || showReady(AdNetworkId::D, kInterstitial)) return;
-    logDebug("ad network D has no video ready; no interstitial is shown");
+    if (networksReachable() && !showReady(AdNetworkId::D, kInterstitial))
+        noAdvert(AdNetworkId::D, kInterstitial);
 }
 
 void AdsLoader::ShowNetworkA_Rewarded() {
-    if (!onPhone()) return;
-    AdNetwork& a = sdk(AdNetworkId::A);
+    if (!networksReachable()) return;
     const bool shown = showReady(AdNetworkId::A, kRewarded);
-    a.load(kRewarded);
-    if (!shown) passOn(AdNetworkId::A, kRewarded, &AdsLoader::ShowNetworkD_RewardedVideo);
+    load(AdNetworkId::A, kRewarded);
+    if (!shown) noAdvert(AdNetworkId::A, kRewarded);
 }
 
 void AdsLoader::ShowNetworkD_RewardedVideo() {
-    if (!onPhone() || showReady(AdNetworkId::D, kRewarded)) return;
-    passOn(AdNetworkId::D, kRewarded, &AdsLoader::ShowNetworkB_Rewarded);
+    if (networksReachable() && !showReady(AdNetworkId::D, kRewarded))
+        noAdvert(AdNetworkId::D, kRewarded);
 }
 
 void AdsLoader::ShowNetworkB_Rewarded() {
-    if (!onPhone() || showReady(AdNetworkId::B, kRewarded)) return;
-    sdk(AdNetworkId::B).load(kRewarded);
-    passOn(AdNetworkId::B, kRewarded, &AdsLoader::ShowNetworkC_Rewarded);
+    if (networksReachable() && !showReady(AdNetworkId::B, kRewarded))
+        noAdvert(AdNetworkId::B, kRewarded);
 }
 
 void AdsLoader::ShowNetworkC_Rewarded() {
-    if (!onPhone() || showReady(AdNetworkId::C, kRewarded)) return;
-    noRewardedVideoAnywhere();
+    if (networksReachable() && !showReady(AdNetworkId::C, kRewarded))
+        noAdvert(AdNetworkId::C, kRewarded);
 }
 
 void AdsLoader::noRewardedVideoAnywhere() {
@@ -305,9 +400,9 @@ void AdsLoader::noRewardedVideoAnywhere() {
 }
 
 void AdsLoader::ShowNetworkB_Banner() {
-    if (!onPhone()) return;
-    AdNetwork& b = sdk(AdNetworkId::B);
-    b.loadBanner(BannerPosition::BottomCentered);
+    if (!networksReachable()) return;
+    AdNetwork& b = network(AdNetworkId::B);
+    b.loadBanner(BannerPosition::BottomCentered, ids_[std::size_t(AdNetworkId::B)].banner);
     b.showBanner();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/device/device_services.h"
 #include "platform/prefs/pref_value.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/remote_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
@@ -292,6 +293,9 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
     if (!options.platform.empty())
         engine.device().setPlatform(*DeviceServices::parsePlatform(options.platform));
     SelfCrossPromotionHandler::configFileUrlOverride = options.promoUrl;
+    NativeAdsHandler::configFileUrlOverride = options.nativeAdsUrl;
+    for (const auto& [key, value] : options.adFill)
+        engine.remoteSettings().setNumber(key, value);
     // Headless, the UI lays out for the screenshot's size; a window sets its own each frame.
     engine.ui().setScreenSize({float(options.width), float(options.height)});
     if (const auto& inset = options.safeArea)

@@ -124,11 +124,44 @@ std::string screenshotPath(const std::string& path, CommandLine& out) {
 }
 
 // The client's own rule: https, or http on the device's loopback address.
-std::string promoUrl(const std::string& url, CommandLine& c) {
+std::string descriptorUrl(const std::string& url, std::string& out) {
     if (std::string refusal = HttpClient::refusalOf(url); !refusal.empty())
         return "expects an https address, or http on 127.0.0.1 or localhost: " + refusal;
-    c.promoUrl = url;
+    out = url;
     return "";
+}
+
+// One NAME=VALUE of --ad-fill: a network's fill from 0 to 1, or the seed of the draws.
+bool adFillEntry(std::string_view entry, CommandLine& c) {
+    const auto eq = entry.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view name = entry.substr(0, eq), number = entry.substr(eq + 1);
+    // Plain decimals only, read alike by every library's from_chars.
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos)
+        return false;
+    double v = -1;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (ec != std::errc() || end != number.data() + number.size()) return false;
+    if (name == "seed") {
+        if (v < 0 || v > 4294967295.0 || v != std::floor(v)) return false;
+        c.adFill.emplace_back("AdFillSeed", v);
+        return true;
+    }
+    if (name.size() != 1 || name[0] < 'A' || name[0] > 'D' || !(v >= 0 && v <= 1)) return false;
+    c.adFill.emplace_back("AdFill" + std::string(name), v);
+    return true;
+}
+
+std::string adFill(const std::string& text, CommandLine& c) {
+    std::string_view rest = text;
+    while (true) {
+        const auto comma = rest.find(',');
+        if (!adFillEntry(rest.substr(0, comma), c))
+            return "expects NETWORK=FILL,... with networks A to D and fills from 0 to 1, and "
+                   "seed=N, such as A=1,B=0,C=0.5,D=1";
+        if (comma == std::string_view::npos) return "";
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 const std::vector<Option>& options() {
@@ -181,7 +214,11 @@ const std::vector<Option>& options() {
              c.verbose = true;
              return "";
          }},
-        {"--promo-url", "URL", [](CommandLine& c, auto& v) { return promoUrl(v, c); }},
+        {"--promo-url", "URL",
+         [](CommandLine& c, auto& v) { return descriptorUrl(v, c.promoUrl); }},
+        {"--native-ads-url", "URL",
+         [](CommandLine& c, auto& v) { return descriptorUrl(v, c.nativeAdsUrl); }},
+        {"--ad-fill", "A=F,B=F,C=F,D=F", [](CommandLine& c, auto& v) { return adFill(v, c); }},
         {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
         {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
         {"--help", nullptr,
@@ -224,6 +261,7 @@ std::string usage() {
         "                 [--bot VARIANT]]\n"
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
+        "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())

@@ -34,7 +34,11 @@ struct CommandLine {
     int width = 1280, height = 720;  // --size WxH: the window and the screenshot
     // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
     std::optional<std::array<float, 4>> safeArea;
-    std::string promoUrl;  // the cross-promotion descriptor's address for this run
+    std::string promoUrl;      // the cross-promotion descriptor's address for this run
+    std::string nativeAdsUrl;  // the native-ad descriptor's address for this run
+    // --ad-fill A=1,B=0,C=0.5,D=1[,seed=N]: the remote settings "AdFillA" … "AdFillSeed" for
+    // this run, over remote-settings.json.
+    std::vector<std::pair<std::string, double>> adFill;
     bool help = false;
     bool version = false;
 };

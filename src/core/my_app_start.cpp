@@ -8,26 +8,21 @@
 
 namespace sky {
 
-// Network C lives with the advertising service; a scene without one has nothing to start.
-static AdNetwork* networkC() {
-    if (AdsLoader::instance) return &AdsLoader::instance->network(AdNetworkId::C);
-    logWarning("no advertising service is running; network C is not started");
-    return nullptr;
+// The networks live with the advertising service; a scene without one has nothing to start.
+static AdsLoader* advertising() {
+    if (!AdsLoader::instance)
+        logWarning("no advertising service is running; the ad networks are not started");
+    return AdsLoader::instance;
 }
 
 void MyAppStart::onStart() {
     logDebug("MyAppStart: the game starts");
-    AdNetwork* network = networkC();
-    if (!network) return;
-    network->setClientSideCallbacks(true);
-    network->requestAdvertiserId();
-    network->setUserId(kUserId);
-    network->init(AdIds::_instance ? AdIds::_instance->networkCAppKey : std::string());
+    if (AdsLoader* ads = advertising()) ads->startNetworks(AdIds::_instance);
 }
 
 void MyAppStart::onAppPause(bool paused) {
     logDebug(std::string("MyAppStart: application paused: ") + (paused ? "true" : "false"));
-    if (AdNetwork* network = networkC()) network->onApplicationPause(paused);
+    if (AdsLoader* ads = advertising()) ads->pauseNetworks(paused);
 }
 
 }  // namespace sky

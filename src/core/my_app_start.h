@@ -4,11 +4,10 @@
 
 namespace sky {
 
-// Starts advertising network C's SDK when the game starts and tells it when the application is
-// paused or resumed.
+// Starts the advertising networks' SDKs when the game starts, network C's with its own calls,
+// each with its identifiers, and tells them when the application is paused or resumed.
 class MyAppStart : public Component {
 public:
-    static constexpr const char* kUserId = "uniqueUserId";
     void onStart() override;
     void onAppPause(bool paused) override;
 };

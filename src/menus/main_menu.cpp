@@ -152,6 +152,8 @@ void MainMenu::acceptPrivacyPolicy() {
     screen::show(privacyPolicy, false);
     clearRecord();
     prefs().setInt(keys::PrivacyPolicy, 1);
+    // The networks hear of the answer at once, not only with their next advert.
+    if (AdsLoader::instance) AdsLoader::instance->updateConsent();
 }
 
 // Closes the notice for this run only: it opens again at the next start. There is no page to

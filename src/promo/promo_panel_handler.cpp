@@ -223,6 +223,7 @@ Routine PromoPanelHandler::showApp(int r) {
     if (r < 0) {
         if (PromoImage) PromoImage->gameObject().setActive(false);
         playAction_ = {};
+        appDrawn(false);
         co_return;
     }
     const std::string appId = _currentDesc->Items[std::size_t(r)].Id;
@@ -238,6 +239,7 @@ Routine PromoPanelHandler::showApp(int r) {
     randomNumberofApps = r;
     id = appId;
     playAction_ = getBtnAction(id);
+    appDrawn(true);
     if (!PromoImage) co_return;
     GameObject& icon = PromoImage->gameObject();
     if (image) {
@@ -268,7 +270,17 @@ Routine SelfCrossPromotionHandler::acceptDownload(std::string responseJson) {
 }
 
 NativeAdsHandler::NativeAdsHandler()
-    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL, nullptr) {}
+    : PromoPanelHandler(kNativeAdsCache, _updatesChecked, SKYSHIFT_NATIVE_ADS_URL,
+                        &configFileUrlOverride) {}
+
+void NativeAdsHandler::describe(Fields& f) {
+    PromoPanelHandler::describe(f);
+    f("band", band);
+}
+
+void NativeAdsHandler::appDrawn(bool shown) {
+    if (GameObject* object = band.get()) object->setActive(shown);
+}
 
 Routine NativeAdsHandler::updateNativeAds(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));

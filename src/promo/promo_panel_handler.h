@@ -55,6 +55,8 @@ protected:
     // The accepting step of a downloaded descriptor, under each panel's own name.
     virtual Routine acceptDownload(std::string responseJson) = 0;
     Routine acceptDescriptor(std::string responseJson);
+    // A refresh has drawn an app to show (true), or found the list empty (false).
+    virtual void appDrawn(bool /*shown*/) {}
 
 private:
     // The icons of one refresh: which are there, and how many are on their way.
@@ -115,16 +117,24 @@ protected:
     Routine acceptDownload(std::string responseJson) override;
 };
 
-// The native-ad panel: the same logic on its own descriptor, cache files and log prefix.
+// The native-ad panel: the same logic on its own descriptor, cache files and log prefix. Its
+// band (the object that carries the icon and the button) stays hidden until a refresh has an
+// app to show, and hides again when a newer descriptor lists none.
 class NativeAdsHandler : public PromoPanelHandler {
 public:
+    ObjectRef band;
+
     inline static bool _updatesChecked = false;
+    // --native-ads-url: the descriptor's address for this run, over the scene's and the build's.
+    inline static std::string configFileUrlOverride;
 
     NativeAdsHandler();
+    void describe(Fields& f) override;
     Routine updateNativeAds(std::string responseJson);
 
 protected:
     Routine acceptDownload(std::string responseJson) override;
+    void appDrawn(bool shown) override;
 };
 
 }  // namespace sky

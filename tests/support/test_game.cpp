@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_loader.h"
 #include "app/all_types.h"
+#include "platform/ads/stand_in_ad_network.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
@@ -46,6 +48,8 @@ TestGame::TestGame(const std::string& assetsDir,
                                                           : "";
         lines_.push_back(prefix + std::string(line));
     });
+    // The same adverts on every platform: the stand-ins, which tests can drive.
+    AdsLoader::networkSource = standInAdNetworks;
     EngineSettings settings;
     settings.assetsDir = assetsDir.empty() ? findAssetsDir() : assetsDir;
     settings.dataDir = dataDir_;
@@ -56,6 +60,7 @@ TestGame::TestGame(const std::string& assetsDir,
 
 TestGame::~TestGame() {
     engine_.reset();
+    AdsLoader::networkSource = nullptr;
     Logger::instance().removeListener(listener_);
     Logger::instance().setConsole(true);
     std::error_code ec;

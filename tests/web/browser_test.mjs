@@ -4,6 +4,7 @@
 // level 1, a restarted browser finds the progress kept, and an option the game does not know is
 // shown on the page. Prints "N passed, N failed" and exits 1 on any failure.
 // Usage: node browser_test.mjs SITE_FOLDER [SCREENSHOT_FOLDER]
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -27,12 +28,22 @@ const route = [
   { tap: 'the level\'s PLAY', at: [0.609, 0.838], then: 'CURRENT LEVEL --->>> : 1' },
 ];
 const privacyAccept = [0.356, 0.68];
+// The main menu's FREE XP and the offer's Watch.
+const freeXp = [0.7315, 0.8194];
+const watchVideo = [0.3936, 0.6806];
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream' };
 
-function serve(folder) {
+// `routes` may answer a request itself: { type, body }, or nothing to serve the folder's file.
+function serve(folder, routes) {
   const server = createServer((request, response) => {
+    const routed = routes(request);
+    if (routed) {
+      response.writeHead(200, { 'Content-Type': routed.type, 'Cache-Control': 'no-store' });
+      response.end(routed.body);
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
     try {
@@ -203,9 +214,210 @@ async function progressKept(browser, base) {
   await page.close();
 }
 
-const server = await serve(site);
+// ---- The page's adverts ----
+
+// What the local advert server answers and saw: ads.json (null: the shipped one), the VAST
+// answers by path, the video, and the tracking and tag requests in the order they came.
+const adServer = { settings: null, answers: {}, video: null, tracked: [], tags: [] };
+
+function adRoutes(request) {
+  const url = new URL(request.url, 'http://x');
+  if (url.pathname === '/ads.json' && adServer.settings)
+    return { type: 'application/json', body: JSON.stringify(adServer.settings) };
+  if (url.pathname.startsWith('/track/')) {
+    adServer.tracked.push(url.pathname.slice('/track/'.length) + url.search);
+    return { type: 'image/gif', body: '' };
+  }
+  if (url.pathname in adServer.answers) {
+    adServer.tags.push(url.pathname + url.search);
+    return { type: 'application/xml', body: adServer.answers[url.pathname] };
+  }
+  if (url.pathname === '/media/ad.webm' && adServer.video)
+    return { type: 'video/webm', body: adServer.video };
+  return null;
+}
+
+// A four-second test picture, made here: no downloaded media.
+function makeAdVideo(folder) {
+  const file = join(folder, 'ad.webm');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i',
+    'testsrc=duration=4:size=320x180:rate=15', '-c:v', 'libvpx', '-b:v', '200k', '-an', file]);
+  return readFileSync(file);
+}
+
+// A VAST 4 answer with one linear creative, skippable after a second.
+function vastAnswer(base) {
+  const track = (event) => `<Tracking event="${event}"><![CDATA[${base}track/${event}]]></Tracking>`;
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<VAST version="4.2"><Ad id="test"><InLine>
+  <AdSystem>local test server</AdSystem><AdTitle>Test picture</AdTitle>
+  <Impression id="i"><![CDATA[${base}track/impression]]></Impression>
+  <Error><![CDATA[${base}track/error?code=[ERRORCODE]]]></Error>
+  <Creatives><Creative id="c"><Linear skipoffset="00:00:01">
+    <Duration>00:00:04</Duration>
+    <TrackingEvents>${['start', 'firstQuartile', 'midpoint', 'thirdQuartile', 'complete', 'skip',
+      'closeLinear'].map(track).join('')}</TrackingEvents>
+    <MediaFiles><MediaFile delivery="progressive" type="video/webm" width="320" height="180">
+      <![CDATA[${base}media/ad.webm]]></MediaFile></MediaFiles>
+  </Linear></Creative></Creatives>
+</InLine></Ad></VAST>`;
+}
+
+// No fill: no <Ad>, only the address to tell.
+function emptyVastAnswer(base) {
+  return `<VAST version="4.2"><Error><![CDATA[${base}track/empty?code=[ERRORCODE]]]></Error></VAST>`;
+}
+
+async function openMainMenu(browser, base) {
+  const game = await openGame(browser, base, '?verbose');
+  const started = await game.page.waitForFunction(() => window.skyshiftFirstFrame,
+    { timeout: 60000 }).then(() => true, () => false);
+  await sleep(5000);  // the splash, then the main menu's opening fade
+  return { ...game, started };
+}
+
+const tapAt = (page, at) => page.touchscreen.tap(at[0] * phone.width, at[1] * phone.height);
+
+// Back in the game: the mode panel under the advert takes the next tap.
+async function playGoesOn(page, lines) {
+  await tapAt(page, route[1].at);
+  return waitForLine(lines, route[1].then, 20);
+}
+
+async function noAdvertWithoutAnAddress(browser, base) {
+  adServer.settings = null;
+  const { page, lines, started } = await openMainMenu(browser, base);
+  if (!started) return check('adverts: the page starts the game', false);
+  await tapAt(page, privacyAccept);
+  await page.waitForFunction(() => window.skyshiftSaves > 0, { timeout: 10000 }).catch(() => {});
+  await sleep(1000);
+  await tapAt(page, route[0].at);
+  const chainEnded = await waitForLine(lines,
+    'ad network D has no video ready; no interstitial is shown', 20);
+  const overlay = await page.evaluate(() => document.getElementById('skyshift-ad') !== null);
+  check('adverts: with no VAST address PLAY shows nothing, every network answers failed',
+    chainEnded && !overlay && ['A', 'C', 'B', 'D'].every((n) =>
+      lines.includes(`ad network ${n}: interstitial failed`)));
+  check('adverts: with no VAST address play goes on', await playGoesOn(page, lines));
+  await page.close();
+}
+
+// The main menu's PLAY (or other taps, a second apart) on a page whose ads.json names `vast`,
+// the server answering `answers`.
+async function playWithAdverts(browser, base, vast, answers, taps = [route[0].at]) {
+  adServer.settings = { vast };
+  adServer.answers = answers;
+  adServer.tracked = [];
+  const game = await openMainMenu(browser, base);
+  if (!game.started) {
+    check('adverts: the page starts the game', false);
+    await game.page.close();
+    return null;
+  }
+  for (const [i, at] of taps.entries()) {
+    if (i) await sleep(1000);
+    await tapAt(game.page, at);
+  }
+  return game;
+}
+
+async function advertOnPlay(browser, base) {
+  const game = await playWithAdverts(browser, base,
+    { A: base + 'vast/empty.xml', C: base + 'vast/c.xml?lat=[LIMITADTRACKING]' },
+    { '/vast/empty.xml': emptyVastAnswer(base), '/vast/c.xml': vastAnswer(base) });
+  if (!game) return;
+  const { page, lines } = game;
+  const playing = await page.waitForFunction(() => {
+    const video = document.querySelector('#skyshift-ad video');
+    return video && video.currentTime > 0;
+  }, { timeout: 20000 }).then(() => true, () => false);
+  const early = await page.evaluate(() => {
+    const button = document.getElementById('skyshift-ad-button');
+    return { time: document.querySelector('#skyshift-ad video').currentTime,
+      skippable: button.style.display !== 'none' && !button.disabled };
+  }).catch(() => ({}));
+  check('adverts: PLAY shows the next network\'s video over the canvas after an empty answer',
+    playing && lines.includes('ad network A: interstitial failed') &&
+      await waitForLine(lines, 'ad network C: interstitial shown', 10));
+  await screenshot(page, 'advert.png');
+  check('adverts: no skip before the skip offset', early.time < 1 ? !early.skippable : true,
+    JSON.stringify(early));
+  const ended = await page.waitForFunction(
+    () => document.getElementById('skyshift-ad-button').textContent === 'Close',
+    { timeout: 20000 }).then(() => true, () => false);
+  await page.click('#skyshift-ad-button').catch(() => {});
+  await sleep(1000);
+  const wanted = ['empty?code=303', 'impression', 'start', 'firstQuartile', 'midpoint',
+    'thirdQuartile', 'complete', 'closeLinear'];
+  check('adverts: the tracking reaches the server in order', ended &&
+    JSON.stringify(adServer.tracked) === JSON.stringify(wanted), adServer.tracked.join(', '));
+  check('adverts: the tag is asked for with the privacy answer',
+    adServer.tags.includes('/vast/c.xml?lat=0'), adServer.tags.join(', '));
+  const closed = await page.evaluate(() => document.getElementById('skyshift-ad') === null);
+  check('adverts: closing the advert returns to the game', closed &&
+    await waitForLine(lines, 'ad network C: interstitial closed', 10) &&
+    await playGoesOn(page, lines));
+  await page.close();
+}
+
+// Skipped once its skip offset has passed: "skip" is tracked, never "complete".
+async function advertSkipped(browser, base) {
+  const game = await playWithAdverts(browser, base, { A: base + 'vast/c.xml' },
+    { '/vast/c.xml': vastAnswer(base) });
+  if (!game) return;
+  const { page, lines } = game;
+  // Pressed the moment it offers to skip: where the video was then.
+  const at = await page.waitForFunction(() => {
+    const button = document.getElementById('skyshift-ad-button');
+    if (!button || button.textContent !== 'Skip' || button.disabled) return false;
+    const time = document.querySelector('#skyshift-ad video').currentTime;
+    button.click();
+    return time;
+  }, { timeout: 20000 }).then((handle) => handle.jsonValue(), () => 0);
+  const skippable = at > 0;
+  const closed = await waitForLine(lines, 'ad network A: interstitial closed', 10);
+  await sleep(500);
+  check('adverts: Skip comes at the skip offset and ends the advert without "complete"',
+    skippable && at >= 1 && closed && adServer.tracked.includes('skip') &&
+      !adServer.tracked.includes('complete'), `at ${at} s: ${adServer.tracked.join(', ')}`);
+  await page.close();
+}
+
+// Free XP: a rewarded video watched to its end is earned, and the game pays for it.
+async function rewardedVideoPays(browser, base) {
+  const game = await playWithAdverts(browser, base, { A: base + 'vast/c.xml' },
+    { '/vast/c.xml': vastAnswer(base) }, [freeXp, watchVideo]);
+  if (!game) return;
+  const { page, lines } = game;
+  const ended = await page.waitForFunction(
+    () => document.getElementById('skyshift-ad-button')?.textContent === 'Close',
+    { timeout: 30000 }).then(() => true, () => false);
+  const paid = await waitForLine(lines, 'free XP paid: 100 XP', 10);
+  await page.click('#skyshift-ad-button').catch(() => {});
+  check('adverts: a rewarded video watched to its end pays the free XP',
+    ended && paid && lines.includes('ad network A: rewarded advert earned') &&
+      await waitForLine(lines, 'ad network A: rewarded advert closed', 10),
+    lines.filter((l) => l.startsWith('ad ') || l.startsWith('free XP')).join('; '));
+  await page.close();
+}
+
+const server = await serve(site, adRoutes);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'skyshift-browser-'));
+const adProfile = mkdtempSync(join(tmpdir(), 'skyshift-adverts-'));
+try {
+  adServer.video = makeAdVideo(adProfile);
+  const adBrowser = await launch(join(adProfile, 'profile'));
+  await noAdvertWithoutAnAddress(adBrowser, base);
+  await advertOnPlay(adBrowser, base);
+  await advertSkipped(adBrowser, base);
+  await rewardedVideoPays(adBrowser, base);
+  await adBrowser.close();
+} catch (error) {
+  check('the advert steps run to their end', false, String(error));
+}
+// The steps after these play with the page as shipped.
+adServer.settings = null;
 try {
   let browser = await launch(profile);
   await tapsIntoGameplay(browser, base);
@@ -220,6 +432,7 @@ try {
 } finally {
   server.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(adProfile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

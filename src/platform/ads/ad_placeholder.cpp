@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ads/ad_network.h"
+#include "platform/ads/stand_in_ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"

@@ -57,9 +57,9 @@ public:
     // when asked to.
     void setParent(GameObject* parent, bool keepWorldPlacement = true);
 
-    template <class T>
-    T& addComponent() {
-        auto c = std::make_unique<T>();
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         attach(std::move(c), Component::hooksOf<T>(), registeredName(typeid(T)));
         return ref;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,7 +78,9 @@ void RemoteSettings::readJson(std::string_view text, const std::string& source) 
     }
     std::vector<std::string> wrong;
     for (auto& [key, value] : doc.items()) {
-        if (value.is_boolean()) {
+        if (takesNumber(key) && value.is_number()) {
+            numbers_[key] = value.get<double>();
+        } else if (!takesNumber(key) && value.is_boolean()) {
             values_[key] = value.get<bool>();
         } else {
             wrong.push_back(key);
@@ -88,8 +91,17 @@ void RemoteSettings::readJson(std::string_view text, const std::string& source) 
     for (std::size_t i = 0; i < wrong.size() && i < 5; ++i)
         names += (i ? ", " : "") + quotePreferenceText(wrong[i].substr(0, 40));
     if (wrong.size() > 5) names += " and " + std::to_string(wrong.size() - 5) + " more";
-    logError("the remote settings in " + source + " hold values that are not true or false (" +
-             names + "); those read as their defaults");
+    logError("the remote settings in " + source + " hold values of the wrong kind (" + names +
+             "); those read as their defaults");
+}
+
+bool RemoteSettings::takesNumber(std::string_view key) {
+    return std::find(kNumberKeys.begin(), kNumberKeys.end(), key) != kNumberKeys.end();
+}
+
+double RemoteSettings::getNumber(std::string_view key, double defaultValue) const {
+    auto it = numbers_.find(key);
+    return it == numbers_.end() ? defaultValue : it->second;
 }
 
 bool RemoteSettings::getBool(std::string_view key, bool defaultValue) const {
