@@ -24,7 +24,8 @@ const route = [
   { tap: 'PLAY', at: [0.5, 0.484], then: 'ad request: MainMenu_Ads' },
   { tap: 'Career', at: [0.6875, 0.47], then: 'Part Selected Value--->> 0' },
   { tap: 'the garage\'s Play', at: [0.793, 0.888], then: 'Career Mode Completed Levels --->>> 0' },
-  { tap: 'level 1', at: [0.287, 0.255], then: null },
+  // PLAY wakes once the level's briefing is typed out, a letter a frame: long on a slow GPU.
+  { tap: 'level 1', at: [0.287, 0.255], then: 'Active Play Button (1-15)', seconds: 120 },
   { tap: 'the level\'s PLAY', at: [0.609, 0.838], then: 'CURRENT LEVEL --->>> : 1' },
 ];
 const privacyAccept = [0.356, 0.68];
@@ -159,7 +160,7 @@ async function tapsIntoGameplay(browser, base) {
     if (!reached) break;
     await sleep(1500);  // past the screen's opening fade
     await page.touchscreen.tap(step.at[0] * phone.width, step.at[1] * phone.height);
-    reached = step.then ? await waitForLine(lines, step.then, 20) : (await sleep(1000), true);
+    reached = await waitForLine(lines, step.then, step.seconds || 20);
     if (!reached) check(`a tap on ${step.tap} opens the next screen`, false, `no "${step.then}"`);
   }
   if (reached) {
