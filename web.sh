@@ -158,23 +158,57 @@ build_libraries() {
 }
 
 # ---- The game ----
+# Runs a build step with its output in build-logs/NAME.log: silent when it had nothing to do, one
+# line when it built something, its errors and the log's end when it failed.
+quiet_build() {
+  local name=$1 log=build-logs/$1.log status=0 steps
+  shift
+  mkdir -p build-logs
+  "$@" >"$log" 2>&1 || status=$?
+  if ((status != 0)); then
+    echo "web.sh: $name failed; the errors and the end of $log:" >&2
+    { grep -E ': (fatal )?error:|^FAILED:' "$log" | head -40 || true; tail -5 "$log"; } |
+      cut -c1-240 >&2
+    return "$status"
+  fi
+  steps=$(grep -cE '^\[[1-9][0-9]*/[0-9]+\]' "$log" || true)
+  ((steps == 0)) || echo "web.sh: $name: $steps build steps (log: $log)"
+}
+
 build_game() {
   # The fonts and sounds the native tools bake are the same files in the browser.
-  scripts/bootstrap.sh release skyshift_fonts
-  scripts/bootstrap.sh release skyshift_sounds
-  SKYSHIFT_WEB_DEPS=$prefix cmake --preset web >build-web-configure.log 2>&1 ||
-    { cat build-web-configure.log >&2; return 1; }
-  rm -f build-web-configure.log
-  cmake --build --preset web -j "$jobs"
+  quiet_build web-fonts scripts/bootstrap.sh release skyshift_fonts
+  quiet_build web-sounds scripts/bootstrap.sh release skyshift_sounds
+  quiet_build web-configure env SKYSHIFT_WEB_DEPS="$prefix" cmake --preset web
+  quiet_build web-game cmake --build --preset web -j "$jobs"
+}
+
+# Whether the server can listen on ADDRESS:PORT; says why not (the port taken, an address that
+# is not this machine's) and fails.
+check_port() {
+  python3 - "$address" "$port" <<'EOF'
+import errno, socket, sys
+host, port = sys.argv[1], int(sys.argv[2])
+try:
+    family = socket.getaddrinfo(host, port, type=socket.SOCK_STREAM)[0][0]
+    with socket.socket(family, socket.SOCK_STREAM) as s:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # as the server does
+        s.bind((host, port))
+except OSError as e:
+    why = "the port is taken" if e.errno == errno.EADDRINUSE else e.strerror
+    sys.exit(f"web.sh: cannot serve on {host}:{port}: {why}")
+EOF
 }
 
 install_missing "${packages[@]}"
+[ "$command" != serve ] || check_port
 build_libraries
 build_game
 
 case "$command" in
   build) ;;
   serve)
+    check_port
     echo "web.sh: serving the game at http://$address:$port/"
     exec python3 -m http.server --bind "$address" --directory build-web/site "$port"
     ;;

@@ -37,7 +37,7 @@ double peakOfRun(std::vector<std::string> args) {
         argv.push_back(nullptr);
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        freopen("/dev/null", "w", stdout);
+        if (!freopen("/dev/null", "w", stdout)) _exit(126);
         execv(game.c_str(), argv.data());
         _exit(127);
     }

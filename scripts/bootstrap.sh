@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
   libcurl4-openssl-dev libgtest-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth ccache
   libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
   clang libclang-rt-14-dev  # clang with libFuzzer and its sanitizer runtimes: the fuzz preset
-  dpkg-dev desktop-file-utils appstream file man-db)  # the Debian package and its checks
+  dpkg-dev desktop-file-utils appstream file man-db lintian)  # the Debian package and its checks
 
 preset=${1:-release}
 target=${2:-}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release build, unpacks it into a scratch root, lets the
 # unpacked game fly career level 1 headless in a throwaway data folder, and validates the
-# desktop entry, the AppStream metadata, the icons and the man page the package carries.
+# desktop entry, the AppStream metadata, the icons and the man page the package carries; lintian
+# checks the package against Debian's policy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +44,18 @@ done
 # The scene the icons are drawn from still loads (packaging/make_art.sh draws them again).
 out=$(build/skyshift --validate-scenes --scene packaging/icon_scene.json 2>&1) ||
   fail "the icons' scene: $out"
-warnings=$(man --warnings -l "$root/usr/share/man/man6/skyshift.6" 2>&1 >/dev/null)
+warnings=$(man --warnings -l "$root/usr/share/man/man6/skyshift.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the man page: $warnings"
-echo "package: the unpacked game, its desktop entry, metadata, icons and man page are sound"
+
+# Debian's policy: any error or warning fails; the other tags (information, pedantic) are listed.
+# (lintian run as root says that it would rather not be: that line is no finding.)
+status=0
+tags=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) || status=$?
+tags=$(grep -v '^running with root privileges' <<<"$tags" || true)
+if ((status != 0)) || grep -qE '^[EW]: ' <<<"$tags"; then
+  fail "lintian finds errors or warnings in $(basename "$deb"):
+$tags"
+fi
+[ -z "$tags" ] || echo "package: lintian's notes (neither errors nor warnings):
+$tags"
+echo "package: the unpacked game, its desktop entry, metadata, icons, man page and lintian are sound"

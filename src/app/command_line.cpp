@@ -12,9 +12,11 @@ namespace sky {
 
 namespace {
 
+// The one place an option is named and described: parsing, --help and the man page all read it.
 struct Option {
     const char* name;
-    const char* value;                                                   // nullptr for a flag
+    const char* value;  // nullptr for a flag
+    const char* help;   // one or two sentences: what --help and the man page say of it
     std::function<std::string(CommandLine&, const std::string&)> apply;  // error text or ""
 };
 
@@ -167,66 +169,110 @@ std::string adFill(const std::string& text, CommandLine& c) {
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr,
+         "No window and no sound device; game time advances 1/60 s a frame as fast as the CPU "
+         "allows.",
          [](CommandLine& c, auto&) {
              c.headless = true;
              return "";
          }},
         {"--scene", "NAME",
+         "Start in a shipped scene (assets/scenes/NAME.json) or in a scene file given by its path.",
          [](CommandLine& c, auto& v) { return nonEmpty(v, "a scene name", c.scene); }},
-        {"--frames", "N", [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
-        {"--seconds", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
+        {"--frames", "N", "Stop after N frames.",
+         [](CommandLine& c, auto& v) { return positiveInteger(v, c.frames); }},
+        {"--seconds", "S", "Stop after S seconds of game time (above 0, at most 1e8).",
+         [](CommandLine& c, auto& v) { return positiveNumber(v, c.seconds); }},
         {"--data-dir", "DIR",
+         "Where the saves live (default $XDG_DATA_HOME/skyshift, else ~/.local/share/skyshift); "
+         "made when missing.",
          [](CommandLine& c, auto& v) { return nonEmpty(v, "a folder", c.dataDir); }},
-        {"--log-file", "FILE",
+        {"--log-file", "FILE", "Append every log line of the game to FILE.",
          [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.logFile); }},
         {"--validate-scenes", nullptr,
+         "Load every shipped scene (or the one --scene names) strictly and report problems.",
          [](CommandLine& c, auto&) {
              c.validateScenes = true;
              return "";
          }},
         {"--list-types", nullptr,
+         "Print every component type scene files can use, with its fields, their ranges, choices "
+         "and defaults.",
          [](CommandLine& c, auto&) {
              c.listTypes = true;
              return "";
          }},
-        {"--screenshot", "FILE.png", [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
+        {"--screenshot", "FILE.png", "Write the run's last frame as a PNG (headless too).",
+         [](CommandLine& c, auto& v) { return screenshotPath(v, c); }},
         {"--autoplay", "tutorial|free|career:N",
+         "The built-in player plays through the player's own inputs: the tutorial, two laps of the "
+         "free-ride circuit, or career level N (1 to 15). It ends the run with one result: line, "
+         "and exit status 0 when it completed the run, 1 when it did not.",
          [](CommandLine& c, auto& v) { return autoplayPlan(v, c); }},
-        {"--bot-noise", "SEED", [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
-        {"--hold", "S", [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
-        {"--bot", "VARIANT", [](CommandLine& c, auto& v) { return botVariant(v, c); }},
-        {"--print-scene", nullptr,
+        {"--bot-noise", "SEED",
+         "With --autoplay: the bot's aim and reactions wander like a human thumb's, drawn from "
+         "SEED (0 to 4294967295); the same seed plays the same run.",
+         [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
+        {"--hold", "S",
+         "With --autoplay: the run goes on S seconds after the result line, so that --screenshot "
+         "shows the end screen.",
+         [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
+        {"--bot", "VARIANT",
+         "With --autoplay: crash flies the jet into the nearest building once the first ring is "
+         "passed; water rides the bike off the shore into the sea.",
+         [](CommandLine& c, auto& v) { return botVariant(v, c); }},
+        {"--print-scene", nullptr, "Print scene: NAME for the scene running when the run ends.",
          [](CommandLine& c, auto&) {
              c.printScene = true;
              return "";
          }},
-        {"--set-pref", "KEY=VALUE", [](CommandLine& c, auto& v) { return preference(v, c); }},
+        {"--set-pref", "KEY=VALUE",
+         "Store a preference before the first scene starts: KEY=2 an integer (32-bit), "
+         "KEY=\"text\" a text. Repeatable, applied in order.",
+         [](CommandLine& c, auto& v) { return preference(v, c); }},
         {"--print-prefs", nullptr,
+         "When the run ends, print every stored preference as key=value, sorted by key, in the "
+         "form --set-pref takes.",
          [](CommandLine& c, auto&) {
              c.printPrefs = true;
              return "";
          }},
-        {"--platform", "NAME", [](CommandLine& c, auto& v) { return platformName(v, c); }},
+        {"--platform", "NAME",
+         "The platform the game believes it runs on: desktop (default), android or ios.",
+         [](CommandLine& c, auto& v) { return platformName(v, c); }},
         {"--script", "FILE",
+         "Play the timed steps of an input script; headless, in a window, or beside --autoplay.",
          [](CommandLine& c, auto& v) { return nonEmpty(v, "a file name", c.script); }},
-        {"--verbose", nullptr,
+        {"--verbose", nullptr, "Show the game's informational log lines on the terminal too.",
          [](CommandLine& c, auto&) {
              c.verbose = true;
              return "";
          }},
         {"--promo-url", "URL",
+         "The cross-promotion descriptor's address for this run: https, or http on the device's "
+         "own loopback address (127.0.0.1, localhost, ::1).",
          [](CommandLine& c, auto& v) { return descriptorUrl(v, c.promoUrl); }},
         {"--native-ads-url", "URL",
+         "The native-ad descriptor's address for this run (the gameplay panels' Advertisement "
+         "band), under the same rule as --promo-url.",
          [](CommandLine& c, auto& v) { return descriptorUrl(v, c.nativeAdsUrl); }},
-        {"--ad-fill", "A=F,B=F,C=F,D=F", [](CommandLine& c, auto& v) { return adFill(v, c); }},
-        {"--size", "WxH", [](CommandLine& c, auto& v) { return screenSize(v, c); }},
-        {"--safe-area", "L,T,R,B", [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
-        {"--help", nullptr,
+        {"--ad-fill", "A=F,B=F,C=F,D=F",
+         "How often each advertising network has an advert when asked, from 0 (never) to 1 "
+         "(always, the default), drawn from a sequence of seed N (,seed=N; default 1) so that a "
+         "run repeats; over remote-settings.json.",
+         [](CommandLine& c, auto& v) { return adFill(v, c); }},
+        {"--size", "WxH",
+         "The window's size and the screenshot's, 16 to 8192 pixels a side; default 1280x720.",
+         [](CommandLine& c, auto& v) { return screenSize(v, c); }},
+        {"--safe-area", "L,T,R,B",
+         "Pretend the device covers this many pixels at the left, top, right and bottom edges, as "
+         "a phone's notch and home bar do.",
+         [](CommandLine& c, auto& v) { return safeAreaInsets(v, c); }},
+        {"--help", nullptr, "Print the usage and exit.",
          [](CommandLine& c, auto&) {
              c.help = true;
              return "";
          }},
-        {"--version", nullptr,
+        {"--version", nullptr, "Print skyshift VERSION and exit.",
          [](CommandLine& c, auto&) {
              c.version = true;
              return "";
@@ -244,28 +290,59 @@ std::string conflict(const CommandLine& c) {
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
-    if ((c.botNoise || c.hold) && c.autoplay.empty())
-        return "--bot-noise and --hold go with --autoplay";
     return "";
+}
+
+// A paragraph broken into lines of at most `width` columns, each after `indent` spaces.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line.append(word);
+        start = end + 1;
+    }
+    return out + std::string(indent, ' ') + line + "\n";
 }
 
 }  // namespace
 
-std::string usage() {
-    std::string text =
-        "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME] [--frames N | --seconds S]\n"
-        "                [--set-pref KEY=VALUE]... [--print-prefs] [--print-scene]\n"
-        "                [--platform desktop|android|ios] [--log-file FILE] [--screenshot "
-        "FILE.png]\n"
-        "                [--autoplay tutorial|free|career:N [--bot-noise SEED] [--hold S]\n"
-        "                 [--bot VARIANT]]\n"
-        "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
-        "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
-        "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
-        "       skyshift --help | --version\n"
-        "\n";
+std::string usageSynopsis() {
+    return "usage: skyshift [--headless] [--data-dir DIR] [--scene NAME]\n"
+           "                [--frames N | --seconds S] [--set-pref KEY=VALUE]...\n"
+           "                [--print-prefs] [--print-scene] [--screenshot FILE.png]\n"
+           "                [--platform desktop|android|ios] [--log-file FILE]\n"
+           "                [--autoplay tutorial|free|career:N [--bot-noise SEED]\n"
+           "                 [--hold S] [--bot VARIANT]]\n"
+           "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
+           "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
+           "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
+           "       skyshift --help | --version\n";
+}
+
+std::vector<OptionWords> optionWords() {
+    std::vector<OptionWords> words;
     for (const Option& o : options())
-        text += std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "") + "\n";
+        words.push_back({o.name, o.value ? o.value : "", o.help});
+    return words;
+}
+
+// Each option on a line of its own, its words below it: a terminal of 80 columns shows them
+// without breaking a line.
+std::string usage() {
+    std::string text = usageSynopsis() + "\noptions:\n";
+    for (const OptionWords& o : optionWords()) {
+        text.append("  ").append(o.name);
+        if (!o.value.empty()) text.append(" ").append(o.value);
+        text.append("\n").append(wrapped(o.help, 6, 79));
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -50,6 +51,17 @@ struct CommandLineResult {
 
 // Never exits and never throws: a command line it does not understand comes back as an error.
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+// An option as --help, the man page and the README name and describe it.
+struct OptionWords {
+    std::string_view name;   // "--scene"
+    std::string_view value;  // "NAME"; empty for a flag
+    std::string_view help;   // what it does, in a sentence or two
+};
+// Every option the command line takes, in the order --help lists them.
+std::vector<OptionWords> optionWords();
+// How the options go together: the usage's first lines, "usage: skyshift [--headless] ...".
+std::string usageSynopsis();
+// The synopsis, then every option with its words, for a terminal of 80 columns.
 std::string usage();
 // "skyshift 0.1.0": the name and the version the build was made as.
 std::string versionLine();
