@@ -74,7 +74,7 @@ class IgnoredClicks : public Ui, public ::testing::WithParamInterface<IgnoredCli
 TEST_P(IgnoredClicks, TheButtonIgnoresTheClick) {
     game.loadJson(kMenu);
     GetParam().make(game.find("Canvas/Panel/Button"));
-    game.click("Canvas/Panel/Button");
+    game.clickWhereDrawn("Canvas/Panel/Button");
     EXPECT_TRUE(game.component<Everything>("Receiver").calls.empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(Ui, ANonInteractableButtonStillBlocksWhatLiesBeneath) {
         { "name": "Over", "components": [ { "type": "RectTransform" }, { "type": "Image" },
             { "type": "Button", "interactable": false,
               "onClick": [ { "target": "Receiver", "call": "Ping" } ] } ] } ] } ] })");
-    game.click("Canvas/Under");
+    game.clickWhereDrawn("Canvas/Under");
     EXPECT_TRUE(game.component<Everything>("Receiver").calls.empty());
     game.find("Canvas/Over").setActive(false);
     game.click("Canvas/Under");
@@ -117,9 +117,9 @@ constexpr const char* kOverlap = R"({ "objects": [
 
 TEST_F(Ui, TheHigherSortOrderWinsAnOverlap) {
     game.loadJson(kOverlap);
-    game.click("Bottom/B");
+    game.clickWhereDrawn("Bottom/B");
     game.component<Canvas>("Bottom").sortOrder = 9;
-    game.click("Top/B");
+    game.clickWhereDrawn("Top/B");
     EXPECT_EQ(game.component<Everything>("Receiver").calls,
               (std::vector<std::string>{"Say top", "Say bottom"}));
     ui().layout();

@@ -37,7 +37,8 @@ ScriptParse parseInputScript(std::string_view text);
 ScriptParse loadInputScript(const std::string& path);
 
 // Plays a script through the player's inputs: a tap presses and releases the visible,
-// interactable button whose text (or UI path) is named, at its place on screen; keys are held
+// interactable button whose text (or UI path) is named, at its centre, when a finger can reach
+// it there (on screen, clear of the notch and the home bar, on top); keys are held
 // and released as a keyboard would. A step that cannot act ends the run with a failure naming
 // its line, and so does a run that ends before every step has had its turn.
 class InputScript : public EngineSystem {
@@ -56,9 +57,9 @@ public:
 
 private:
     void perform(const ScriptStep& step);
-    bool tap(const std::string& labelOrPath);
-    GameObject* buttonLabelled(const std::string& label) const;
-    GameObject* tappable(GameObject* object) const;
+    std::string tap(const std::string& labelOrPath);
+    std::vector<GameObject*> buttonsLabelled(const std::string& label) const;
+    GameObject* pressable(GameObject* object) const;
     void releaseKeysDue(double now);
     void fail(const ScriptStep& step, const std::string& reason);
 

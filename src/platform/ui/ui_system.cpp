@@ -64,6 +64,12 @@ Color operator*(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+bool isWithin(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
 constexpr std::size_t kPointerQueue = 32;
 constexpr std::size_t kPointers = 10;
 
@@ -208,6 +214,48 @@ std::optional<ScreenRect> UiSystem::screenRectOf(const GameObject& object) const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         frame = place(**it, partsOf(**it).rect, frame);
     return toScreen(frame, canvas->scaleFactor(screenSize_));
+}
+
+std::string Reach::why() const {
+    switch (kind) {
+        case Kind::Reachable:
+            return "is reachable";
+        case Kind::Hidden:
+            return "is not shown";
+        case Kind::OffScreen:
+            return "is off screen";
+        case Kind::UnderInset:
+            return "lies under the notch or the home bar";
+        case Kind::Covered:
+            return cover ? "is covered by " + cover->path() : "takes no tap at its centre";
+    }
+    return "";
+}
+
+ScreenRect UiSystem::safeRect() const {
+    const SafeAreaInsets& inset = Engine::current().device().safeAreaInsets();
+    return {inset.left, inset.top, std::max(0.0f, screenSize_.x - inset.left - inset.right),
+            std::max(0.0f, screenSize_.y - inset.top - inset.bottom)};
+}
+
+Reach UiSystem::reach(const GameObject& object) const {
+    Reach r;
+    std::optional<ScreenRect> rect =
+        object.activeInHierarchy() ? screenRectOf(object) : std::nullopt;
+    if (!rect) {
+        r.kind = Reach::Kind::Hidden;
+        return r;
+    }
+    r.centre = rect->centre();
+    if (!ScreenRect{0, 0, screenSize_.x, screenSize_.y}.contains(r.centre)) {
+        r.kind = Reach::Kind::OffScreen;
+    } else if (!safeRect().contains(r.centre)) {
+        r.kind = Reach::Kind::UnderInset;
+    } else if (const UiElement* top = hit(r.centre); !top || !isWithin(*top->object, object)) {
+        r.kind = Reach::Kind::Covered;
+        r.cover = top ? top->object : nullptr;
+    }
+    return r;
 }
 
 // The element under the pointer, or the nearest of its parents that takes the pointer; a

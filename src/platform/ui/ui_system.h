@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,18 @@ struct UiElement {
     bool raycast = false;
 };
 
+// Whether a finger can press an object now: its centre on the screen, clear of what the device
+// covers (a notch, a home bar), and the object or one of its children on top there.
+struct Reach {
+    enum class Kind : std::uint8_t { Reachable, Hidden, OffScreen, UnderInset, Covered };
+    Kind kind = Kind::Reachable;
+    glm::vec2 centre{0.0f};
+    const GameObject* cover = nullptr;  // what is on top, when covered
+    explicit operator bool() const { return kind == Kind::Reachable; }
+    // "is off screen", "is covered by Canvas/Panel" ...
+    std::string why() const;
+};
+
 // A canvas and its elements: elements()[first, first + count), in drawing order (parents
 // before children, siblings in order).
 struct UiCanvasView {
@@ -74,6 +87,10 @@ public:
     const UiElement* hit(const glm::vec2& position) const;
     // Where an element is on screen now, shown or hidden; none outside any canvas.
     std::optional<ScreenRect> screenRectOf(const GameObject& object) const;
+    // Whether a tap at the object's centre would reach it, from the last layout.
+    Reach reach(const GameObject& object) const;
+    // The part of the screen the device leaves uncovered, in screen pixels.
+    ScreenRect safeRect() const;
 
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
