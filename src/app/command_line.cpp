@@ -81,6 +81,7 @@ std::string screenSize(const std::string& text, CommandLine& c) {
         return bad;
     c.width = w;
     c.height = h;
+    c.sizeGiven = true;
     return "";
 }
 
@@ -149,6 +150,11 @@ const std::vector<Option>& options() {
         {"--validate-scenes", nullptr,
          [](CommandLine& c, auto&) {
              c.validateScenes = true;
+             return "";
+         }},
+        {"--check-layout", nullptr,
+         [](CommandLine& c, auto&) {
+             c.checkLayout = true;
              return "";
          }},
         {"--list-types", nullptr,
@@ -224,6 +230,7 @@ std::string usage() {
         "                 [--bot VARIANT]]\n"
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
+        "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -158,6 +159,8 @@ void UiSystem::layout() {
         view.scaleFactor = canvas->scaleFactor(screenSize_);
         view.first = elements_.size();
         const Frame root = rootFrame(*canvas);
+        bleedFrom_ =
+            canvas->safeArea ? std::optional(toScreen(root, view.scaleFactor)) : std::nullopt;
         addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor);
         addElements(canvas->gameObject(), root, view.scaleFactor);
         view.count = elements_.size() - view.first;
@@ -189,10 +192,22 @@ void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame&
     e.text = graphic ? parts.text : nullptr;
     e.selectable = selectable;
     e.rect = toScreen(frame, scaleFactor);
+    if (parts.rect && parts.rect->bleed && bleedFrom_) e.rect = bled(e.rect, *bleedFrom_);
     e.color = graphic ? graphic->color : Color::white();
     if (selectable) e.color = e.color * selectable->tint();
     e.raycast = (graphic && graphic->raycastTarget) || selectable;
     elements_.push_back(e);
+}
+
+// Each edge that meets the safe area's edge moves out to the screen's.
+ScreenRect UiSystem::bled(const ScreenRect& rect, const ScreenRect& safe) const {
+    constexpr float kMeets = 0.5f;
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    if (std::abs(x0 - safe.x) < kMeets) x0 = 0;
+    if (std::abs(y0 - safe.y) < kMeets) y0 = 0;
+    if (std::abs(x1 - (safe.x + safe.width)) < kMeets) x1 = screenSize_.x;
+    if (std::abs(y1 - (safe.y + safe.height)) < kMeets) y1 = screenSize_.y;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 const UiElement* UiSystem::hit(const glm::vec2& position) const {

@@ -122,6 +122,7 @@ private:
     void addElements(GameObject& object, const Frame& parent, float scaleFactor);
     void addElement(GameObject& object, const UiParts& parts, const Frame& frame,
                     float scaleFactor);
+    ScreenRect bled(const ScreenRect& rect, const ScreenRect& safe) const;
     Selectable* handlerAt(const glm::vec2& position, ScreenRect* rect) const;
     void handle(const PointerInput& input);
     Press* pressOf(int pointer);
@@ -134,6 +135,7 @@ private:
     std::vector<PointerInput> queued_;
     std::vector<PointerInput> handling_;
     std::vector<Press> presses_;
+    std::optional<ScreenRect> bleedFrom_;  // the safe area of the canvas being laid out
 };
 
 }  // namespace sky
