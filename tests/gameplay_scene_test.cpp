@@ -606,14 +606,14 @@ INSTANTIATE_TEST_SUITE_P(
                          game.pointerMove(offCentre(wheel, {0.55f, 0.55f}), 2);
                          game.pointerMove(offCentre(wheel, {0.8f, 0}), 2);
                      }},
-        StoredScheme{2, "Joystick",
+        StoredScheme{3, "Joystick",
                      [](TestGame& game, const auto& at) {
                          const ScreenRect stick = at("Joystick/Stick");
                          game.pointerDown(stick.centre(), 1);
                          game.pointerMove(offCentre(stick, {0.4f, 0.45f}), 1);
                      }},
         StoredScheme{
-            3, "Tilt",
+            2, "Tilt",
             [](TestGame& game, const auto& at) {
                 game.pointerDown(at("Tilt/Race").centre(), 1);
                 game.engine().input().setAcceleration({0.3f, -1.0f, -Input::kNeutralPitch});
