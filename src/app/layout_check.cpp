@@ -14,10 +14,12 @@
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/font.h"
 #include "platform/render/ui_batch.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -85,6 +87,21 @@ GameManager& gameManager(Engine& engine) {
     return *manager;
 }
 
+// What the ground guide asks the player to tap now.
+std::string currentGuideTarget(Engine& e) {
+    GameObject* guide = e.find("TutorialGuide");
+    for (std::size_t k = 0; guide && k < guide->childCount(); ++k) {
+        GameObject* step = guide->child(k);
+        if (!step->activeSelf() || !step->name().ends_with("Indicator")) continue;
+        if (step->getComponent<Button>()) return step->path();
+        for (std::size_t v = 0; v < step->childCount(); ++v)
+            if (step->child(v)->activeSelf()) return step->child(v)->path();
+    }
+    GameObject* ok = e.find("TutorialGuide/Message/Ok");
+    if (ok && ok->activeInHierarchy()) return ok->path();
+    throw Blocked("the ground guide shows no step to tap");
+}
+
 void mainMenu(Engine& e) {
     pref(e, keys::PrivacyPolicy, 1);
     open(e, "Main Menu");
@@ -102,6 +119,44 @@ void riding(Engine& e) {
     e.scenes().loadNow("Scifi Gameplay");
     seconds(e, 4);
     tap(e, "Panels/Instructions/Ok", 1.0);
+}
+
+// Career level 1 on bike `vehicle` fitted with `part`, set down before the plaza's pad (or on
+// the helipad) and ridden on until the flying vehicle has taken over.
+void takeOff(Engine& e, int vehicle, int part) {
+    pref(e, keys::SelectedVehicleIndex, vehicle);
+    pref(e, keys::PartAttached, part);
+    riding(e);
+    GameObject* bike = e.find(("Bikes/Bike" + std::to_string(vehicle)).c_str());
+    if (!bike) throw Blocked("the bike is not in the scene");
+    const bool helipad = part == 2;
+    const glm::vec3 at =
+        helipad ? e.find("TakeOffPads/Helipad")->transform().position() : glm::vec3(260, 0, -360);
+    bike->transform().setPosition({at.x, 0.6f, at.z});
+    bike->transform().setEulerAngles({0, 90, 0});
+    bike->getComponent<Rigidbody>()->setVelocity({});
+    seconds(e, 0.1);
+    if (helipad) {
+        tap(e, "CarCanvas/Controls/HelicopterTakeOff", 0.1);
+    } else {
+        e.input().setHeld("w", true);
+    }
+    for (double t = 0; t < 20 && bike->activeSelf(); t += kFrame)
+        e.frame(kFrame);
+    e.input().setHeld("w", false);
+    if (bike->activeSelf()) throw Blocked("the bike did not take off");
+    seconds(e, 4);
+}
+
+// The tutorial briefed, then guided through `steps` steps as the player taps them: the control
+// an indicator points at, else the guide's closing message.
+void tutorial(Engine& e, int steps) {
+    pref(e, keys::SelectedMode, 0);
+    e.scenes().loadNow("Scifi Gameplay");
+    seconds(e, 4);
+    tap(e, "Panels/TutorialBriefing/Ok", 2.0);
+    for (int done = 0; done < steps; ++done)
+        tap(e, currentGuideTarget(e).c_str(), 2.0);
 }
 
 const std::vector<LayoutScreen> kScreens = {
@@ -202,6 +257,26 @@ const std::vector<LayoutScreen> kScreens = {
          gameManager(e).LevelComplete();
          seconds(e, 3);
      }},
+    {"JetHud", [](Engine& e) { takeOff(e, 0, 0); }},
+    {"AircraftHud", [](Engine& e) { takeOff(e, 1, 1); }},
+    {"HelicopterHud", [](Engine& e) { takeOff(e, 2, 2); }},
+    {"TutorialBriefing",
+     [](Engine& e) {
+         pref(e, keys::SelectedMode, 0);
+         e.scenes().loadNow("Scifi Gameplay");
+         seconds(e, 4);
+     }},
+    {"TutorialStep1", [](Engine& e) { tutorial(e, 0); }},
+    {"TutorialStep2", [](Engine& e) { tutorial(e, 1); }},
+    {"TutorialStep3", [](Engine& e) { tutorial(e, 2); }},
+    {"TutorialStep4", [](Engine& e) { tutorial(e, 3); }},
+    {"TutorialStep5", [](Engine& e) { tutorial(e, 4); }},
+    {"TutorialStep6", [](Engine& e) { tutorial(e, 5); }},
+    {"TutorialStep7", [](Engine& e) { tutorial(e, 6); }},
+    {"TutorialStep8", [](Engine& e) { tutorial(e, 7); }},
+    {"TutorialStep9", [](Engine& e) { tutorial(e, 8); }},
+    {"TutorialStep10", [](Engine& e) { tutorial(e, 9); }},
+    {"TutorialStep11", [](Engine& e) { tutorial(e, 10); }},
     {"LevelFailed",
      [](Engine& e) {
          riding(e);
