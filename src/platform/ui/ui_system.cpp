@@ -161,27 +161,32 @@ void UiSystem::layout() {
         const Frame root = rootFrame(*canvas);
         bleedFrom_ =
             canvas->safeArea ? std::optional(toScreen(root, view.scaleFactor)) : std::nullopt;
-        addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor);
-        addElements(canvas->gameObject(), root, view.scaleFactor);
+        addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor,
+                   Color::white());
+        addElements(canvas->gameObject(), root, view.scaleFactor, Color::white());
         view.count = elements_.size() - view.first;
         views_.push_back(view);
     }
 }
 
-void UiSystem::addElements(GameObject& object, const Frame& parent, float scaleFactor) {
+// `tint`: what a disabled button around the object makes of its colour.
+void UiSystem::addElements(GameObject& object, const Frame& parent, float scaleFactor,
+                           const Color& tint) {
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = *object.child(i);
         if (!child.activeInHierarchy()) continue;
         const UiParts parts = partsOf(child);
         if (parts.canvas) continue;  // a canvas inside a canvas is a root of its own
         const Frame frame = place(child, parts.rect, parent);
-        addElement(child, parts, frame, scaleFactor);
-        addElements(child, frame, scaleFactor);
+        addElement(child, parts, frame, scaleFactor, tint);
+        const bool takesPointer = parts.selectable && parts.selectable->enabled();
+        addElements(child, frame, scaleFactor,
+                    takesPointer ? tint * parts.selectable->childTint() : tint);
     }
 }
 
 void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame& frame,
-                          float scaleFactor) {
+                          float scaleFactor, const Color& tint) {
     const Graphic* graphic =
         parts.graphic() && parts.graphic()->enabled() ? parts.graphic() : nullptr;
     Selectable* selectable =
@@ -193,7 +198,7 @@ void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame&
     e.selectable = selectable;
     e.rect = toScreen(frame, scaleFactor);
     if (parts.rect && parts.rect->bleed && bleedFrom_) e.rect = bled(e.rect, *bleedFrom_);
-    e.color = graphic ? graphic->color : Color::white();
+    e.color = (graphic ? graphic->color : Color::white()) * tint;
     if (selectable) e.color = e.color * selectable->tint();
     e.raycast = (graphic && graphic->raycastTarget) || selectable;
     elements_.push_back(e);

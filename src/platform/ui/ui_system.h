@@ -119,9 +119,9 @@ private:
     static Frame place(const GameObject& object, const RectTransform* rect, const Frame& parent);
     Frame rootFrame(const Canvas& canvas) const;
     ScreenRect toScreen(const Frame& frame, float scaleFactor) const;
-    void addElements(GameObject& object, const Frame& parent, float scaleFactor);
-    void addElement(GameObject& object, const UiParts& parts, const Frame& frame,
-                    float scaleFactor);
+    void addElements(GameObject& object, const Frame& parent, float scaleFactor, const Color& tint);
+    void addElement(GameObject& object, const UiParts& parts, const Frame& frame, float scaleFactor,
+                    const Color& tint);
     ScreenRect bled(const ScreenRect& rect, const ScreenRect& safe) const;
     Selectable* handlerAt(const glm::vec2& position, ScreenRect* rect) const;
     void handle(const PointerInput& input);
