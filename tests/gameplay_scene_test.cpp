@@ -220,6 +220,17 @@ TEST_F(Shipped, TheCompleteScreenShowsTheSlowedSceneAndTheCelebration) {
     EXPECT_TRUE(onScreen.x > 0 && onScreen.x < 1 && onScreen.y > 0 && onScreen.y < 1);
 }
 
+TEST_F(Shipped, TheCompleteTitleKeepsClearOfThePanelsTopBar) {
+    start();
+    flyOut();
+    completeLevel();
+    game.engine().ui().layout();
+    const ScreenRect box = rectOf("Panels/Complete/Box");
+    const ScreenRect title = rectOf("Panels/Complete/Title");
+    EXPECT_GE(title.y - box.y, 10.0f) << "at 1280x720, in pixels";
+    EXPECT_FALSE(overlap(title, rectOf("Panels/Complete/Earned")));
+}
+
 TEST_F(Shipped, TheRatePromptAppearsAfterTheRewardAndLeavesThePanelUsable) {
     start();
     flyOut();

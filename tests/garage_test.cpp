@@ -323,6 +323,25 @@ TEST_F(Garage, BuyingAVehicleFitsItsWingsAndWakesPlayAtOnce) {
               std::to_string(5000 - garage().prices[1]) + " XP");
 }
 
+// The mouse's hint shows on the desktop until a finger touches the screen, never on a phone.
+TEST_F(Garage, TheMouseHintShowsOnlyWhereThereIsAMouse) {
+    for (DevicePlatform phone : {DevicePlatform::Android, DevicePlatform::IOS}) {
+        game.engine().device().setPlatform(phone);
+        open();
+        game.frames(1);
+        EXPECT_FALSE(shown("Canvas/Hint"));
+    }
+    game.engine().device().setPlatform(DevicePlatform::Desktop);
+    open();
+    game.frames(1);
+    EXPECT_TRUE(shown("Canvas/Hint"));
+    game.click("Canvas/Right");
+    EXPECT_TRUE(shown("Canvas/Hint")) << "the mouse clicked";
+    game.pointerDown({5, 5}, 1);
+    game.pointerUp({5, 5}, 1);
+    EXPECT_FALSE(shown("Canvas/Hint")) << "a finger touched";
+}
+
 // What the price box and the part buttons say, as the player browses, buys and fits.
 TEST_F(Garage, SaysWhatIsOwnedAndWhatIsFitted) {
     setPref("TotalEarning", 5000);

@@ -96,6 +96,7 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 }
 
 void UiSystem::pointerDown(int pointer, const glm::vec2& position) {
+    fingerSeen_ = fingerSeen_ || pointer != 0;
     queued_.push_back({PointerKind::Down, pointer, position});
 }
 

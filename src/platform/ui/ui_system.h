@@ -79,6 +79,8 @@ public:
     void pointerDown(int pointer, const glm::vec2& position);
     void pointerMove(int pointer, const glm::vec2& position);
     void pointerUp(int pointer, const glm::vec2& position);
+    // Whether a finger (any pointer but the mouse) has pressed the screen yet.
+    bool fingerSeen() const { return fingerSeen_; }
 
     void layout();
     const std::vector<UiCanvasView>& canvases() const { return views_; }
@@ -135,7 +137,8 @@ private:
     std::vector<PointerInput> queued_;
     std::vector<PointerInput> handling_;
     std::vector<Press> presses_;
-    std::optional<ScreenRect> bleedFrom_;  // the safe area of the canvas being laid out
+    std::optional<ScreenRect> bleedFrom_;
+    bool fingerSeen_ = false;  // the safe area of the canvas being laid out
 };
 
 }  // namespace sky
