@@ -152,19 +152,23 @@ void PromoPanelHandler::showRandomApp() {
     if (_currentDesc->Items.empty()) {
         if (PromoImage) PromoImage->gameObject().setActive(false);
         playAction_ = {};
+        appShown(false);
         return;
     }
     std::uniform_int_distribution<int> pick(0, int(_currentDesc->Items.size()) - 1);
     randomNumberofApps = pick(random_);
     id = _currentDesc->Items[std::size_t(randomNumberofApps)].Id;
+    bool shown = false;
     if (PromoImage) {
         if (id == DeviceServices::applicationId()) {
             PromoImage->gameObject().setActive(false);
         } else if (std::string sprite = cache_.sprite(randomNumberofApps); !sprite.empty()) {
             PromoImage->sprite = sprite;
+            shown = true;
         }
     }
     playAction_ = getBtnAction(id);
+    appShown(shown);
 }
 
 std::function<void()> PromoPanelHandler::getBtnAction(const std::string& appId) const {
@@ -176,6 +180,13 @@ std::function<void()> PromoPanelHandler::getBtnAction(const std::string& appId) 
 SelfCrossPromotionHandler::SelfCrossPromotionHandler()
     : PromoPanelHandler(kSelfCrossPromoCache, _updatesChecked, SKYSHIFT_PROMO_URL,
                         &configFileUrlOverride) {}
+
+// The main menu's panel stays hidden until it has an app to show: an empty frame whose button
+// opens nothing is a dead control.
+void SelfCrossPromotionHandler::appShown(bool shown) {
+    if (!PlayBtn) return;
+    if (GameObject* panel = PlayBtn->gameObject().parent()) panel->setActive(shown);
+}
 
 Routine SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));

@@ -54,6 +54,8 @@ protected:
     // The accepting step of a downloaded descriptor, under each panel's own name.
     virtual Routine acceptDownload(std::string responseJson) = 0;
     Routine acceptDescriptor(std::string responseJson);
+    // Called whenever the panel has picked what to show: an app's icon, or nothing.
+    virtual void appShown(bool) {}
 
 private:
     void deleteIconsFrom(int first, int end) const;
@@ -98,6 +100,7 @@ public:
 
 protected:
     Routine acceptDownload(std::string responseJson) override;
+    void appShown(bool shown) override;
 };
 
 // The native-ad panel: the same logic on its own descriptor, cache files and log prefix.
