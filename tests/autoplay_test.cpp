@@ -55,9 +55,9 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
                                                                << run.out;
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(std::stoi(m[1]), level);
-        const int reward = std::stoi(m[2]);
-        EXPECT_GE(reward, 300);
-        EXPECT_LE(reward, 399);
+        const int reward = std::stoi(m[2]);  // each a first pass, with its bonus
+        EXPECT_GE(reward, 300 + 200 * level);
+        EXPECT_LE(reward, 399 + 200 * level);
         EXPECT_EQ(std::stoi(m[3]), balance + reward);
         EXPECT_EQ(std::stoi(m[4]), 0) << "hits on level " << level;
         EXPECT_EQ(std::stoi(m[5]), 0) << "escapes on level " << level;
