@@ -35,7 +35,7 @@ SETTINGS = {
 
 def canvas(name, sort_order, children):
     return {"name": name, "components": [
-        {"type": "Canvas", "sortOrder": sort_order, "matchWidthOrHeight": 1, "safeArea": True}],
+        {"type": "Canvas", "sortOrder": sort_order, "safeArea": True}],
         "children": children}
 
 
@@ -234,8 +234,7 @@ def settings_template():
         ])
     return {
         "name": "SettingsPanel",
-        "components": [{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 1,
-                        "safeArea": True}],
+        "components": [{"type": "Canvas", "sortOrder": 10, "safeArea": True}],
         "children": [
             {"name": "Controller", "components": [
             {"type": "GameSettingsManager", "btnClick": "/" + CLICK,

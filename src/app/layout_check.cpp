@@ -1,5 +1,6 @@
 #include "app/layout_check.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,7 @@ namespace keys = prefkeys;
 constexpr float kSmallestText = 24.0f;
 // Texts of this size or more are drawn bold, as the renderer does.
 constexpr float kTitleSize = 40.0f;
+constexpr float kLayoutHeight = 720.0f;
 // What a bubbling button's breath may take off its texts' height.
 constexpr float kBreath = 0.95f;
 // Rounding of the layout, in pixels.
@@ -330,9 +332,11 @@ public:
     Inspection(const UiSystem& ui, std::string prefix) : ui_(ui), prefix_(std::move(prefix)) {}
 
     std::vector<std::string> run() {
-        for (const UiCanvasView& view : ui_.canvases())
+        for (const UiCanvasView& view : ui_.canvases()) {
+            inspectScale(view);
             for (std::size_t i = view.first; i < view.first + view.count; ++i)
                 inspect(ui_.elements()[i], view.scaleFactor);
+        }
         for (std::size_t a = 0; a < live_.size(); ++a)
             for (std::size_t b = a + 1; b < live_.size(); ++b)
                 if (overlap(live_[a]->rect, live_[b]->rect))
@@ -343,6 +347,16 @@ public:
 private:
     void say(const UiElement& e, const std::string& what) {
         problems_.push_back(prefix_ + e.object->path() + " " + what);
+    }
+
+    // One rule for every canvas, the HUD's, the menus' and the garage's alike: a landscape
+    // screen scales the 720-unit-high layout to its height.
+    void inspectScale(const UiCanvasView& view) {
+        const float byHeight = ui_.screenSize().y / kLayoutHeight;
+        if (std::abs(view.scaleFactor - byHeight) <= 1e-3f * byHeight) return;
+        problems_.push_back(prefix_ + view.canvas->gameObject().path() + " scales by " +
+                            std::to_string(view.scaleFactor) + ", not by the screen's height (" +
+                            std::to_string(byHeight) + ")");
     }
 
     void inspect(const UiElement& e, float scaleFactor) {
