@@ -161,131 +161,114 @@ void tutorial(Engine& e, int steps) {
         tap(e, currentGuideTarget(e).c_str(), 2.0);
 }
 
-const std::vector<LayoutScreen> kScreens = {
-    {"Splash",
-     [](Engine& e) {
-         e.scenes().loadNow("Splash");
-         seconds(e, 0.5);
-     }},
-    {"MainMenu", mainMenu},
-    {"PrivacyNotice", [](Engine& e) { open(e, "Main Menu"); }},
-    {"ExitConfirmation",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/Exit");
-     }},
-    {"RatePrompt",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/RateUs");
-     }},
-    {"FreeXpOffer",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/FreeXP");
-     }},
-    {"Settings",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/Settings", 1.0);
-     }},
-    {"Keys",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/Settings", 1.0);
-         tap(e, "SettingsPanel/Panel/Box/Keys", 1.0);
-     }},
-    {"ModeSelection",
-     [](Engine& e) {
-         mainMenu(e);
-         tap(e, "Canvas/MainMenuPanel/Next", 1.0);
-     }},
-    {"Garage", garage},
-    {"GarageEverythingOwned",
-     [](Engine& e) {
-         for (int v = 0; v < kVehicleCount; ++v) {
-             for (std::string_view family :
-                  {keys::VehicleFamily, keys::WingsFamily, keys::PropellerFamily, keys::HeliFamily})
-                 pref(e, keys::familyKey(family, v), 1);
-         }
-         pref(e, keys::PartAttached, 2);
-         garage(e);
-     }},
-    {"GarageNotEnoughXp",
-     [](Engine& e) {
-         garage(e);
-         tap(e, "Canvas/Right", 1.0);
-         tap(e, "Canvas/Buy", 1.0);
-     }},
-    {"GarageFreeXpOffer",
-     [](Engine& e) {
-         garage(e);
-         tap(e, "Canvas/FreeCash/FreeXp", 1.0);
-     }},
-    {"GarageSettings",
-     [](Engine& e) {
-         garage(e);
-         tap(e, "Canvas/Settings", 1.0);
-     }},
-    {"LevelGrid",
-     [](Engine& e) {
-         pref(e, keys::CareerModeLevelsCompleted, 3);
-         open(e, "Level Selection");
-         tap(e, "Canvas/Levels/Level2", 2.0);
-     }},
-    {"WingsWarning",
-     [](Engine& e) {
-         pref(e, keys::CareerModeLevelsCompleted, 3);
-         pref(e, keys::PartAttached, 1);
-         open(e, "Level Selection");
-         tap(e, "Canvas/Levels/Level2", 1.5);
-     }},
-    {"Briefing",
-     [](Engine& e) {
-         pref(e, keys::SelectedMode, 2);
-         pref(e, keys::SelectedLevelNumber, 1);
-         e.scenes().loadNow("Scifi Gameplay");
-         seconds(e, 4);
-     }},
-    {"RidingHud", riding},
-    {"Paused",
-     [](Engine& e) {
-         riding(e);
-         pressKey(e, "escape");
-     }},
-    {"LevelComplete",
-     [](Engine& e) {
-         riding(e);
-         gameManager(e).LevelComplete();
-         seconds(e, 3);
-     }},
-    {"JetHud", [](Engine& e) { takeOff(e, 0, 0); }},
-    {"AircraftHud", [](Engine& e) { takeOff(e, 1, 1); }},
-    {"HelicopterHud", [](Engine& e) { takeOff(e, 2, 2); }},
-    {"TutorialBriefing",
-     [](Engine& e) {
-         pref(e, keys::SelectedMode, 0);
-         e.scenes().loadNow("Scifi Gameplay");
-         seconds(e, 4);
-     }},
-    {"TutorialStep1", [](Engine& e) { tutorial(e, 0); }},
-    {"TutorialStep2", [](Engine& e) { tutorial(e, 1); }},
-    {"TutorialStep3", [](Engine& e) { tutorial(e, 2); }},
-    {"TutorialStep4", [](Engine& e) { tutorial(e, 3); }},
-    {"TutorialStep5", [](Engine& e) { tutorial(e, 4); }},
-    {"TutorialStep6", [](Engine& e) { tutorial(e, 5); }},
-    {"TutorialStep7", [](Engine& e) { tutorial(e, 6); }},
-    {"TutorialStep8", [](Engine& e) { tutorial(e, 7); }},
-    {"TutorialStep9", [](Engine& e) { tutorial(e, 8); }},
-    {"TutorialStep10", [](Engine& e) { tutorial(e, 9); }},
-    {"TutorialStep11", [](Engine& e) { tutorial(e, 10); }},
-    {"LevelFailed",
-     [](Engine& e) {
-         riding(e);
-         gameManager(e).levelFailed();
-         seconds(e, 3);
-     }},
-};
+// Opened by `start`, then each of `taps` tapped in turn and left `settle` seconds.
+LayoutScreen tapped(const char* name, void (*start)(Engine&), std::vector<const char*> taps,
+                    double settle = 1.0) {
+    return {name, [start, taps = std::move(taps), settle](Engine& e) {
+                start(e);
+                for (const char* path : taps)
+                    tap(e, path, settle);
+            }};
+}
+
+// Riding, then `end` called on the manager as the course or a crash would.
+LayoutScreen ended(const char* name, void (GameManager::*end)()) {
+    return {name, [end](Engine& e) {
+                riding(e);
+                (gameManager(e).*end)();
+                seconds(e, 3);
+            }};
+}
+
+LayoutScreen tookOff(const char* name, int vehicle, int part) {
+    return {name, [vehicle, part](Engine& e) { takeOff(e, vehicle, part); }};
+}
+
+void splash(Engine& e) {
+    e.scenes().loadNow("Splash");
+    seconds(e, 0.5);
+}
+
+void firstStart(Engine& e) {
+    open(e, "Main Menu");
+}
+
+void garageEverythingOwned(Engine& e) {
+    for (int v = 0; v < kVehicleCount; ++v)
+        for (std::string_view family :
+             {keys::VehicleFamily, keys::WingsFamily, keys::PropellerFamily, keys::HeliFamily})
+            pref(e, keys::familyKey(family, v), 1);
+    pref(e, keys::PartAttached, 2);
+    garage(e);
+}
+
+void levels(Engine& e) {
+    pref(e, keys::CareerModeLevelsCompleted, 3);
+    open(e, "Level Selection");
+}
+
+void levelsWithThePropeller(Engine& e) {
+    pref(e, keys::PartAttached, 1);
+    levels(e);
+}
+
+// Before the briefing is read.
+void briefing(Engine& e) {
+    pref(e, keys::SelectedMode, 2);
+    pref(e, keys::SelectedLevelNumber, 1);
+    e.scenes().loadNow("Scifi Gameplay");
+    seconds(e, 4);
+}
+
+void tutorialBriefing(Engine& e) {
+    pref(e, keys::SelectedMode, 0);
+    e.scenes().loadNow("Scifi Gameplay");
+    seconds(e, 4);
+}
+
+void paused(Engine& e) {
+    riding(e);
+    pressKey(e, "escape");
+}
+
+constexpr const char* kTutorialSteps[] = {"TutorialStep1",  "TutorialStep2", "TutorialStep3",
+                                          "TutorialStep4",  "TutorialStep5", "TutorialStep6",
+                                          "TutorialStep7",  "TutorialStep8", "TutorialStep9",
+                                          "TutorialStep10", "TutorialStep11"};
+constexpr int kGroundGuideSteps = int(std::size(kTutorialSteps));
+
+std::vector<LayoutScreen> everyScreen() {
+    std::vector<LayoutScreen> screens = {
+        {"Splash", splash},
+        {"MainMenu", mainMenu},
+        {"PrivacyNotice", firstStart},
+        tapped("ExitConfirmation", mainMenu, {"Canvas/MainMenuPanel/Exit"}),
+        tapped("RatePrompt", mainMenu, {"Canvas/MainMenuPanel/RateUs"}),
+        tapped("FreeXpOffer", mainMenu, {"Canvas/MainMenuPanel/FreeXP"}),
+        tapped("Settings", mainMenu, {"Canvas/MainMenuPanel/Settings"}),
+        tapped("Keys", mainMenu, {"Canvas/MainMenuPanel/Settings", "SettingsPanel/Panel/Box/Keys"}),
+        tapped("ModeSelection", mainMenu, {"Canvas/MainMenuPanel/Next"}),
+        {"Garage", garage},
+        {"GarageEverythingOwned", garageEverythingOwned},
+        tapped("GarageNotEnoughXp", garage, {"Canvas/Right", "Canvas/Buy"}),
+        tapped("GarageFreeXpOffer", garage, {"Canvas/FreeCash/FreeXp"}),
+        tapped("GarageSettings", garage, {"Canvas/Settings"}),
+        tapped("LevelGrid", levels, {"Canvas/Levels/Level2"}, 2.0),
+        tapped("WingsWarning", levelsWithThePropeller, {"Canvas/Levels/Level2"}, 1.5),
+        {"Briefing", briefing},
+        {"RidingHud", riding},
+        {"Paused", paused},
+        ended("LevelComplete", &GameManager::LevelComplete),
+        ended("LevelFailed", &GameManager::levelFailed),
+        tookOff("JetHud", 0, 0),
+        tookOff("AircraftHud", 1, 1),
+        tookOff("HelicopterHud", 2, 2),
+        {"TutorialBriefing", tutorialBriefing},
+    };
+    for (int step = 1; step <= kGroundGuideSteps; ++step)
+        screens.push_back({kTutorialSteps[step - 1], [step](Engine& e) { tutorial(e, step - 1); }});
+    return screens;
+}
 
 const std::vector<LayoutSize> kSizes = {
     {1280, 720, {}},  {2340, 1080, {}}, {2340, 1080, {132, 0, 132, 63}},
@@ -428,7 +411,8 @@ std::string LayoutSize::name() const {
 }
 
 const std::vector<LayoutScreen>& layoutScreens() {
-    return kScreens;
+    static const std::vector<LayoutScreen> screens = everyScreen();
+    return screens;
 }
 
 const std::vector<LayoutSize>& layoutSizes() {
@@ -458,13 +442,14 @@ std::vector<std::string> checkLayout(const LayoutScreen& screen, const LayoutSiz
 int runLayoutCheck(const std::vector<LayoutSize>& sizes) {
     std::size_t problems = 0;
     for (const LayoutSize& size : sizes)
-        for (const LayoutScreen& screen : kScreens)
+        for (const LayoutScreen& screen : layoutScreens())
             for (const std::string& line : checkLayout(screen, size)) {
                 std::printf("%s\n", line.c_str());
                 ++problems;
             }
     if (problems) return 1;
-    std::printf("layout: %zu screens at %zu sizes, no problems\n", kScreens.size(), sizes.size());
+    std::printf("layout: %zu screens at %zu sizes, no problems\n", layoutScreens().size(),
+                sizes.size());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class Engine;
 // A screen the layout check looks at: how a player reaches it from a fresh save.
 struct LayoutScreen {
     const char* name;
-    void (*reach)(Engine& engine);
+    std::function<void(Engine& engine)> reach;
 };
 
 // A device the layout check lays the screens out for.
