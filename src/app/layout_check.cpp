@@ -89,9 +89,9 @@ GameManager& gameManager(Engine& engine) {
     return *manager;
 }
 
-// What the ground guide asks the player to tap now.
-std::string currentGuideTarget(Engine& e) {
-    GameObject* guide = e.find("TutorialGuide");
+// What a guide (the ground guide, or the jet's over its controls) asks the player to tap now.
+std::string currentGuideTarget(Engine& e, const char* guidePath) {
+    GameObject* guide = e.find(guidePath);
     for (std::size_t k = 0; guide && k < guide->childCount(); ++k) {
         GameObject* step = guide->child(k);
         if (!step->activeSelf() || !step->name().ends_with("Indicator")) continue;
@@ -99,9 +99,10 @@ std::string currentGuideTarget(Engine& e) {
         for (std::size_t v = 0; v < step->childCount(); ++v)
             if (step->child(v)->activeSelf()) return step->child(v)->path();
     }
-    GameObject* ok = e.find("TutorialGuide/Message/Ok");
+    GameObject* ok = guide ? guide->findChild("Message") : nullptr;
+    ok = ok ? ok->findChild("Ok") : nullptr;
     if (ok && ok->activeInHierarchy()) return ok->path();
-    throw Blocked("the ground guide shows no step to tap");
+    throw Blocked(std::string(guidePath) + " shows no step to tap");
 }
 
 void mainMenu(Engine& e) {
@@ -123,26 +124,19 @@ void riding(Engine& e) {
     tap(e, "Panels/Instructions/Ok", 1.0);
 }
 
-// Career level 1 on bike `vehicle` fitted with `part`, set down before the plaza's pad (or on
-// the helipad) and ridden on until the flying vehicle has taken over.
-void takeOff(Engine& e, int vehicle, int part) {
-    pref(e, keys::SelectedVehicleIndex, vehicle);
-    pref(e, keys::PartAttached, part);
-    riding(e);
+// The bike set down at (x, z) heading `yaw`, then ridden flat out (or lifted off the helipad)
+// until the flying vehicle has taken over.
+void rideToTakeOff(Engine& e, int vehicle, glm::vec3 at, float yaw, bool helipad) {
     GameObject* bike = e.find(("Bikes/Bike" + std::to_string(vehicle)).c_str());
     if (!bike) throw Blocked("the bike is not in the scene");
-    const bool helipad = part == 2;
-    const glm::vec3 at =
-        helipad ? e.find("TakeOffPads/Helipad")->transform().position() : glm::vec3(260, 0, -360);
     bike->transform().setPosition({at.x, 0.6f, at.z});
-    bike->transform().setEulerAngles({0, 90, 0});
+    bike->transform().setEulerAngles({0, yaw, 0});
     bike->getComponent<Rigidbody>()->setVelocity({});
     seconds(e, 0.1);
-    if (helipad) {
+    if (helipad)
         tap(e, "CarCanvas/Controls/HelicopterTakeOff", 0.1);
-    } else {
+    else
         e.input().setHeld("w", true);
-    }
     for (double t = 0; t < 20 && bike->activeSelf(); t += kFrame)
         e.frame(kFrame);
     e.input().setHeld("w", false);
@@ -150,15 +144,36 @@ void takeOff(Engine& e, int vehicle, int part) {
     seconds(e, 4);
 }
 
-// The tutorial briefed, then guided through `steps` steps as the player taps them: the control
-// an indicator points at, else the guide's closing message.
-void tutorial(Engine& e, int steps) {
+// Career level 1 on bike `vehicle` fitted with `part`, from before the plaza's pad or on the
+// helipad.
+void takeOff(Engine& e, int vehicle, int part) {
+    pref(e, keys::SelectedVehicleIndex, vehicle);
+    pref(e, keys::PartAttached, part);
+    riding(e);
+    const bool helipad = part == kPartRotor;
+    const glm::vec3 at =
+        helipad ? e.find("TakeOffPads/Helipad")->transform().position() : glm::vec3(260, 0, -360);
+    rideToTakeOff(e, vehicle, at, 90, helipad);
+}
+
+constexpr const char* kGroundGuide = "TutorialGuide";
+constexpr const char* kJetGuide = "Controls/JetControls/Guide/Overlay";
+
+// The tutorial briefed, then guided through `steps` steps of the ground guide as the player taps
+// them (the control an indicator points at, else the guide's closing message), then with
+// `jetSteps` taken off from Tutorial Row and as many steps of the jet's guide.
+void tutorial(Engine& e, int steps, int jetSteps = -1) {
     pref(e, keys::SelectedMode, 0);
     e.scenes().loadNow("Scifi Gameplay");
     seconds(e, 4);
     tap(e, "Panels/TutorialBriefing/Ok", 2.0);
     for (int done = 0; done < steps; ++done)
-        tap(e, currentGuideTarget(e).c_str(), 2.0);
+        tap(e, currentGuideTarget(e, kGroundGuide).c_str(), 2.0);
+    if (jetSteps < 0) return;
+    const glm::vec3 pad = e.find("TakeOffPads/TutorialRow")->transform().position();
+    rideToTakeOff(e, 0, pad - glm::vec3(0, 0, 90), 0, false);
+    for (int done = 0; done < jetSteps; ++done)
+        tap(e, currentGuideTarget(e, kJetGuide).c_str(), 2.0);
 }
 
 // Opened by `start`, then each of `taps` tapped in turn and left `settle` seconds.
@@ -231,11 +246,14 @@ void paused(Engine& e) {
     pressKey(e, "escape");
 }
 
-constexpr const char* kTutorialSteps[] = {"TutorialStep1",  "TutorialStep2", "TutorialStep3",
-                                          "TutorialStep4",  "TutorialStep5", "TutorialStep6",
-                                          "TutorialStep7",  "TutorialStep8", "TutorialStep9",
-                                          "TutorialStep10", "TutorialStep11"};
+constexpr const char* kTutorialSteps[] = {
+    "TutorialStep1", "TutorialStep2", "TutorialStep3", "TutorialStep4", "TutorialStep5",
+    "TutorialStep6", "TutorialStep7", "TutorialStep8", "TutorialStep9", "TutorialStep10"};
 constexpr int kGroundGuideSteps = int(std::size(kTutorialSteps));
+constexpr const char* kJetGuideSteps_[] = {"JetGuideStep1", "JetGuideStep2", "JetGuideStep3",
+                                           "JetGuideStep4", "JetGuideStep5", "JetGuideStep6",
+                                           "JetGuideStep7", "JetGuideStep8", "JetGuideStep9"};
+constexpr int kJetGuideSteps = int(std::size(kJetGuideSteps_));
 
 std::vector<LayoutScreen> everyScreen() {
     std::vector<LayoutScreen> screens = {
@@ -267,6 +285,10 @@ std::vector<LayoutScreen> everyScreen() {
     };
     for (int step = 1; step <= kGroundGuideSteps; ++step)
         screens.push_back({kTutorialSteps[step - 1], [step](Engine& e) { tutorial(e, step - 1); }});
+    screens.push_back({"TutorialRide", [](Engine& e) { tutorial(e, kGroundGuideSteps); }});
+    for (int step = 1; step <= kJetGuideSteps; ++step)
+        screens.push_back({kJetGuideSteps_[step - 1],
+                           [step](Engine& e) { tutorial(e, kGroundGuideSteps, step - 1); }});
     return screens;
 }
 
