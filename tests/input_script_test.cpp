@@ -183,11 +183,13 @@ protected:
         game->seconds(seconds);
         script.runEnded();
         game->engine().removeSystem(script);
+        failure = script.failure();
         return script.exitStatus();
     }
     std::vector<std::string> calls() { return game->component<Everything>("Receiver").calls; }
 
     std::unique_ptr<TestGame> game;
+    std::string failure;  // what the last run's failing step said
 };
 
 struct TapCase {
@@ -206,16 +208,14 @@ class Taps : public InputScripts, public ::testing::WithParamInterface<TapCase> 
 
 TEST_P(Taps, PressOnlyWhatAPlayerCouldPress) {
     const TapCase& c = GetParam();
-    ::testing::internal::CaptureStderr();
     const int status = play(std::string("0.2 tap ") + c.label + "\n", 1.0, c.inset);
-    const std::string said = ::testing::internal::GetCapturedStderr();
     if (c.clicked) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(calls(), std::vector<std::string>{c.clicked});
     } else {
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(calls().empty());
-        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
     }
 }
 

@@ -304,8 +304,8 @@ void InputScript::releaseKeysDue(double now) {
 }
 
 void InputScript::fail(const ScriptStep& step, const std::string& reason) {
-    std::fprintf(stderr, "skyshift: script %s: line %d: %s\n", file_.c_str(), step.line,
-                 reason.c_str());
+    failure_ = "line " + std::to_string(step.line) + ": " + reason;
+    std::fprintf(stderr, "skyshift: script %s: %s\n", file_.c_str(), failure_.c_str());
     failed_ = true;
     engine_.requestQuit();
 }

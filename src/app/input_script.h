@@ -54,6 +54,8 @@ public:
     // The run is over: releases what is held and fails if steps were left.
     void runEnded();
     int exitStatus() const { return failed_ ? 1 : 0; }
+    // "line N: why", once a step has failed.
+    const std::string& failure() const { return failure_; }
 
 private:
     void perform(const ScriptStep& step);
@@ -77,6 +79,7 @@ private:
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool failed_ = false;
+    std::string failure_;
     bool quit_ = false;
 };
 
