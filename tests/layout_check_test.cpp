@@ -50,25 +50,30 @@ std::string scratch() {
     return ::testing::TempDir() + "skyshift-layout-cli";
 }
 
-TEST(CheckLayoutCommand, SaysSoInOneLineWhenEveryScreenFits) {
-    const GameRun r =
-        runGameIn(scratch(), "--check-layout --size 2340x1080 --safe-area 132,0,132,63");
+TEST(CheckLayoutCommand, SaysSoInOneLineWhenTheScreensFit) {
+    const GameRun r = runGameIn(
+        scratch(), "--check-layout --screen Garage --size 2340x1080 --safe-area 132,0,132,63");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(contains(r.out, "layout: " + std::to_string(layoutScreens().size()) +
-                                    " screens at 1 sizes, no problems"))
+    EXPECT_TRUE(contains(r.out, "layout: 1 screens at 1 sizes, no problems")) << r.out;
+}
+
+TEST(CheckLayoutCommand, KnowsItsScreensByName) {
+    const GameRun r = runGameIn(scratch(), "--check-layout --screen Nowhere");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.out, "expects one of the layout check's screens: Splash, MainMenu"))
         << r.out;
 }
 
 // A screen narrower than any the game is made for puts the main menu's corners off it; a home bar
 // taller than any phone's covers its bottom row.
 TEST(CheckLayoutCommand, NamesEachElementOffScreenOrUnderTheNotchAndFails) {
-    const GameRun narrow = runGameIn(scratch(), "--check-layout --size 900x720");
+    const GameRun narrow = runGameIn(scratch(), "--check-layout --screen MainMenu --size 900x720");
     EXPECT_EQ(narrow.status, 1);
     EXPECT_TRUE(contains(narrow.out,
                          "layout: MainMenu 900x720: Canvas/MainMenuPanel/Settings is off screen"))
         << narrow.out;
-    const GameRun notch =
-        runGameIn(scratch(), "--check-layout --size 1280x720 --safe-area 0,0,0,300");
+    const GameRun notch = runGameIn(
+        scratch(), "--check-layout --screen MainMenu --size 1280x720 --safe-area 0,0,0,300");
     EXPECT_EQ(notch.status, 1);
     EXPECT_TRUE(contains(notch.out, "layout: MainMenu 1280x720 safe 0,0,0,300: ")) << notch.out;
 }

@@ -361,7 +361,7 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, std::shared_
         return 0;
     }
     if (!startLog(options) || !screenshotFolderExists(options.screenshot)) return 1;
-    if (options.checkLayout) return runLayoutCheck(layoutSizesAsked(options));
+    if (options.checkLayout) return runLayoutCheck(layoutSizesAsked(options), options.layoutScreen);
     ScriptParse script;
     if (!options.script.empty()) {
         script = loadInputScript(options.script);

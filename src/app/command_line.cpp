@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "app/layout_check.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/pref_value.h"
 
@@ -103,6 +104,19 @@ std::string safeAreaInsets(const std::string& text, CommandLine& c) {
     return "";
 }
 
+// One of the layout check's screens, by its name.
+std::string layoutScreenName(const std::string& text, CommandLine& c) {
+    std::string names;
+    for (const LayoutScreen& screen : layoutScreens()) {
+        if (text == screen.name) {
+            c.layoutScreen = text;
+            return "";
+        }
+        names += (names.empty() ? "" : ", ") + std::string(screen.name);
+    }
+    return "expects one of the layout check's screens: " + names;
+}
+
 std::string noiseSeed(const std::string& text, CommandLine& c) {
     std::uint32_t seed = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -157,6 +171,7 @@ const std::vector<Option>& options() {
              c.checkLayout = true;
              return "";
          }},
+        {"--screen", "NAME", [](CommandLine& c, auto& v) { return layoutScreenName(v, c); }},
         {"--list-types", nullptr,
          [](CommandLine& c, auto&) {
              c.listTypes = true;
@@ -210,6 +225,7 @@ std::string conflict(const CommandLine& c) {
     if ((c.botNoise || c.hold) && c.autoplay.empty())
         return "--bot-noise and --hold go with --autoplay";
     if (!c.bot.empty() && c.autoplay.empty()) return "--bot goes with --autoplay";
+    if (!c.layoutScreen.empty() && !c.checkLayout) return "--screen goes with --check-layout";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
@@ -230,7 +246,7 @@ std::string usage() {
         "                 [--bot VARIANT]]\n"
         "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
         "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
-        "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B]\n"
+        "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B] [--screen NAME]\n"
         "       skyshift --help | --version\n"
         "\n";
     for (const Option& o : options())

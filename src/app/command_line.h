@@ -34,6 +34,7 @@ struct CommandLine {
     int width = 1280, height = 720;  // --size WxH: the window and the screenshot
     bool sizeGiven = false;
     bool checkLayout = false;  // every screen laid out at the sizes asked for, checked
+    std::string layoutScreen;  // --screen NAME: only this one of the layout check's screens
     // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
     std::optional<std::array<float, 4>> safeArea;
     std::string promoUrl;  // the cross-promotion descriptor's address for this run

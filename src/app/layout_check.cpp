@@ -461,17 +461,19 @@ std::vector<std::string> checkLayout(const LayoutScreen& screen, const LayoutSiz
     return Inspection(engine.ui(), prefix).run();
 }
 
-int runLayoutCheck(const std::vector<LayoutSize>& sizes) {
-    std::size_t problems = 0;
-    for (const LayoutSize& size : sizes)
-        for (const LayoutScreen& screen : layoutScreens())
+int runLayoutCheck(const std::vector<LayoutSize>& sizes, const std::string& onlyScreen) {
+    std::size_t problems = 0, screens = 0;
+    for (const LayoutScreen& screen : layoutScreens()) {
+        if (!onlyScreen.empty() && onlyScreen != screen.name) continue;
+        ++screens;
+        for (const LayoutSize& size : sizes)
             for (const std::string& line : checkLayout(screen, size)) {
                 std::printf("%s\n", line.c_str());
                 ++problems;
             }
+    }
     if (problems) return 1;
-    std::printf("layout: %zu screens at %zu sizes, no problems\n", layoutScreens().size(),
-                sizes.size());
+    std::printf("layout: %zu screens at %zu sizes, no problems\n", screens, sizes.size());
     return 0;
 }
 

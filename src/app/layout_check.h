@@ -35,8 +35,8 @@ const std::vector<LayoutSize>& layoutSizes();
 // engine may exist while it runs.
 std::vector<std::string> checkLayout(const LayoutScreen& screen, const LayoutSize& size);
 
-// `skyshift --check-layout`: every screen at the given size, or at every size of the table; prints
-// each problem and exits 1 when there is any, else 0 with a summary line.
-int runLayoutCheck(const std::vector<LayoutSize>& sizes);
+// `skyshift --check-layout`: every screen (or the one named) at the given size, or at every size
+// of the table; prints each problem and exits 1 when there is any, else 0 with a summary line.
+int runLayoutCheck(const std::vector<LayoutSize>& sizes, const std::string& onlyScreen = "");
 
 }  // namespace sky
