@@ -593,7 +593,7 @@ def speed_readout():
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
          "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
         "children": [
-            {"name": "Value", "components": [rect(anchoredPosition=[-28, 20], sizeDelta=[100, 44]),
+            {"name": "Value", "components": [rect(anchoredPosition=[-36, 20], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
             {"name": "Unit", "components": [rect(anchoredPosition=[58, 16], sizeDelta=[72, 32]),
                                             hud_text("speed", 24, "#8fb6ff", alignment="middleLeft")]},

@@ -22,7 +22,7 @@ const userAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (
 const route = [
   { tap: 'PLAY', at: [0.5, 0.484], then: 'ad request: MainMenu_Ads' },
   { tap: 'Career', at: [0.6875, 0.47], then: 'Part Selected Value--->> 0' },
-  { tap: 'the garage\'s Play', at: [0.793, 0.888], then: 'Career Mode Completed Levels --->>> 0' },
+  { tap: 'the garage\'s Play', at: [0.909, 0.889], then: 'Career Mode Completed Levels --->>> 0' },
   { tap: 'level 1', at: [0.287, 0.255], then: null },
   { tap: 'the level\'s PLAY', at: [0.609, 0.838], then: 'CURRENT LEVEL --->>> : 1' },
 ];
