@@ -316,16 +316,25 @@ TEST_F(Ads, OnTheDesktopNoRequestReachesANetworkButTheCountersStillTurn) {
     ads().PauseMenuAds();
     ads().PauseMenuAds();
     ads().Pause_RestartAds();
-    ads().FreeCash();
     ads().ShowBanner_Top();
     ads().ShowNetworkB_Banner();
     EXPECT_EQ(ads().pauseCounter, 2);
     EXPECT_EQ(ads().pauseRestartCounter, 1);
-    EXPECT_EQ(prefs().getString(prefkeys::IsFreeCash), "Yes");
-    EXPECT_EQ(prefs().getInt(prefkeys::FreeCash), 1);
     for (Id id : {Id::A, Id::B, Id::C, Id::D})
         EXPECT_TRUE(net(id).calls().empty());
     EXPECT_FALSE(toastShown());
+}
+
+// Free XP on the desktop, where no video can play: the player is told, and nothing is stored
+// that a later video would pay out.
+TEST_F(Ads, FreeXpOnTheDesktopSaysThereIsNoVideoAndOwesNothing) {
+    game.engine().device().setPlatform(DevicePlatform::Desktop);
+    ads().FreeCash();
+    EXPECT_TRUE(toastShown());
+    EXPECT_EQ(prefs().getString(prefkeys::IsFreeCash), "");
+    EXPECT_EQ(prefs().getInt(prefkeys::FreeCash), 0);
+    for (Id id : {Id::A, Id::B, Id::C, Id::D})
+        EXPECT_TRUE(net(id).calls().empty());
 }
 
 TEST_F(Ads, BannersAreNetworkAsAtThePositionAskedFor) {

@@ -65,9 +65,9 @@ TEST_P(CareerInTurn, TheBotCompletesTheNextCareerLevelWithoutTouchingAnything) {
     ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(std::stoi(m[1]), level);
-    const int reward = std::stoi(m[2]);
-    EXPECT_GE(reward, 300);
-    EXPECT_LE(reward, 399);
+    const int reward = std::stoi(m[2]);  // a first pass, with its bonus
+    EXPECT_GE(reward, 300 + 200 * level);
+    EXPECT_LE(reward, 399 + 200 * level);
     EXPECT_EQ(std::stoi(m[3]), before + reward);
     EXPECT_EQ(std::stoi(m[4]), 0) << "hits";
     EXPECT_EQ(std::stoi(m[5]), 0) << "escapes";

@@ -162,9 +162,10 @@ TEST_F(Career, TheLastCheckpointPaysOnceAndHandsOverToTheCompletePanel) {
     EXPECT_EQ(counter(), "3/3");
     for (const char* c : {"C1", "C2", "C3"})
         EXPECT_FALSE(shown(std::string("Levels/Level1/") + c)) << c;
+    // The first pass of level 1 pays its bonus of 200 with the draw.
     const int reward = shownReward();
-    EXPECT_GE(reward, 300);
-    EXPECT_LE(reward, 399);
+    EXPECT_GE(reward, 300 + 200);
+    EXPECT_LE(reward, 399 + 200);
     EXPECT_EQ(career().reward(), reward);
     EXPECT_EQ(prefs().getInt("TotalEarning"), 1000 + reward);
     EXPECT_EQ(prefs().getInt("careerModeLevelsCompleted"), 1);
@@ -189,14 +190,16 @@ void PrintTo(const ProgressCase& c, std::ostream* os) {
 
 class Progress : public Career, public ::testing::WithParamInterface<ProgressCase> {};
 
+// Every completion pays the draw; the first pass of a level pays 200 XP a level number on top.
 TEST_P(Progress, GrowsOnlyWithTheNextLevelInOrderWhileEveryCompletionPays) {
     start({.level = GetParam().level, .completed = GetParam().completed, .balance = 50});
     convert();
     flyWholeLevel(GetParam().level);
     EXPECT_EQ(prefs().getInt("careerModeLevelsCompleted"), GetParam().after);
+    const int bonus = GetParam().after != GetParam().completed ? 200 * GetParam().level : 0;
     const int reward = shownReward();
-    EXPECT_GE(reward, 300);
-    EXPECT_LE(reward, 399);
+    EXPECT_GE(reward, 300 + bonus);
+    EXPECT_LE(reward, 399 + bonus);
     EXPECT_EQ(prefs().getInt("TotalEarning"), 50 + reward);
 }
 

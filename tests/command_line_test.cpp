@@ -121,8 +121,8 @@ TEST(CommandLine, TheStoredControlSchemeHoldsFromTheStart) {
         const char* stored;
         const char* line;  // the line that says which scheme was set; none when empty
     };
-    for (Case c : {Case{"1", "controls: steering wheel"}, Case{"2", "controls: joystick"},
-                   Case{"3", "controls: tilt"}, Case{"7", ""}}) {
+    for (Case c : {Case{"1", "controls: steering wheel"}, Case{"2", "controls: tilt"},
+                   Case{"3", "controls: joystick"}, Case{"7", ""}}) {
         GameRun run = runGame(std::string("--headless --verbose --frames 1 --set-pref Controls=") +
                               c.stored + " --scene " + fixturePath("engine_demo.json"));
         EXPECT_EQ(run.status, 0) << run.out;

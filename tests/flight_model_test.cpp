@@ -150,7 +150,7 @@ TEST(PlaneSteering, TheShippedAircraftSteersByTiltOnlyWhenThePlayerChoseTilt) {
         int scheme;
         bool tilt;
     };
-    for (Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, true}}) {
+    for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, false}}) {
         TestGame game;
         game.engine().prefs().setInt("Controls", c.scheme);
         // With the HUD the flying vehicles' stunt and penalty scorers report to.

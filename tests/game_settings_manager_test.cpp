@@ -106,8 +106,8 @@ TEST_F(SettingsPanel, DifficultyIsShownAndStoredOnly) {
     EXPECT_EQ(quality(), 0);
 }
 
-// A scheme button applies its mode at once; the next panel start reads the stored number with
-// its own mapping, which swaps tilt and joystick.
+// A scheme button applies its mode at once, and the next panel start applies the same one: the
+// scheme a player picks is the scheme they ride with.
 TEST_F(SettingsPanel, TheControlSchemeButtonsAndTheNextStartMapTheirNumbers) {
     struct Case {
         int button;
@@ -115,8 +115,8 @@ TEST_F(SettingsPanel, TheControlSchemeButtonsAndTheNextStartMapTheirNumbers) {
     };
     for (Case c : {Case{0, MobileController::TouchScreen, MobileController::TouchScreen},
                    Case{1, MobileController::SteeringWheel, MobileController::SteeringWheel},
-                   Case{2, MobileController::Gyro, MobileController::Joystick},
-                   Case{3, MobileController::Joystick, MobileController::Gyro}}) {
+                   Case{2, MobileController::Gyro, MobileController::Gyro},
+                   Case{3, MobileController::Joystick, MobileController::Joystick}}) {
         SCOPED_TRACE(c.button);
         openPanel();
         game.click(in("Scheme" + std::to_string(c.button)));
@@ -178,7 +178,7 @@ TEST_F(SettingsPanel, MusicOffHidesTheMusicPlayerAtOnce) {
     EXPECT_EQ(pref("Music"), 0);
 }
 
-TEST_F(SettingsPanel, CancelRestoresTheStoredKeysOnly) {
+TEST_F(SettingsPanel, CancelRestoresShowsAndAppliesTheStoredValues) {
     setPref("Graphics", 1);
     setPref("Controls", 1);
     openPanel();
@@ -192,12 +192,19 @@ TEST_F(SettingsPanel, CancelRestoresTheStoredKeysOnly) {
     EXPECT_EQ(pref("Controls"), 1);
     EXPECT_EQ(pref("Music"), 0);
     EXPECT_EQ(pref("Sound"), 0);
-    // What the player chose holds until the next start applies the stored values.
-    EXPECT_EQ(quality(), 2);
-    EXPECT_EQ(textOf(in("GfxValue")), "High");
-    EXPECT_EQ(CarInputMode::current(), MobileController::Gyro);
-    EXPECT_FALSE(shown("Audio/Music"));
+    // What the panel shows and the game applies is what is stored again.
+    EXPECT_EQ(quality(), 1);
+    EXPECT_EQ(textOf(in("GfxValue")), "Medium");
+    EXPECT_EQ(textOf(in("DifficultyValue")), "Low");
+    EXPECT_EQ(CarInputMode::current(), MobileController::SteeringWheel);
+    expectGlows("Scheme", 4, 1);
+    EXPECT_TRUE(shown("Audio/Music"));
+    EXPECT_TRUE(shown(in("MusicOn/Glow")));
     EXPECT_TRUE(shown("SettingsPanel/Panel")) << "cancel does not close";
+    // The arrows step from the stored value, not from the cancelled one.
+    game.click(in("GfxRight"));
+    EXPECT_EQ(pref("Graphics"), 2);
+    game.click(in("Cancel"));
     open("Main Menu");
     EXPECT_EQ(quality(), 1);
     EXPECT_EQ(CarInputMode::current(), MobileController::SteeringWheel);
@@ -323,6 +330,10 @@ TEST_F(SettingsPanel, CancelWritesBackTheStoredVolumes) {
     game.click(in("Cancel"));
     EXPECT_EQ(pref("MusicVolume"), 70);
     EXPECT_EQ(pref("EffectsVolume"), 100);
+    EXPECT_NEAR(loudness("music"), kMenuMusic * 0.7f, 1e-4) << "heard at once";
+    EXPECT_EQ(game.component<Slider>(in("MusicVolume")).value, 70);
+    game.seconds(0.5);
+    EXPECT_EQ(pref("MusicVolume"), 70) << "the slider's move back stores nothing else";
     open("Main Menu");
     EXPECT_NEAR(loudness("music"), kMenuMusic * 0.7f, 1e-4);
 }

@@ -222,6 +222,17 @@ TEST_F(Shipped, TheCompleteScreenShowsTheSlowedSceneAndTheCelebration) {
     EXPECT_TRUE(onScreen.x > 0 && onScreen.x < 1 && onScreen.y > 0 && onScreen.y < 1);
 }
 
+TEST_F(Shipped, TheCompleteTitleKeepsClearOfThePanelsTopBar) {
+    start();
+    flyOut();
+    completeLevel();
+    game.engine().ui().layout();
+    const ScreenRect box = rectOf("Panels/Complete/Box");
+    const ScreenRect title = rectOf("Panels/Complete/Title");
+    EXPECT_GE(title.y - box.y, 10.0f) << "at 1280x720, in pixels";
+    EXPECT_FALSE(overlap(title, rectOf("Panels/Complete/Earned")));
+}
+
 TEST_F(Shipped, TheRatePromptAppearsAfterTheRewardAndLeavesThePanelUsable) {
     start();
     flyOut();
@@ -608,14 +619,14 @@ INSTANTIATE_TEST_SUITE_P(
                          game.pointerMove(offCentre(wheel, {0.55f, 0.55f}), 2);
                          game.pointerMove(offCentre(wheel, {0.8f, 0}), 2);
                      }},
-        StoredScheme{2, "Joystick",
+        StoredScheme{3, "Joystick",
                      [](TestGame& game, const auto& at) {
                          const ScreenRect stick = at("Joystick/Stick");
                          game.pointerDown(stick.centre(), 1);
                          game.pointerMove(offCentre(stick, {0.4f, 0.45f}), 1);
                      }},
         StoredScheme{
-            3, "Tilt",
+            2, "Tilt",
             [](TestGame& game, const auto& at) {
                 game.pointerDown(at("Tilt/Race").centre(), 1);
                 game.engine().input().setAcceleration({0.3f, -1.0f, -Input::kNeutralPitch});

@@ -323,6 +323,56 @@ TEST_F(Garage, BuyingAVehicleFitsItsWingsAndWakesPlayAtOnce) {
               std::to_string(5000 - garage().prices[1]) + " XP");
 }
 
+// The mouse's hint shows on the desktop until a finger touches the screen, never on a phone.
+TEST_F(Garage, TheMouseHintShowsOnlyWhereThereIsAMouse) {
+    for (DevicePlatform phone : {DevicePlatform::Android, DevicePlatform::IOS}) {
+        game.engine().device().setPlatform(phone);
+        open();
+        game.frames(1);
+        EXPECT_FALSE(shown("Canvas/Hint"));
+    }
+    game.engine().device().setPlatform(DevicePlatform::Desktop);
+    open();
+    game.frames(1);
+    EXPECT_TRUE(shown("Canvas/Hint"));
+    game.click("Canvas/Right");
+    EXPECT_TRUE(shown("Canvas/Hint")) << "the mouse clicked";
+    game.pointerDown({5, 5}, 1);
+    game.pointerUp({5, 5}, 1);
+    EXPECT_FALSE(shown("Canvas/Hint")) << "a finger touched";
+}
+
+// What the price box and the part buttons say, as the player browses, buys and fits.
+TEST_F(Garage, SaysWhatIsOwnedAndWhatIsFitted) {
+    setPref("TotalEarning", 5000);
+    open();
+    const auto fitted = [&] {
+        std::string which;
+        for (const char* button : {"WingsButton", "PropellerButton", "RotorButton"})
+            if (shown(std::string("Canvas/") + button + "/Fitted")) which += button;
+        return which;
+    };
+    EXPECT_EQ(label("Canvas/PriceBox/Price"), "Owned") << "vehicle 0 is the player's";
+    EXPECT_EQ(fitted(), "WingsButton");
+    // A locked part says what the balance must hold to buy it.
+    EXPECT_EQ(label("Canvas/PropellerButton/PropellerLock/Price"),
+              std::to_string(garage().propellerNeeded) + " XP");
+    EXPECT_EQ(label("Canvas/RotorButton/RotorLock/Price"),
+              std::to_string(garage().heliPrice) + " XP");
+    browseTo(1);
+    EXPECT_EQ(label("Canvas/PriceBox/Price"), std::to_string(garage().prices[1]) + " XP");
+    EXPECT_EQ(fitted(), "") << "nothing is fitted to a vehicle not yet bought";
+    game.click("Canvas/Buy");
+    EXPECT_EQ(label("Canvas/PriceBox/Price"), "Owned");
+    EXPECT_EQ(fitted(), "WingsButton");
+    setPref("TotalEarning", 3000);
+    game.click("Canvas/PropellerButton");
+    ASSERT_EQ(pref("propeller1"), 1);
+    EXPECT_EQ(fitted(), "PropellerButton");
+    game.click("Canvas/WingsButton");
+    EXPECT_EQ(fitted(), "WingsButton");
+}
+
 TEST_F(Garage, ABoughtPropellerIsFittedAgainForFreeAndBrowsingRefitsTheWings) {
     setPref("Vehicle2", 1);
     setPref("TotalEarning", 3000);

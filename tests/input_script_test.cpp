@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/input_script.h"
+#include "platform/device/device_services.h"
 #include "platform/input/input.h"
 #include "platform/render/bitmap.h"
 #include "support/game_process.h"
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: steps come in time order, and this one is before the one above it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Buttons in every state a tap must tell apart: shown, locked, hidden, covered, unlabelled.
+// Buttons in every state a tap must tell apart: shown, locked, hidden, covered, unlabelled, off
+// the screen's edge, and at the edge where a phone's notch would be.
 constexpr const char* kButtons = R"({ "objects": [
   { "name": "Receiver", "components": [ { "type": "Everything", "required": 1 } ] },
   { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
@@ -165,6 +167,16 @@ constexpr const char* kButtons = R"({ "objects": [
         { "type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [200, 80] },
         { "type": "Image" },
         { "type": "Button", "onClick": [ { "target": "Receiver", "call": "Say", "arg": "plain" } ] } ] },
+    { "name": "Away", "components": [
+        { "type": "RectTransform", "anchoredPosition": [800, 0], "sizeDelta": [200, 80] },
+        { "type": "Image" },
+        { "type": "Button", "onClick": [ { "target": "Receiver", "call": "Say", "arg": "away" } ] } ],
+      "children": [ { "name": "Label", "components": [ { "type": "Text", "text": "Away" } ] } ] },
+    { "name": "Edge", "components": [
+        { "type": "RectTransform", "anchoredPosition": [-590, 200], "sizeDelta": [80, 80] },
+        { "type": "Image" },
+        { "type": "Button", "onClick": [ { "target": "Receiver", "call": "Say", "arg": "edge" } ] } ],
+      "children": [ { "name": "Label", "components": [ { "type": "Text", "text": "Edge" } ] } ] },
     { "name": "Caption", "components": [
         { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [200, 80] },
         { "type": "Text", "text": "Caption" } ] } ] } ] })";
@@ -173,29 +185,34 @@ class InputScripts : public ::testing::Test {
 protected:
     // Runs the script's steps on the fixture for `seconds`, then ends the run.
     // A fresh game each time: script times count from the start of a run.
-    int play(const std::string& text, double seconds = 1.0) {
+    int play(const std::string& text, double seconds = 1.0, const SafeAreaInsets& inset = {}) {
         ScriptParse parsed = parseInputScript(text);
         EXPECT_EQ(parsed.error, "");
         game.reset();  // one engine at a time
         game = std::make_unique<TestGame>();
         registerTestTypes(game->types());
+        game->engine().device().setSafeAreaInsets(inset);
         game->loadJson(kButtons);
         InputScript script(game->engine(), "demo.txt", parsed.steps, {});
         game->engine().addSystem(script);
         game->seconds(seconds);
         script.runEnded();
         game->engine().removeSystem(script);
+        failure = script.failure();
         return script.exitStatus();
     }
     std::vector<std::string> calls() { return game->component<Everything>("Receiver").calls; }
 
     std::unique_ptr<TestGame> game;
+    std::string failure;  // what the last run's failing step said
 };
 
 struct TapCase {
     const char* name;
     const char* label;
-    const char* clicked;  // nullptr: the tap cannot act and the run fails
+    const char* clicked;   // nullptr: the tap cannot act and the run fails
+    const char* why = "";  // what the failure says
+    SafeAreaInsets inset{};
 };
 
 void PrintTo(const TapCase& c, std::ostream* os) {
@@ -206,27 +223,41 @@ class Taps : public InputScripts, public ::testing::WithParamInterface<TapCase> 
 
 TEST_P(Taps, PressOnlyWhatAPlayerCouldPress) {
     const TapCase& c = GetParam();
-    const int status = play(std::string("0.2 tap ") + c.label + "\n");
+    const int status = play(std::string("0.2 tap ") + c.label + "\n", 1.0, c.inset);
     if (c.clicked) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(calls(), std::vector<std::string>{c.clicked});
     } else {
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(calls().empty());
+        EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Taps,
-                         ::testing::Values(TapCase{"ByText", "Go", "Say go"},
-                                           TapCase{"ByPath", "Canvas/Go", "Say go"},
-                                           TapCase{"UnlabelledByPath", "Canvas/Plain", "Say plain"},
-                                           TapCase{"NotInteractable", "Locked", nullptr},
-                                           TapCase{"Hidden", "Hidden", nullptr},
-                                           TapCase{"CoveredByAnImage", "Under", nullptr},
-                                           TapCase{"TextThatIsNoButton", "Caption", nullptr},
-                                           TapCase{"NoSuchText", "Stop", nullptr},
-                                           TapCase{"PathOfNoButton", "Canvas/Cover", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Script, Taps,
+    ::testing::Values(TapCase{"ByText", "Go", "Say go"}, TapCase{"ByPath", "Canvas/Go", "Say go"},
+                      TapCase{"UnlabelledByPath", "Canvas/Plain", "Say plain"},
+                      TapCase{"AtTheEdgeWithoutANotch", "Edge", "Say edge"},
+                      TapCase{"NotInteractable", "Locked", nullptr,
+                              "no visible, interactable button \"Locked\""},
+                      TapCase{"Hidden", "Hidden", nullptr, "no visible"},
+                      TapCase{"CoveredByAnImage", "Under", nullptr,
+                              "the button \"Under\" (Canvas/Under) is "
+                              "covered by Canvas/Cover"},
+                      TapCase{"OffScreen", "Away", nullptr,
+                              "the button \"Away\" (Canvas/Away) is off "
+                              "screen"},
+                      TapCase{"UnderTheNotch",
+                              "Edge",
+                              nullptr,
+                              "the button \"Edge\" (Canvas/Edge) lies under "
+                              "the notch or the home bar",
+                              {132, 0, 132, 63}},
+                      TapCase{"TextThatIsNoButton", "Caption", nullptr, "no visible"},
+                      TapCase{"NoSuchText", "Stop", nullptr, "no visible"},
+                      TapCase{"PathOfNoButton", "Canvas/Cover", nullptr, "no visible"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputScripts, TapsComeAtTheirTimeInOrder) {
     EXPECT_EQ(play("0.1 tap Go\n0.5 tap Canvas/Plain\n0.5 tap Go\n", 0.45), 1);

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelSelectionScreen, APickTypesTheMissionAndPlayWakesAboutASecondLater) {
     openWith(3);
     EXPECT_FALSE(interactable(kPlay)) << "nothing picked yet";
+    EXPECT_TRUE(shown("Canvas/Mission/Hint"));
     game.click(level(2));
+    EXPECT_FALSE(shown("Canvas/Mission/Hint")) << "the hint has been followed";
     EXPECT_EQ(pref("selectedLevelNumber"), 2);
     EXPECT_TRUE(shown(level(2) + "/Highlight"));
     EXPECT_FALSE(shown(level(4) + "/Highlight"));

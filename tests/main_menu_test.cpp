@@ -24,6 +24,13 @@ protected:
     }
 };
 
+// A build with no promotion descriptor has no other app to show: no empty MORE GAMES frame.
+TEST_F(MainMenuScreen, MoreGamesStaysHiddenWithoutAnAppToShow) {
+    openAccepted();
+    game.seconds(2);
+    EXPECT_FALSE(shown(std::string(kPanel) + "/PromoPanel"));
+}
+
 TEST_F(MainMenuScreen, TheFirstStartGrantsTheStartingBalanceOnce) {
     open("Main Menu");
     EXPECT_EQ(pref("TotalEarning"), 250);

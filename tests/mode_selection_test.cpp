@@ -87,6 +87,33 @@ TEST_F(ModeSelectionScreen, EscapeClosesTheSettingsOrTheVideoOfferFirst) {
     }
 }
 
+// However the settings panel was closed, the next back key leaves the modes and the next
+// Settings opens the panel again.
+class SettingsClosed : public ModeSelectionScreen,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsClosed, TheNextPressesAct) {
+    openModes();
+    game.click(std::string(kMode) + "/Settings");
+    ASSERT_TRUE(shown("SettingsPanel/Panel"));
+    if (std::string(GetParam()) == "Escape")
+        back();
+    else
+        game.click(std::string("SettingsPanel/Panel/Box/") + GetParam());
+    ASSERT_FALSE(shown("SettingsPanel/Panel"));
+    game.click(std::string(kMode) + "/Settings");
+    EXPECT_TRUE(shown("SettingsPanel/Panel")) << "Settings opens the panel again";
+    back();
+    EXPECT_FALSE(shown("SettingsPanel/Panel"));
+    EXPECT_TRUE(shown(kMode));
+    back();
+    EXPECT_TRUE(shown(kPanel)) << "the back key leaves the modes";
+    EXPECT_FALSE(shown(kMode));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeSelection, SettingsClosed, ::testing::Values("Close", "Escape"),
+                         [](const auto& info) { return std::string("By") + info.param; });
+
 TEST_F(ModeSelectionScreen, OnlyTheTutorialPulsesUntilItIsDone) {
     struct Case {
         int tutorial;

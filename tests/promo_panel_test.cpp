@@ -65,14 +65,15 @@ std::string panelScene(const std::string& url,
                        const std::string& type = "SelfCrossPromotionHandler") {
     return R"({ "objects": [
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
-        { "name": "Icon", "components": [ { "type": "RectTransform" },
-            { "type": "Image", "sprite": "placeholder" } ] },
-        { "name": "Get", "components": [ { "type": "RectTransform" }, { "type": "Image" },
-            { "type": "Button" } ] } ] },
+        { "name": "Panel", "children": [
+          { "name": "Icon", "components": [ { "type": "RectTransform" },
+              { "type": "Image", "sprite": "placeholder" } ] },
+          { "name": "Get", "components": [ { "type": "RectTransform" }, { "type": "Image" },
+              { "type": "Button" } ] } ] } ] },
       { "name": "Promo", "components": [ { "type": ")" +
            type + R"(", "logOn": true,
           "configFileUrl": ")" +
-           url + R"(", "PromoImage": "Canvas/Icon", "PlayBtn": "Canvas/Get" } ] } ] })";
+           url + R"(", "PromoImage": "Canvas/Panel/Icon", "PlayBtn": "Canvas/Panel/Get" } ] } ] })";
 }
 
 // Frames run until `done` holds (the web requests are real, so real time passes too).
@@ -114,7 +115,7 @@ struct PromoRun {
     SelfCrossPromotionHandler& handler() {
         return game->component<SelfCrossPromotionHandler>("Promo");
     }
-    Image& icon() { return game->component<Image>("Canvas/Icon"); }
+    Image& icon() { return game->component<Image>("Canvas/Panel/Icon"); }
     std::string cacheFile() const { return game->dataDir() + "/Morvane_SelfCrossPromo.json"; }
     std::string iconFile(int i) const {
         return game->dataDir() + "/SelfCrossPromo_" + std::to_string(i) + ".png";
@@ -212,7 +213,7 @@ TEST(CrossPromotion, TheAndroidListIsReadAndTheIosListIgnored) {
     EXPECT_EQ(run.handler()._currentDesc->AppsCount, 1);
     EXPECT_EQ(run.handler().id, "com.maker.flyer");
     EXPECT_EQ(run.server.hits("/icon2.png") + run.server.hits("/icon3.png"), 0);
-    run.game->click("Canvas/Get");
+    run.game->click("Canvas/Panel/Get");
     EXPECT_TRUE(run.game->logged("open link: market://details?id=com.maker.flyer"));
 }
 
@@ -256,24 +257,25 @@ TEST(CrossPromotion, AFailedOrUnusableDownloadKeepsTheCacheAndShowsTheCachedApps
     }
 }
 
-TEST(CrossPromotion, ADescriptorListingThisVeryAppHidesTheIconAndTheButtonOpensItsOwnPage) {
+// With nothing of another app to show, the panel hides rather than offer a button that does
+// nothing; a press where it was drawn opens nothing.
+TEST(CrossPromotion, ADescriptorListingThisVeryAppHidesThePanel) {
     PromoRun run;
     run.server.serve("/promo.json", R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Us",
         "IconUrl": ")" + run.server.url("/icon0.png") +
                                         R"(", "Id": ")" SKYSHIFT_TEST_APP_ID "\"}]}");
     run.launch();
-    EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
-    run.game->click("Canvas/Get");
-    EXPECT_TRUE(run.game->logged("open link: market://details?id=" SKYSHIFT_TEST_APP_ID));
+    EXPECT_FALSE(run.game->find("Canvas/Panel/Icon").activeSelf());
+    EXPECT_FALSE(run.game->find("Canvas/Panel").activeSelf());
 }
 
-TEST(CrossPromotion, AnEmptyListHidesTheIconAndTheButtonOpensNothing) {
+TEST(CrossPromotion, AnEmptyListHidesThePanelAndItsButtonOpensNothing) {
     PromoRun run;
     run.server.serve("/promo.json", R"({"Version": 1, "AppsList-Android": []})");
     run.launch();
-    EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
+    EXPECT_FALSE(run.game->find("Canvas/Panel").activeSelf());
     run.game->clearLog();
-    run.game->click("Canvas/Get");
+    run.game->clickWhereDrawn("Canvas/Panel/Get");
     for (const std::string& line : run.game->log())
         EXPECT_FALSE(line.starts_with("open link")) << line;
 }
@@ -288,7 +290,7 @@ TEST(CrossPromotion, BadIconsAndAnUnreadableCacheGetSafeForms) {
         run.launch();
         EXPECT_FALSE(fs::exists(run.iconFile(0)));
         EXPECT_EQ(run.icon().sprite, "placeholder");
-        EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
+        EXPECT_FALSE(run.game->find("Canvas/Panel/Icon").activeSelf());
         EXPECT_EQ(run.handler().id, "com.maker.app0");
         EXPECT_EQ(run.server.hits("/icon0.png"), 2) << "tried once more";
     }
@@ -350,7 +352,7 @@ TEST(NativeAds, KeepsItsOwnCacheLogPrefixAndDownloadOfTheRun) {
     EXPECT_EQ(fileText(game.dataDir() + "/Morvane_NativeAds.json"), text);
     EXPECT_EQ(fileText(game.dataDir() + "/NativeAds_1.png"), pngBytes(8, 8, 60));
     EXPECT_FALSE(fs::exists(game.dataDir() + "/Morvane_SelfCrossPromo.json"));
-    EXPECT_EQ(game.component<Image>("Canvas/Icon").sprite,
+    EXPECT_EQ(game.component<Image>("Canvas/Panel/Icon").sprite,
               "data:NativeAds_" +
                   std::to_string(game.component<NativeAdsHandler>("Promo").randomNumberofApps));
 }
@@ -510,7 +512,7 @@ TEST(CrossPromotion, AnIconThatCannotBeWrittenIsReportedAndTriedAgainNeverTakenA
     EXPECT_TRUE(run.game->logged("error: SelfCrossPromo: Failded to load image"));
     EXPECT_FALSE(fs::exists(run.iconFile(0) + ".part"));
     EXPECT_EQ(run.icon().sprite, "placeholder");
-    EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
+    EXPECT_FALSE(run.game->find("Canvas/Panel/Icon").activeSelf());
 }
 
 TEST(CrossPromotion, ADescriptorThatCannotBeCachedIsReportedTriedAgainAndShownForTheRun) {
@@ -567,7 +569,7 @@ TEST(CrossPromotion, IconsComeFourAtATimeAndACachedAppShowsWithoutWaitingForTheR
     run.game->loadJson(panelScene(run.server.url("/promo.json")));
     runUntil(*run.game, [&] { return run.icon().sprite == "data:SelfCrossPromo_0"; });
     EXPECT_FALSE(fs::exists(run.iconFile(1))) << "shown while the other icon is on its way";
-    run.game->click("Canvas/Get");
+    run.game->click("Canvas/Panel/Get");
     EXPECT_TRUE(run.game->logged("open link: market://details?id=com.old.app0"));
     run.settle();
     EXPECT_TRUE(fs::exists(run.iconFile(1)));
@@ -588,7 +590,7 @@ TEST(CrossPromotion, OnIosTheButtonOpensTheAppStore) {
             "IconUrl": ")" + run.server.url("/icon0.png") +
                                             R"(", "Id": ")" + c.id + "\"}]}");
         run.launch("/promo.json", {}, DevicePlatform::IOS);
-        run.game->click("Canvas/Get");
+        run.game->click("Canvas/Panel/Get");
         EXPECT_TRUE(run.game->logged(std::string("open link: ") + c.link));
     }
 }

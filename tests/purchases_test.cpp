@@ -279,8 +279,9 @@ TEST(FirstStart, AfterAnotherCopysFirstStartAndRewardGrantsNothing) {
     }
     game.engine().scenes().loadNow("Main Menu");
     game.frames(1);
-    EXPECT_EQ(PreferenceStore(game.dataDir()).getInt("TotalEarning"), 250 + 393);
-    EXPECT_EQ(readBalance(game.engine().prefs()), 250 + 393) << "and the menu shows it";
+    const int earned = 250 + 393 + careerFirstPassBonus(1);
+    EXPECT_EQ(PreferenceStore(game.dataDir()).getInt("TotalEarning"), earned);
+    EXPECT_EQ(readBalance(game.engine().prefs()), earned) << "and the menu shows it";
 }
 
 TEST(FirstStart, TwoAtOnceEndAt250AndEveryRewardEarned) {
@@ -292,7 +293,8 @@ TEST(FirstStart, TwoAtOnceEndAt250AndEveryRewardEarned) {
         recordCareerLevelCompleted(store, 1, rewards[copy]);
     });
     PreferenceStore after(dir);
-    EXPECT_EQ(after.getInt("TotalEarning"), 250 + 393 + 301);
+    // Level 1's first-pass bonus once: only one copy's completion was its first pass.
+    EXPECT_EQ(after.getInt("TotalEarning"), 250 + 393 + 301 + careerFirstPassBonus(1));
     EXPECT_EQ(after.getInt("DefaultEarning"), 1);
 }
 

@@ -118,7 +118,7 @@ TEST_F(Screens, TheLoadingPanelDarkensTheScreenTypesItsTitleAndBlocksTheMenu) {
     EXPECT_EQ(title.text, "Loading");
     EXPECT_GT(backdrop.color.a, 0.97f);
     EXPECT_EQ(backdrop.color.r + backdrop.color.g + backdrop.color.b, 0.0f);
-    game.click("Canvas/MainMenuPanel/Next");  // beneath the panel
+    game.clickWhereDrawn("Canvas/MainMenuPanel/Next");  // beneath the panel
     EXPECT_FALSE(game.find("Canvas/ModePanel").activeSelf());
     EXPECT_EQ(game.engine().activeScene().name(), "Main Menu");
 }

@@ -74,7 +74,7 @@ class IgnoredClicks : public Ui, public ::testing::WithParamInterface<IgnoredCli
 TEST_P(IgnoredClicks, TheButtonIgnoresTheClick) {
     game.loadJson(kMenu);
     GetParam().make(game.find("Canvas/Panel/Button"));
-    game.click("Canvas/Panel/Button");
+    game.clickWhereDrawn("Canvas/Panel/Button");
     EXPECT_TRUE(game.component<Everything>("Receiver").calls.empty());
 }
 
@@ -89,6 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
                      [](GameObject& b) { b.getComponent<Button>()->setEnabled(false); }}),
     NamedByPrintTo());
 
+const UiElement& elementOf(UiSystem& ui, TestGame& game, std::string_view path) {
+    ui.layout();
+    for (const UiElement& e : ui.elements())
+        if (e.object == &game.find(path)) return e;
+    throw std::runtime_error(std::string(path) + " is not laid out");
+}
+
+// A disabled button reads as one as a whole: its box in its disabled colour, its label and
+// what else it holds in theirs times its disabled child colour; enabled, all as they are.
+TEST_F(Ui, ADisabledButtonDimsWhatItHolds) {
+    game.loadJson(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+      "children": [ { "name": "Play", "components": [ { "type": "RectTransform" },
+          { "type": "Image", "color": [0.2, 0.4, 0.8, 1] },
+          { "type": "Button", "interactable": false, "disabledColor": [0.5, 0.5, 0.5, 1],
+            "disabledChildColor": [0.5, 0.5, 0.5, 1] } ],
+        "children": [ { "name": "Label", "components": [ { "type": "Text", "text": "Play" } ],
+          "children": [ { "name": "Mark", "components": [ { "type": "RectTransform" },
+            { "type": "Image", "color": [1, 1, 1, 1] } ] } ] } ] } ] } ] })");
+    game.frames(1);
+    const auto colour = [&](std::string_view path) { return elementOf(ui(), game, path).color; };
+    EXPECT_EQ(colour("Canvas/Play"), (Color{0.1f, 0.2f, 0.4f, 1}));
+    EXPECT_EQ(colour("Canvas/Play/Label"), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(colour("Canvas/Play/Label/Mark"), (Color{0.5f, 0.5f, 0.5f, 1}));
+    game.component<Button>("Canvas/Play").interactable = true;
+    EXPECT_EQ(colour("Canvas/Play"), (Color{0.2f, 0.4f, 0.8f, 1}));
+    EXPECT_EQ(colour("Canvas/Play/Label"), Color::white());
+    EXPECT_EQ(colour("Canvas/Play/Label/Mark"), Color::white());
+}
+
 TEST_F(Ui, ANonInteractableButtonStillBlocksWhatLiesBeneath) {
     game.loadJson(R"({ "objects": [
       { "name": "Receiver", "components": [ { "type": "Everything", "required": 1 } ] },
@@ -98,7 +127,7 @@ TEST_F(Ui, ANonInteractableButtonStillBlocksWhatLiesBeneath) {
         { "name": "Over", "components": [ { "type": "RectTransform" }, { "type": "Image" },
             { "type": "Button", "interactable": false,
               "onClick": [ { "target": "Receiver", "call": "Ping" } ] } ] } ] } ] })");
-    game.click("Canvas/Under");
+    game.clickWhereDrawn("Canvas/Under");
     EXPECT_TRUE(game.component<Everything>("Receiver").calls.empty());
     game.find("Canvas/Over").setActive(false);
     game.click("Canvas/Under");
@@ -117,9 +146,9 @@ constexpr const char* kOverlap = R"({ "objects": [
 
 TEST_F(Ui, TheHigherSortOrderWinsAnOverlap) {
     game.loadJson(kOverlap);
-    game.click("Bottom/B");
+    game.clickWhereDrawn("Bottom/B");
     game.component<Canvas>("Bottom").sortOrder = 9;
-    game.click("Top/B");
+    game.clickWhereDrawn("Top/B");
     EXPECT_EQ(game.component<Everything>("Receiver").calls,
               (std::vector<std::string>{"Say top", "Say bottom"}));
     ui().layout();

@@ -120,7 +120,23 @@ TEST_P(CareerProgress, RisesOnlyForTheNextLevelInOrderUpToFifteenAndPaysEveryTim
     EXPECT_EQ(prefs().getInt("careerModeLevelsCompleted"), GetParam().after);
     PreferenceStore reopened(game.dataDir());
     EXPECT_EQ(reopened.getInt("careerModeLevelsCompleted"), GetParam().after);
-    EXPECT_EQ(reopened.getInt("TotalEarning"), 1321);
+    const int bonus = GetParam().after != GetParam().completed ? 200 * GetParam().level : 0;
+    EXPECT_EQ(reopened.getInt("TotalEarning"), 1321 + bonus) << "the first pass pays its bonus";
+}
+
+TEST_F(XpBalance, TheFirstPassBonusGrowsWithTheLevelAndIsPaidOnceWithTheReward) {
+    int paid = 0;
+    EXPECT_TRUE(recordCareerLevelCompleted(prefs(), 1, 300, &paid));
+    EXPECT_EQ(paid, 500);
+    EXPECT_FALSE(recordCareerLevelCompleted(prefs(), 1, 300, &paid));
+    EXPECT_EQ(paid, 300) << "a replay pays the reward alone";
+    EXPECT_EQ(readBalance(prefs()), 800);
+    int total = 0;
+    for (int level = 1; level <= 15; ++level)
+        total += careerFirstPassBonus(level);
+    EXPECT_EQ(total, 24000);
+    EXPECT_EQ(careerFirstPassBonus(0), 0);
+    EXPECT_EQ(careerFirstPassBonus(16), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(XpBalance, CareerProgress,
@@ -196,13 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
               {{1, Step::Add, 3000, true}, {0, Step::Pay, 1500, true}, {1, Step::Pay, 1600, false}},
               1500,
               2},
+        // Both rewards, and level 3's first-pass bonus (600) once.
         Turns{"ALevelCompletedInBothCountsOnceAndPaysTwice",
               {{0, Step::Complete, 3, true}, {1, Step::Complete, 3, false}},
-              600,
+              600 + 600,
               3},
         Turns{"EachCopyCompletesTheNextLevel",
               {{0, Step::Complete, 3, true}, {1, Step::Complete, 4, true}},
-              600,
+              600 + 600 + 800,
               4}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -256,11 +273,12 @@ TEST(XpBalanceOnOneFolder, ChangesMadeWhileLockedOutAreReplayedOnTheOtherCopysVa
     EXPECT_TRUE(recordCareerLevelCompleted(other, 3, 310));
     lockedOut.setInt("Sound", 1);  // its next write finds the store free again
     EXPECT_TRUE(lockedOut.persistent());
-    // Level 3 counts once; both rewards and the other's XP stay; the refused purchase is not paid.
-    EXPECT_EQ(readBalance(lockedOut), 2610);
+    // Level 3 counts once, and so does its first-pass bonus (600); both rewards and the other's
+    // XP stay; the refused purchase is not paid.
+    EXPECT_EQ(readBalance(lockedOut), 3210);
     EXPECT_EQ(lockedOut.getInt("careerModeLevelsCompleted"), 3);
     PreferenceStore reopened(dir);
-    EXPECT_EQ(readBalance(reopened), 2610);
+    EXPECT_EQ(readBalance(reopened), 3210);
     EXPECT_EQ(reopened.getInt("careerModeLevelsCompleted"), 3);
 }
 

@@ -590,26 +590,26 @@ def speed_readout():
     mark_x = round(bar_width * CONVERT_SPEED / SPEED_FULL_SCALE - bar_width / 2, 2)
     return {"name": "Speed", "components": [
         rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[20, 70],
-             sizeDelta=[190, 84]),
+             sizeDelta=[190, 100]),
         {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False},
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
          "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE,
          "flyMark": ["Controls/Speed/Mark", "Controls/Speed/MarkLabel"]}],
         "children": [
-            {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
+            {"name": "Value", "components": [rect(anchoredPosition=[-36, 20], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
-            {"name": "Unit", "components": [rect(anchoredPosition=[62, 10], sizeDelta=[56, 30]),
-                                            hud_text("speed", 18, "#8fb6ff", alignment="middleLeft")]},
-            {"name": "Track", "components": [rect(anchoredPosition=[0, -24], sizeDelta=[bar_width, 12]),
+            {"name": "Unit", "components": [rect(anchoredPosition=[58, 16], sizeDelta=[72, 32]),
+                                            hud_text("speed", 24, "#8fb6ff", alignment="middleLeft")]},
+            {"name": "Track", "components": [rect(anchoredPosition=[0, -18], sizeDelta=[bar_width, 12]),
                                              {"type": "Image", "color": [0.12, 0.16, 0.3, 1],
                                               "raycastTarget": False}]},
-            {"name": "Bar", "components": [rect(anchoredPosition=[0, -24], sizeDelta=[bar_width, 12]),
+            {"name": "Bar", "components": [rect(anchoredPosition=[0, -18], sizeDelta=[bar_width, 12]),
                                            {"type": "Image", "color": "#22e5ff", "fillAmount": 0,
                                             "raycastTarget": False}]},
-            {"name": "Mark", "components": [rect(anchoredPosition=[mark_x, -24], sizeDelta=[3, 22]),
+            {"name": "Mark", "components": [rect(anchoredPosition=[mark_x, -18], sizeDelta=[3, 22]),
                                             {"type": "Image", "color": "#ffd34f", "raycastTarget": False}]},
-            {"name": "MarkLabel", "components": [rect(anchoredPosition=[mark_x, -45], sizeDelta=[40, 20]),
-                                                 hud_text(str(CONVERT_SPEED), 14, "#ffd34f")]}]}
+            {"name": "MarkLabel", "components": [rect(anchoredPosition=[mark_x, -38], sizeDelta=[44, 26]),
+                                                 hud_text(str(CONVERT_SPEED), 24, "#ffd34f")]}]}
 
 
 def offscreen_marker():
@@ -863,13 +863,14 @@ def panel_box():
 
 
 def panel(name, title, buttons, title_color=None, dim=None):
-    t = {"type": "Text", "text": title, "fontSize": 42}
+    """A dialogue of the panels' canvas: its title keeps clear of the box's top bar."""
+    t = {"type": "Text", "text": title, "fontSize": 40}
     if title_color:
         t["color"] = title_color
     return {"template": "ui_panel", "name": name, "active": False,
             **({"components": [{"type": "Image", "color": dim}]} if dim else {}),
             "children": [panel_box(),
-                         {"name": "Title", "components": [rect(anchoredPosition=[0, 140], sizeDelta=[480, 44]), t]}]
+                         {"name": "Title", "components": [rect(anchoredPosition=[0, 130], sizeDelta=[480, 40]), t]}]
             + buttons}
 
 
@@ -944,7 +945,7 @@ def panels():
             panel_button("Restart", "Restart", 38, [call("Restart")]),
             panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
-            {"name": "Earned", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[400, 40]),
+            {"name": "Earned", "components": [rect(anchoredPosition=[0, 90], sizeDelta=[400, 40]),
                                               {"type": "Text", "text": "0 XP", "fontSize": 38,
                                                "color": "#ffd34f", "raycastTarget": False}]},
             panel_button("Next", "Next", 38, [call("Next")]),
@@ -1320,7 +1321,7 @@ def tutorial_panels():
                                                  "Then take off and fly through the ring."}]},
         panel_button("Ok", "START", -110, [call("closeInstructionPanel", TUTORIAL)])]}
     complete = panel("TutorialComplete", "TUTORIAL COMPLETE", [
-        {"name": "Earned", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[400, 40]),
+        {"name": "Earned", "components": [rect(anchoredPosition=[0, 90], sizeDelta=[400, 40]),
                                           {"type": "Text", "text": f"+{250} XP", "fontSize": 38, "color": "#ffd34f",
                                            "raycastTarget": False}]},
         panel_button("Next", "Garage", 20, [call("Next")]),

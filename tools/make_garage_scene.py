@@ -18,10 +18,8 @@ from make_vehicles import DARK, METAL, part
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
-# XP prices of vehicles 0 to 4 (vehicle 0 is free). A career level pays 300 to 399 XP, so the
-# fifteen levels pay about 5250 and, with the 250 granted at the first start and the tutorial's
-# 250, a player leaves the career with about 5750 to 6000 XP: half of what the four vehicles cost
-# together (12000), e.g. vehicles 1 and 4, or 2 and 3, or vehicle 1 with both of its parts.
+# XP prices of vehicles 0 to 4 (vehicle 0 is free). The README's "The economy" tells what the
+# career pays against them.
 PRICES = [0, 1200, 2400, 3600, 4800]
 # The parts, the same for every vehicle: a propeller is sold for 1500 but only on a balance of
 # 3000; a rotor costs and needs 3000.
@@ -45,7 +43,13 @@ STATS = [
 CYAN, MAGENTA, AMBER = "#22e5ff", "#ff3fd0", "#ffb020"
 INK, PANEL = "#eaf8ff", [0.03, 0.05, 0.13, 0.82]
 # A button that cannot be pressed (Play for a vehicle not owned, a browse arrow at the end) fades.
-ASLEEP = [0.4, 0.4, 0.45, 0.9]
+# A disabled button: opaque, its label dimmed.
+ASLEEP, ASLEEP_LABEL = [0.55, 0.55, 0.6, 1.0], [0.5, 0.5, 0.55, 1.0]
+# The interface keeps 16 units from the safe area's edges; the middle 960 units (a 4:3 tablet)
+# hold everything, the columns anchored to the sides so that a wider screen spreads them out.
+MARGIN = 16
+LEFT, RIGHT, TOP_LEFT, TOP, TOP_RIGHT = [0, 0.5], [1, 0.5], [0, 1], [0.5, 1], [1, 1]
+BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = [0, 0], [0.5, 0], [1, 0]
 
 
 def load_template(name):
@@ -172,15 +176,15 @@ def rect(position, size, anchor=None):
     return r
 
 
-def text(name, position, size, content, font=24, color=INK, align=None):
+def text(name, position, size, content, font=24, color=INK, align=None, anchor=None):
     t = {"type": "Text", "text": content, "fontSize": font, "color": color, "raycastTarget": False}
     if align:
         t["alignment"] = align
-    return {"name": name, "components": [rect(position, size), t]}
+    return {"name": name, "components": [rect(position, size, anchor), t]}
 
 
-def image(name, position, size, color, children=None, **extra):
-    o = {"name": name, "components": [rect(position, size),
+def image(name, position, size, color, children=None, anchor=None, **extra):
+    o = {"name": name, "components": [rect(position, size, anchor),
                                       {"type": "Image", "color": color, "raycastTarget": False,
                                        **extra}]}
     if children:
@@ -188,17 +192,21 @@ def image(name, position, size, color, children=None, **extra):
     return o
 
 
-def button(name, label, position, call, size=None, font=None, children=()):
+def button(name, label, position, call, size=None, font=None, children=(), anchor=None,
+           label_rect=None):
     label_text = {"type": "Text", "text": label}
     if font:
         label_text["fontSize"] = font
     r = {"type": "RectTransform", "anchoredPosition": position}
     if size:
         r["sizeDelta"] = size
+    if anchor:
+        r["anchorMin"] = r["anchorMax"] = anchor
+    label_components = ([label_rect] if label_rect else []) + [label_text]
     return {"template": "ui_button", "name": name, "components": [
-        r, {"type": "Button", "disabledColor": ASLEEP,
+        r, {"type": "Button", "disabledColor": ASLEEP, "disabledChildColor": ASLEEP_LABEL,
             "onClick": [{"target": "Garage", "call": call}]}],
-        "children": [{"name": "Label", "components": [label_text]}] + list(children)}
+        "children": [{"name": "Label", "components": label_components}] + list(children)}
 
 
 def padlock(name, position, size, color):
@@ -228,25 +236,34 @@ def stats_panel():
     rows = []
     for i, (field, label) in enumerate(BARS):
         y = 150 - i * 44
-        rows.append(text(field + "Label", [-70, y], [170, 34], label, 21, "#a9c4f0", "middleRight"))
-        rows.append(image(field + "Track", [90, y], [140, 14], [0.1, 0.14, 0.3, 1], [
+        rows.append(text(field + "Label", [-55, y], [176, 34], label, 24, "#a9c4f0", "middleRight"))
+        rows.append(image(field + "Track", [90, y], [100, 14], [0.1, 0.14, 0.3, 1], [
             {"name": "Fill", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                  "sizeDelta": [0, 0]},
                 {"type": "Image", "color": CYAN if i < 3 else MAGENTA, "raycastTarget": False,
                  "fillAmount": 0, "fillMethod": "horizontal"}]}]))
-    return image("Stats", [-450, 40], [360, 400], PANEL,
-                 [text("Title", [0, 180], [340, 40], "STATS", 26, CYAN)] + rows)
+    return image("Stats", [MARGIN + 150, 40], [300, 400], PANEL,
+                 [text("Title", [0, 180], [340, 40], "STATS", 26, CYAN)] + rows, anchor=LEFT)
 
 
-def part_button(name, label, y, call, overlay, price):
+def part_button(name, label, y, call, overlay, needed):
+    """The part's name over a second line: "FITTED" on the fitted part, and on a part not bought
+    yet, under its padlock, the balance that buys it (the garage writes it from its fields)."""
+    fitted = {"name": "Fitted", "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.45], "sizeDelta": [0, 0],
+         "anchoredPosition": [0, 4]},
+        {"type": "Text", "text": "FITTED", "fontSize": 24, "color": CYAN, "raycastTarget": False}]}
     lock = {"name": overlay, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Image", "color": [0.0, 0.0, 0.05, 0.55], "raycastTarget": False}],
         "children": [padlock("Padlock", [-100, 0], [30, 40], AMBER)]
-        + ([text("Price", [70, -24], [110, 24], "%d XP" % price, 17, AMBER, "middleRight")]
-           if price else [])}
-    return button(name, label, [470, y], call, [260, 76], 28, [lock])
+        + ([text("Price", [30, -20], [150, 30], "%d XP" % needed, 24, AMBER, "middleRight")]
+           if needed else [])}
+    label_rect = {"type": "RectTransform", "anchorMin": [0, 0.45], "anchorMax": [1, 1],
+                  "sizeDelta": [0, 0]}
+    return button(name, label, [-MARGIN - 125, y], call, [250, 76], 28, [fitted, lock], RIGHT,
+                  label_rect)
 
 
 def dialogue(name, title, message, buttons):
@@ -255,30 +272,42 @@ def dialogue(name, title, message, buttons):
         text("Message", [0, 40], [600, 120], message, 28)] + buttons}
 
 
+def mouse_hint():
+    """The mouse's controls of the view, shown only where there is a mouse."""
+    hint = text("Hint", [0, 22], [420, 34], "right drag: turn   wheel: zoom", 24, "#8fa6d8",
+                anchor=BOTTOM)
+    hint["components"].append({"type": "MouseHint"})
+    return hint
+
+
 def canvas():
-    return {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}], "children": [
-        text("Title", [0, 318], [600, 70], "GARAGE", 48, "#4ff0ff"),
-        button("Settings", "Settings", [-520, 315], "SettingPanelShow", [200, 60], 24),
-        image("BalanceBox", [470, 315], [280, 60], PANEL,
-              [text("Balance", [0, 0], [260, 56], "0 XP", 32, AMBER)]),
-        {"name": "FreeCash", "components": [rect([470, 245], [280, 60])], "children": [
+    return {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0, "safeArea": True}],
+            "children": [
+        text("Title", [0, -45], [300, 70], "GARAGE", 48, "#4ff0ff", anchor=TOP),
+        button("Settings", "Settings", [MARGIN + 100, -45], "SettingPanelShow", [200, 60], 24,
+               anchor=TOP_LEFT),
+        image("BalanceBox", [-MARGIN - 140, -45], [280, 60], PANEL,
+              [text("Balance", [0, 0], [260, 56], "0 XP", 32, AMBER)], anchor=TOP_RIGHT),
+        {"name": "FreeCash", "components": [rect([-MARGIN - 140, -115], [280, 60], TOP_RIGHT)],
+         "children": [
             button("FreeXp", "+100 XP", [-40, 0], "showWatchVideoPanel", [190, 56], 24),
             button("NoThanks", "x", [100, 0], "noThanks", [56, 56], 24)]},
         stats_panel(),
-        button("Left", "<", [-215, 30], "LeftFun", [80, 100], 48),
-        button("Right", ">", [215, 30], "RightFun", [80, 100], 48),
+        button("Left", "<", [-135, 30], "LeftFun", [56, 100], 48, anchor=[0.5, 0.5]),
+        button("Right", ">", [135, 30], "RightFun", [56, 100], 48, anchor=[0.5, 0.5]),
         padlock("Lock", [0, 170], [90, 110], [1.0, 0.25, 0.8, 0.9]),
         part_button("WingsButton", "Wings", 120, "wingsPartAssigning", "WingsLock", 0),
         part_button("PropellerButton", "Propeller", 30, "propellerPartAssigning", "PropellerLock",
-                    PROPELLER_PRICE),
+                    PROPELLER_NEEDED),
         part_button("RotorButton", "Rotor", -60, "heliPropellerPartAssigning", "RotorLock",
                     HELI_PRICE),
-        button("Buy", "Buy", [-70, -200], "Buy", [200, 70], 30),
-        image("PriceBox", [120, -200], [180, 60], PANEL,
-              [text("Price", [0, 0], [170, 56], "%d XP" % PRICES[0], 30, AMBER)]),
+        button("Buy", "Buy", [-95, 160], "Buy", [200, 70], 30, anchor=BOTTOM),
+        image("PriceBox", [95, 160], [180, 60], PANEL,
+              [text("Price", [0, 0], [170, 56], "%d XP" % PRICES[0], 30, AMBER)], anchor=BOTTOM),
         {"template": "ui_button", "name": "Play", "components": [
-            {"type": "RectTransform", "anchoredPosition": [470, -280]},
-            {"type": "Button", "disabledColor": ASLEEP,
+            {"type": "RectTransform", "anchoredPosition": [-MARGIN - 130, 80],
+             "anchorMin": BOTTOM_RIGHT, "anchorMax": BOTTOM_RIGHT},
+            {"type": "Button", "disabledColor": ASLEEP, "disabledChildColor": ASLEEP_LABEL,
              "onClick": [{"target": "Garage", "call": "Play"}]},
             {"type": "BubbleFast"}],
          "children": [{"name": "Label", "components": [{"type": "Text", "text": "Play"}]},
@@ -288,8 +317,8 @@ def canvas():
                           {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False},
                           {"type": "ShineAnimation", "init_x_Value": -116.0, "init_y_Value": 0,
                            "x_Value": 116.0, "y_Value": 0}]}]},
-        button("Back", "Back", [-480, -290], "Back"),
-        text("Hint", [0, -320], [420, 30], "right drag: turn   wheel: zoom", 18, "#8fa6d8"),
+        button("Back", "Back", [MARGIN + 130, 80], "Back", anchor=BOTTOM_LEFT),
+        mouse_hint(),
         dialogue("NotEnoughXp", "Not enough XP",
                  "Earn XP in the career, with stunts and coins, or watch a video for free XP.",
                  [button("Cancel", "OK", [0, -150], "inSufficientCashCancel")]),

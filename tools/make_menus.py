@@ -8,7 +8,9 @@ after a change and commit the result.
 Screens are laid out on the 1280x720 reference canvas scaled by the screen's height, so a wider
 phone only adds room at the sides: everything a player reads or presses stays within the middle
 960 units (a 4:3 tablet) and no text is smaller than 24 units, about 2 mm on a 6-inch phone held
-sideways."""
+sideways. Every canvas keeps to the device's safe area (a notch, a home bar); the full-screen
+backdrops bleed out to the screen's edges behind it. A disabled button is drawn opaque with its
+label dimmed, so it never reads as a pressable one."""
 import json
 import os
 import struct
@@ -33,7 +35,8 @@ SETTINGS = {
 
 def canvas(name, sort_order, children):
     return {"name": name, "components": [
-        {"type": "Canvas", "sortOrder": sort_order, "matchWidthOrHeight": 1}], "children": children}
+        {"type": "Canvas", "sortOrder": sort_order, "safeArea": True}],
+        "children": children}
 
 
 # --- interface pieces ------------------------------------------------------------------------
@@ -70,7 +73,8 @@ def button(name, label, pos, calls, size=(260, 76), font=30, anchor=None, extra=
     if anchor:
         r.update(anchorMin=anchor, anchorMax=anchor)
     b = {"type": "Button", "pressedColor": [0.7, 0.85, 1.0, 1.0],
-         "disabledColor": [0.55, 0.55, 0.6, 0.35], "onClick": calls}
+         "disabledColor": [0.55, 0.55, 0.6, 1.0], "onClick": calls,
+         "disabledChildColor": [0.5, 0.5, 0.55, 1.0]}
     if not interactable:
         b["interactable"] = False
     return {"name": name,
@@ -87,7 +91,7 @@ def button(name, label, pos, calls, size=(260, 76), font=30, anchor=None, extra=
 
 def full_screen(name, color, children, active=True, raycast=True, extra=None):
     o = {"name": name, "components": [
-        rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], bleed=True),
         {"type": "Image", "color": color, "raycastTarget": raycast}] + (extra or []),
         "children": children}
     if not active:
@@ -230,7 +234,7 @@ def settings_template():
         ])
     return {
         "name": "SettingsPanel",
-        "components": [{"type": "Canvas", "sortOrder": 10, "matchWidthOrHeight": 1}],
+        "components": [{"type": "Canvas", "sortOrder": 10, "safeArea": True}],
         "children": [
             {"name": "Controller", "components": [
             {"type": "GameSettingsManager", "btnClick": "/" + CLICK,
@@ -314,8 +318,9 @@ PROMO_PANEL = "Canvas/MainMenuPanel/PromoPanel"
 
 
 def promo_panel():
-    """The makers' other apps beside PLAY: a downloaded icon over a GET button."""
-    return {"name": "PromoPanel", "components": [
+    """The makers' other apps beside PLAY: a downloaded icon over a GET button, hidden until the
+    handler has an app to show."""
+    return {"name": "PromoPanel", "active": False, "components": [
         rect(anchoredPosition=[375, 10], sizeDelta=[190, 250]),
         {"type": "Image", "color": [0.05, 0.08, 0.2, 0.85], "raycastTarget": False}],
         "children": [
@@ -359,7 +364,8 @@ def mode_panel():
         # Free ride opens once the tutorial is done.
         mode_card("FreeRide", "Free Ride", "Fly the city freely, open after the tutorial", 0,
                   "FreeMode", interactable=False),
-        mode_card("Career", "Career", "Fifteen missions, 300 to 399 XP each", 300, "CareerMode"),
+        mode_card("Career", "Career", "Fifteen missions, 300+ XP each and more the first time",
+                  300, "CareerMode"),
         button("Garage", "Garage", (-280, -230), [call(ms, "Garage")], size=(240, 76)),
         button("Settings", "Settings", (0, -230), [call(ms, "SettingPanelShow")],
                size=(240, 76)),
@@ -460,7 +466,7 @@ def level_button(n):
             {"type": "Image", "color": [1, 1, 1, 1],
              "sprite": "level_unlocked" if first else "level_locked"},
             {"type": "Button", "interactable": first, "pressedColor": [0.7, 0.85, 1.0, 1.0],
-             "disabledColor": [0.8, 0.8, 0.85, 0.6],
+             "disabledColor": [0.8, 0.8, 0.85, 1.0], "disabledChildColor": [0.6, 0.6, 0.65, 1.0],
              "onClick": [call("LevelSelection", "levelSelected", n)]},
             {"type": "BubbleFast", "enabled": False},
             {"type": "ButtonState", "lockedLevelBg": "level_locked",

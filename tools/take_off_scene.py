@@ -214,8 +214,10 @@ def take_off_button(name, text, zone=None):
 
 def car_canvas():
     """The car controller's canvas: its controls are the take-off buttons, one per part, shown by
-    the zones; the helicopter's starts the helipad's cut-scene."""
-    return {"name": "CarCanvas", "components": [{"type": "Canvas", "sortOrder": -1, "safeArea": True}],
+    the zones; the helicopter's starts the helipad's cut-scene. It lies under the HUD's canvas, so
+    that its pause, kept for a bike parked for a take-off, never covers the HUD's own controls
+    (the jet guide's pause step among them) where both show."""
+    return {"name": "CarCanvas", "components": [{"type": "Canvas", "sortOrder": -3, "safeArea": True}],
             "children": [{"name": "Controls", "components": [full_rect()], "children": [
                 take_off_button("JetTakeOff", "TAKE OFF"),
                 take_off_button("AircraftTakeOff", "TAKE OFF"),

@@ -225,6 +225,11 @@ void AdsLoader::GameOver_RestartAds() {
 void AdsLoader::FreeCash() {
     record("FreeCash");
     if (!adsAllowed()) return;
+    // The desktop has no video to show: the player hears so, and no reward is left owed.
+    if (!onPhone()) {
+        Engine::current().device().showToast(kNoVideo);
+        return;
+    }
     try {
         PreferenceStore& prefs = Engine::current().prefs();
         prefs.setString(prefkeys::IsFreeCash, "Yes");

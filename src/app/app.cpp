@@ -15,6 +15,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
+#include "app/layout_check.h"
 #include "core/preference_keys.h"
 #include "core/sound_volumes.h"
 #include "menus/game_settings_manager.h"
@@ -332,6 +333,19 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
     return std::nullopt;
 }
 
+// The size given, or every size of the table; a safe area given applies to each.
+std::vector<LayoutSize> layoutSizesAsked(const CommandLine& options) {
+    std::vector<LayoutSize> sizes;
+    if (options.sizeGiven)
+        sizes.push_back({options.width, options.height, {}});
+    else
+        sizes = layoutSizes();
+    if (const auto& inset = options.safeArea)
+        for (LayoutSize& size : sizes)
+            size.inset = {(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]};
+    return sizes;
+}
+
 // Everything before the run: the command line, the log, the script, the engine and the first
 // scene. An exit status when the program ends there (a bad option, --help, a tool's answer, a
 // failure), nothing when the run's frames are to come.
@@ -351,6 +365,7 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, std::shared_
         return 0;
     }
     if (!startLog(options) || !screenshotFolderExists(options.screenshot)) return 1;
+    if (options.checkLayout) return runLayoutCheck(layoutSizesAsked(options), options.layoutScreen);
     ScriptParse script;
     if (!options.script.empty()) {
         script = loadInputScript(options.script);

@@ -265,19 +265,16 @@ bool AutoplayBot::tapButton(const std::string& path) {
     GameObject* o = engine_.find(path);
     const Button* button = o ? o->getComponent<Button>() : nullptr;
     if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
-    std::optional<ScreenRect> rect = engine_.ui().screenRectOf(*o);
-    const UiElement* top = rect ? engine_.ui().hit(rect->centre()) : nullptr;
-    for (const GameObject* at = top ? top->object : nullptr; at; at = at->parent())
-        if (at == o) return tap(path.c_str());
-    return false;
+    return tap(path.c_str());
 }
 
+// A finger presses only what it can reach: on screen, clear of the notch, on top.
 bool AutoplayBot::tap(const char* path) {
     GameObject* o = engine_.find(path);
-    if (!o || !o->activeInHierarchy()) return false;
-    std::optional<ScreenRect> rect = engine_.ui().screenRectOf(*o);
-    if (!rect) return false;
-    releaseAt_ = rect->centre();
+    if (!o) return false;
+    const Reach reach = engine_.ui().reach(*o);
+    if (!reach) return false;
+    releaseAt_ = reach.centre;
     engine_.ui().pointerDown(kBotFinger, releaseAt_);
     releasePending_ = true;
     return true;

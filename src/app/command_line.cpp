@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/autoplay.h"
+#include "app/layout_check.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/pref_value.h"
 
@@ -83,6 +84,7 @@ std::string screenSize(const std::string& text, CommandLine& c) {
         return bad;
     c.width = w;
     c.height = h;
+    c.sizeGiven = true;
     return "";
 }
 
@@ -102,6 +104,19 @@ std::string safeAreaInsets(const std::string& text, CommandLine& c) {
     }
     c.safeArea = insets;
     return "";
+}
+
+// One of the layout check's screens, by its name.
+std::string layoutScreenName(const std::string& text, CommandLine& c) {
+    std::string names;
+    for (const LayoutScreen& screen : layoutScreens()) {
+        if (text == screen.name) {
+            c.layoutScreen = text;
+            return "";
+        }
+        names += (names.empty() ? "" : ", ") + std::string(screen.name);
+    }
+    return "expects one of the layout check's screens: " + names;
 }
 
 std::string noiseSeed(const std::string& text, CommandLine& c) {
@@ -194,6 +209,16 @@ const std::vector<Option>& options() {
              c.validateScenes = true;
              return "";
          }},
+        {"--check-layout", nullptr,
+         "Drive every shipped screen and dialogue state at the --size given (every size of the "
+         "layout table when none is) and print one line per layout problem: off screen, outside "
+         "the safe area, overlapping, too small a text; exit 1 when there is any.",
+         [](CommandLine& c, auto&) {
+             c.checkLayout = true;
+             return "";
+         }},
+        {"--screen", "NAME", "With --check-layout: check only the screen of that name.",
+         [](CommandLine& c, auto& v) { return layoutScreenName(v, c); }},
         {"--list-types", nullptr,
          "Print every component type scene files can use, with its fields, their ranges, choices "
          "and defaults.",
@@ -287,6 +312,7 @@ std::string conflict(const CommandLine& c) {
     if ((c.botNoise || c.hold) && c.autoplay.empty())
         return "--bot-noise and --hold go with --autoplay";
     if (!c.bot.empty() && c.autoplay.empty()) return "--bot goes with --autoplay";
+    if (!c.layoutScreen.empty() && !c.checkLayout) return "--screen goes with --check-layout";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
                "\", not --scene \"" + c.scene + "\"";
@@ -324,6 +350,7 @@ std::string usageSynopsis() {
            "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
            "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
            "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
+           "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B] [--screen NAME]\n"
            "       skyshift --help | --version\n";
 }
 

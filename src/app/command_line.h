@@ -33,6 +33,9 @@ struct CommandLine {
     std::string script;              // timed input steps, see input_script.h
     bool verbose = false;            // the terminal shows the informational log lines too
     int width = 1280, height = 720;  // --size WxH: the window and the screenshot
+    bool sizeGiven = false;
+    bool checkLayout = false;  // every screen laid out at the sizes asked for, checked
+    std::string layoutScreen;  // --screen NAME: only this one of the layout check's screens
     // --safe-area L,T,R,B: pixels of the screen's edges to keep clear, as a phone's notch does.
     std::optional<std::array<float, 4>> safeArea;
     std::string promoUrl;      // the cross-promotion descriptor's address for this run

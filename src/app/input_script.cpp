@@ -236,9 +236,8 @@ void InputScript::perform(const ScriptStep& step) {
     Input& input = engine_.input();
     switch (step.action) {
         case Action::Tap:
-            if (!tap(step.subject))
-                fail(step, "no visible, interactable button \"" + step.subject + "\" in scene \"" +
-                               engine_.activeScene().name() + "\"");
+            if (const std::string problem = tap(step.subject); !problem.empty())
+                fail(step, problem);
             return;
         case Action::Hold:
             input.setHeld(step.subject, true);
@@ -269,17 +268,12 @@ void InputScript::perform(const ScriptStep& step) {
     }
 }
 
-// A button the player could press now: shown, interactable, and on top where it is drawn.
-GameObject* InputScript::tappable(GameObject* object) const {
+// A button the player could press if a finger reached it: shown and interactable.
+GameObject* InputScript::pressable(GameObject* object) const {
     if (!object || !object->activeInHierarchy()) return nullptr;
     const Button* button = object->getComponent<Button>();
     if (!button || !button->isActiveAndEnabled() || !button->interactable) return nullptr;
-    std::optional<ScreenRect> rect = engine_.ui().screenRectOf(*object);
-    if (!rect) return nullptr;
-    const UiElement* top = engine_.ui().hit(rect->centre());
-    for (const GameObject* o = top ? top->object : nullptr; o; o = o->parent())
-        if (o == object) return object;
-    return nullptr;
+    return object;
 }
 
 void InputScript::expectOnScreen(const ScriptStep& step, bool shown) {
@@ -297,27 +291,41 @@ bool InputScript::shownOnScreen(const std::string& textOrPath) const {
     return object && object->activeInHierarchy() && engine_.ui().screenRectOf(*object);
 }
 
-// The button that carries a shown text, itself or as the text's nearest ancestor.
-GameObject* InputScript::buttonLabelled(const std::string& label) const {
+// The buttons that carry a shown text, themselves or as the text's nearest ancestor.
+std::vector<GameObject*> InputScript::buttonsLabelled(const std::string& label) const {
+    std::vector<GameObject*> found;
     for (const UiElement& element : engine_.ui().elements()) {
         if (!element.text || element.text->text != label) continue;
         for (GameObject* o = element.object; o; o = o->parent()) {
             if (!o->getComponent<Button>()) continue;
-            if (GameObject* button = tappable(o)) return button;
+            if (GameObject* button = pressable(o)) found.push_back(button);
             break;
         }
     }
-    return nullptr;
+    return found;
 }
 
-bool InputScript::tap(const std::string& labelOrPath) {
-    GameObject* button = buttonLabelled(labelOrPath);
-    if (!button) button = tappable(engine_.find(labelOrPath));
-    if (!button) return false;
-    releaseAt_ = engine_.ui().screenRectOf(*button)->centre();
-    engine_.ui().pointerDown(kScriptFinger, releaseAt_);
-    releasePending_ = true;
-    return true;
+// Presses the first named button a finger can reach; otherwise says why none could be pressed.
+std::string InputScript::tap(const std::string& labelOrPath) {
+    std::vector<GameObject*> buttons = buttonsLabelled(labelOrPath);
+    if (buttons.empty())
+        if (GameObject* button = pressable(engine_.find(labelOrPath))) buttons.push_back(button);
+    if (buttons.empty())
+        return "no visible, interactable button \"" + labelOrPath + "\" in scene \"" +
+               engine_.activeScene().name() + "\"";
+    Reach first;
+    for (GameObject* button : buttons) {
+        const Reach reach = engine_.ui().reach(*button);
+        if (!reach) {
+            if (button == buttons.front()) first = reach;
+            continue;
+        }
+        releaseAt_ = reach.centre;
+        engine_.ui().pointerDown(kScriptFinger, releaseAt_);
+        releasePending_ = true;
+        return "";
+    }
+    return "the button \"" + labelOrPath + "\" (" + buttons.front()->path() + ") " + first.why();
 }
 
 void InputScript::releaseKeysDue(double now) {
@@ -329,8 +337,8 @@ void InputScript::releaseKeysDue(double now) {
 }
 
 void InputScript::fail(const ScriptStep& step, const std::string& reason) {
-    std::fprintf(stderr, "skyshift: script %s: line %d: %s\n", file_.c_str(), step.line,
-                 reason.c_str());
+    failure_ = "line " + std::to_string(step.line) + ": " + reason;
+    std::fprintf(stderr, "skyshift: script %s: %s\n", file_.c_str(), failure_.c_str());
     failed_ = true;
     engine_.requestQuit();
 }

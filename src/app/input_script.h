@@ -47,7 +47,8 @@ ScriptParse parseInputScript(std::string_view text);
 ScriptParse loadInputScript(const std::string& path);
 
 // Plays a script through the player's inputs: a tap presses and releases the visible,
-// interactable button whose text (or UI path) is named, at its place on screen; keys are held
+// interactable button whose text (or UI path) is named, at its centre, when a finger can reach
+// it there (on screen, clear of the notch and the home bar, on top); keys are held
 // and released as a keyboard would. A step that cannot act ends the run with a failure naming
 // its line, and so does a run that ends before every step has had its turn.
 class InputScript : public EngineSystem {
@@ -63,12 +64,14 @@ public:
     // The run is over: releases what is held and fails if steps were left.
     void runEnded();
     int exitStatus() const { return failed_ ? 1 : 0; }
+    // "line N: why", once a step has failed.
+    const std::string& failure() const { return failure_; }
 
 private:
     void perform(const ScriptStep& step);
-    bool tap(const std::string& labelOrPath);
-    GameObject* buttonLabelled(const std::string& label) const;
-    GameObject* tappable(GameObject* object) const;
+    std::string tap(const std::string& labelOrPath);
+    std::vector<GameObject*> buttonsLabelled(const std::string& label) const;
+    GameObject* pressable(GameObject* object) const;
     bool shownOnScreen(const std::string& textOrPath) const;
     void expectOnScreen(const ScriptStep& step, bool shown);
     void releaseKeysDue(double now);
@@ -88,6 +91,7 @@ private:
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool failed_ = false;
+    std::string failure_;
     bool quit_ = false;
 };
 

@@ -70,14 +70,20 @@ std::string formatXp(int balance) {
     return std::to_string(balance) + " XP";
 }
 
-bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward) {
-    return store.update([level, reward](Transaction& t) {
+int careerFirstPassBonus(int level) {
+    return level >= 1 && level <= kCareerLevelCount ? kFirstPassBonusPerLevel * level : 0;
+}
+
+bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward, int* paid) {
+    const bool rose = store.update([level, reward](Transaction& t) {
         const int completed = t.getInt(prefkeys::CareerModeLevelsCompleted, 0);
         const bool rises = completed <= kCareerLevelCount - 1 && level == completed + 1;
         if (rises) t.setInt(prefkeys::CareerModeLevelsCompleted, completed + 1);
-        add(t, reward);
+        add(t, reward + (rises ? careerFirstPassBonus(level) : 0));
         return rises;
     });
+    if (paid) *paid = reward + (rose ? careerFirstPassBonus(level) : 0);
+    return rose;
 }
 
 bool recordTutorialCompleted(PreferenceStore& store, int reward) {

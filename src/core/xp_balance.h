@@ -29,10 +29,16 @@ bool payFromBalance(PreferenceStore::Transaction& change, int price, int require
 // 250 shows as "250 XP".
 std::string formatXp(int balance);
 
+// What the first completion of career level `level` pays on top of its reward: more for the
+// later, longer levels, so that one pass of the career pays for most of the garage.
+int careerFirstPassBonus(int level);
+inline constexpr int kFirstPassBonusPerLevel = 200;
+
 // A career level completed, with its reward: with c levels completed and `level` played, c
-// becomes c + 1 when `level` is c + 1 and c is at most 14, and `reward` is added to the balance.
-// Both are committed together. True when the progress rose.
-bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward);
+// becomes c + 1 when `level` is c + 1 and c is at most 14, and `reward` is added to the balance,
+// with the level's first-pass bonus when the progress rose. All are committed together. True
+// when the progress rose; `paid` (when given) receives what was added.
+bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward, int* paid = nullptr);
 
 // The tutorial completed: while "Tutorial" is still 0 it becomes 1 and `reward` is added, both
 // committed together, so the reward is paid once however often the tutorial is finished. True

@@ -174,8 +174,8 @@ GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spa
     return made;
 }
 
-// The settings panel applies a stored 3 as tilt when it starts; the other schemes are buttons
-// of one kind or another, which the plane reads as keys.
+// A stored 2 is the settings panel's Tilt; the other schemes are buttons of one kind or
+// another, which the plane reads as keys.
 bool steersByTilt() {
     return Engine::current().prefs().getInt(prefkeys::Controls) == kTiltControls;
 }

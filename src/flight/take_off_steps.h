@@ -69,7 +69,7 @@ void widenTheView();
 // steers by the device's tilt when the player chose tilt, otherwise by its keys and buttons,
 // whose neutral pitch is level.
 GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spawn);
-inline constexpr int kTiltControls = 3;
+inline constexpr int kTiltControls = 2;
 // "Controls" holds the tilt scheme.
 bool steersByTilt();
 // The flying vehicle's camera rig, placed at `at` and shown.

@@ -197,10 +197,10 @@ void CareerMode::showCount() {
 void CareerMode::completeLevel() {
     completed_ = true;
     ran = std::uniform_int_distribution<int>(kRewardMin, kRewardMax)(rewardDraw_);
-    if (recordCareerLevelCompleted(prefs(), currentLevel, ran))
+    if (recordCareerLevelCompleted(prefs(), currentLevel, ran, &paid_))
         logDebug("Career Mode Completed Levels --->>> " +
                  std::to_string(prefs().getInt(keys::CareerModeLevelsCompleted)));
-    if (levelCompleteEarningTxt) levelCompleteEarningTxt->text = formatXp(ran);
+    if (levelCompleteEarningTxt) levelCompleteEarningTxt->text = formatXp(paid_);
     if (GameManager* m = sceneGameManager()) {
         m->LevelComplete();
     } else {

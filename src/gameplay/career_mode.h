@@ -16,7 +16,8 @@ class Text;
 // The fifteen checkpoint missions: places the chosen vehicle at the level's start point, shows
 // the instructions, shows the level's checkpoints one after another with the guidance arrow
 // aimed at the one due, counts the passes, and on the last one records progress, pays a random
-// reward of 300 to 399 XP and hands over to the manager's level-complete panel.
+// reward of 300 to 399 XP (with the level's first-pass bonus the first time) and hands over to
+// the manager's level-complete panel.
 class CareerMode : public Component, public ModeController {
 public:
     static constexpr int kRewardMin = 300;
@@ -59,10 +60,13 @@ public:
 
     // Pins the reward draws (they are seeded from the clock otherwise).
     void seedReward(std::uint32_t seed) { rewardDraw_.seed(seed); }
-    int reward() const { return ran; }
+    // What the completed level paid: the reward drawn, and its first-pass bonus when it was
+    // the next level of the career.
+    int reward() const { return paid_; }
 
 private:
     int ran = 0;
+    int paid_ = 0;
 
     GameObject* level() const;
     int levelTotal() const;

@@ -55,6 +55,13 @@ void showBySetting(AudioSource* source, std::string_view key, std::string_view o
     logDebug(setting == 0 ? onLine : offLine);
 }
 
+// The child of a part's button, and of its lock, that say what the part is.
+GameObject* partChild(const ObjectRef& lock, bool ofButton, std::string_view name) {
+    GameObject* at = lock ? (ofButton ? lock->parent() : lock.get()) : nullptr;
+    return at ? at->findChild(name) : nullptr;
+}
+
+constexpr const char* kOwnedLabel = "Owned";
 constexpr float kBarSeconds = 0.5f;
 constexpr int kEngineNeverSleep = -1;
 
@@ -150,6 +157,32 @@ void VehicleSelection::onEnable() {
     statsHolderDataAssigning();
     assigningDefaultPart();
     wingsPartAssigning();
+    showPartPrice(propeller, propellerNeeded);
+    showPartPrice(heli, heliPrice);
+}
+
+// A locked part's label says what the balance must hold to buy it.
+void VehicleSelection::showPartPrice(const ObjectRef& lock, int needed) {
+    if (GameObject* price = partChild(lock, false, "Price"))
+        if (Text* text = price->getComponent<Text>()) text->text = formatXp(needed);
+}
+
+// The price box says "Owned" for a vehicle of the player's, and the fitted part's button says
+// "FITTED"; both are rewritten only when what they say changes.
+void VehicleSelection::showOwnership() {
+    const int n = activeObjectIdx;
+    const bool isOwned = owned(kOwnedVehicle, n) == 1;
+    const Shown now{n, isOwned, isOwned ? prefs().getInt(keys::PartAttached, 0) : -1};
+    if (now == shown_) return;
+    shown_ = now;
+    if (isOwned)
+        setText(priceText, kOwnedLabel);
+    else if (n >= 0 && n < int(prices.size()))
+        setText(priceText, formatXp(prices[n]));
+    const ObjectRef* locks[] = {&wings, &propeller, &heli};
+    for (int kind = kPartWings; kind <= kPartRotor; ++kind)
+        if (GameObject* mark = partChild(*locks[kind], true, "Fitted"))
+            mark->setActive(kind == now.fitted);
 }
 
 void VehicleSelection::onStart() {
@@ -159,6 +192,7 @@ void VehicleSelection::onStart() {
 
 void VehicleSelection::onUpdate() {
     showBalance();
+    showOwnership();
     setLeftRightButtons(activeObjectIdx, 0, int(vehicleList.size()) - 1);
     setLocks();
     LockFree();
@@ -223,7 +257,6 @@ void VehicleSelection::showOnly(int index) {
         show(model, false);
     if (index < 0 || index >= int(vehicleList.size())) return;
     show(vehicleList[index], true);
-    if (index < int(prices.size())) setText(priceText, formatXp(prices[index]));
     assigningDefaultPart();
     statsHolderDataAssigning();
 }

@@ -111,6 +111,8 @@ private:
     void openDialogue(const ObjectRef& dialogue);
     void leaveFor(const char* scene);
     void showBalance();
+    void showOwnership();
+    void showPartPrice(const ObjectRef& lock, int needed);
     std::string checkSceneValues() const;
 
     // Keys by family and index, made once so the per-frame refresh builds no text.
@@ -118,6 +120,14 @@ private:
     nlohmann::json infoEntries_ = nlohmann::json::array();
     std::array<TweenId, 8> barTweens_{};
     int shownBalance_ = -1;
+    // What the price box and the parts' buttons say now.
+    struct Shown {
+        int index = -1;
+        bool owned = false;
+        int fitted = -2;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
 };
 
 }  // namespace sky

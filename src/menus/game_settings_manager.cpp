@@ -29,14 +29,11 @@ PreferenceStore& prefs() {
     return Engine::current().prefs();
 }
 
-// The stored scheme number as the panel applies it when it starts, and as a scheme button
-// applies it: the two differ for 2 and 3.
-constexpr MobileController kStartMapping[] = {MobileController::TouchScreen,
-                                              MobileController::SteeringWheel,
-                                              MobileController::Joystick, MobileController::Gyro};
-constexpr MobileController kButtonMapping[] = {MobileController::TouchScreen,
-                                               MobileController::SteeringWheel,
-                                               MobileController::Gyro, MobileController::Joystick};
+// The stored scheme number is the number of the scheme's button (Buttons, Wheel, Tilt,
+// Joystick), whether the button was just pressed or the panel starts with it stored.
+constexpr MobileController kSchemes[] = {MobileController::TouchScreen,
+                                         MobileController::SteeringWheel, MobileController::Gyro,
+                                         MobileController::Joystick};
 constexpr int kSchemeCount = 4;
 
 void showPlayer(const ComponentRef<AudioSource>& player, bool shown) {
@@ -237,7 +234,7 @@ void GameSettingsManager::stepDifficulty(int by) {
 void GameSettingsManager::SetControls(int index) {
     showOnly(controlsGlow, -1);
     if (index >= 0 && index < kSchemeCount) {
-        applyControls(kButtonMapping[index]);
+        applyControls(kSchemes[index]);
         showOnly(controlsGlow, index);
     }
     prefs().setInt(keys::Controls, index);
@@ -245,7 +242,7 @@ void GameSettingsManager::SetControls(int index) {
 }
 
 void GameSettingsManager::applyStartControls(int stored) {
-    if (stored >= 0 && stored < kSchemeCount) applyControls(kStartMapping[stored]);
+    if (stored >= 0 && stored < kSchemeCount) applyControls(kSchemes[stored]);
 }
 
 void GameSettingsManager::applyControls(MobileController mode) {
@@ -291,16 +288,25 @@ void GameSettingsManager::SetMusic(int index) {
     BtnClickSound();
 }
 
+// The values stored when the panel was made go back together, and the panel and the game show
+// and apply them again.
 void GameSettingsManager::CancelSettings() {
     BtnClickSound();
     volumesUnsaved_ = false;
-    prefs().setInt(keys::Difficulity, difficulityValue);
-    prefs().setInt(keys::Graphics, gfxValue);
-    prefs().setInt(keys::Controls, controlsValue);
-    prefs().setInt(keys::Sound, soundsValue);
-    prefs().setInt(keys::Music, musicValue);
-    prefs().setInt(keys::EffectsVolume, effectsVolumeValue);
-    prefs().setInt(keys::MusicVolume, musicVolumeValue);
+    prefs().update([difficulty = difficulityValue, graphics = gfxValue, controls = controlsValue,
+                    sound = soundsValue, music = musicValue, effects = effectsVolumeValue,
+                    musicVolume = musicVolumeValue](PreferenceStore::Transaction& t) {
+        t.setInt(keys::Difficulity, difficulty);
+        t.setInt(keys::Graphics, graphics);
+        t.setInt(keys::Controls, controls);
+        t.setInt(keys::Sound, sound);
+        t.setInt(keys::Music, music);
+        t.setInt(keys::EffectsVolume, effects);
+        t.setInt(keys::MusicVolume, musicVolume);
+    });
+    tempValueofGraphics = gfxValue;
+    tempValueofDifficulity = difficulityValue;
+    CheckSettings();
 }
 
 void GameSettingsManager::BtnClickSound() {

@@ -17,7 +17,7 @@ class Text;
 // The settings panel: graphics quality, difficulty, the control scheme, sound and music, and the
 // effects and music volume sliders (0 to 100, beside the switches rather than instead). Every
 // choice takes effect and is stored at once; cancel writes back the values stored when the panel
-// was made (without applying them: the next panel start does that).
+// was made, and shows and applies them again.
 class GameSettingsManager : public Component {
 public:
     ComponentRef<AudioSource> btnClick;

@@ -93,7 +93,12 @@ void LevelSelection::onUpdate() {
 void LevelSelection::levelSelected(int levelNumber) {
     BtnClickSound();
     setPlayUsable(false);
-    if (Text* text = missionDescription.get()) text->text.clear();
+    if (Text* text = missionDescription.get()) {
+        text->text.clear();
+        // The scene's "Pick a level" beside the description has been followed.
+        GameObject* box = text->gameObject().parent();
+        if (GameObject* hint = box ? box->findChild("Hint") : nullptr) hint->setActive(false);
+    }
     if (levelNumber >= 1 && levelNumber <= kCareerLevelCount) {
         message = kMission;
         if (prefs().getInt(keys::PartAttached) != kPartWings) {

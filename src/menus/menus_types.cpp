@@ -8,6 +8,7 @@
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "menus/mode_selection.h"
+#include "menus/mouse_hint.h"
 #include "menus/shine_animation.h"
 #include "menus/text_typer.h"
 #include "platform/scene/type_registry.h"
@@ -25,6 +26,7 @@ void registerMenusTypes(TypeRegistry& types) {
     types.add<TextTyper>("TextTyper");
     types.add<ImageFade>("ImageFade");
     types.add<KeyBindingsPanel>("KeyBindingsPanel");
+    types.add<MouseHint>("MouseHint");
 }
 
 }  // namespace sky

@@ -66,10 +66,11 @@ void ModeSelection::onUpdate() {
 // this panel as it was when the key went down, whichever of the two runs first.
 void ModeSelection::onLateUpdate() {
     if (!screen::backPressed()) return;
+    forgetClosedDialogue();
     if (isanOtherDialougeOpened) {
         BtnClickSound();
         screen::show(openenedDialouge, false);
-        isanOtherDialougeOpened = false;
+        clearRecord();
         return;
     }
     backToMainPanel();
@@ -109,6 +110,7 @@ void ModeSelection::backToMainPanel() {
 
 void ModeSelection::SettingPanelShow() {
     BtnClickSound();
+    forgetClosedDialogue();
     if (settingsPanelCounter == 1) {
         screen::show(settingsPanel, false);
         settingsPanelCounter = 0;
@@ -143,6 +145,15 @@ void ModeSelection::record(const ObjectRef& dialogue) {
 void ModeSelection::clearRecord() {
     isanOtherDialougeOpened = false;
     openenedDialouge = ObjectRef();
+    settingsPanelCounter = 0;
+}
+
+// A dialogue closed by its own buttons (the settings panel's Close and Cancel belong to the
+// main menu's controller) is closed for this panel too.
+void ModeSelection::forgetClosedDialogue() {
+    const auto shown = [](const ObjectRef& o) { return o && o.get()->activeSelf(); };
+    if (isanOtherDialougeOpened && !shown(openenedDialouge)) clearRecord();
+    if (!shown(settingsPanel)) settingsPanelCounter = 0;
 }
 
 }  // namespace sky

@@ -44,6 +44,7 @@ private:
     void choose(int mode, const char* scene);
     void record(const ObjectRef& dialogue);
     void clearRecord();
+    void forgetClosedDialogue();
 
     int shownBalance_ = -1;
 };

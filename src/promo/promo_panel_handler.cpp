@@ -223,7 +223,7 @@ Routine PromoPanelHandler::showApp(int r) {
     if (r < 0) {
         if (PromoImage) PromoImage->gameObject().setActive(false);
         playAction_ = {};
-        appDrawn(false);
+        appShown(false);
         co_return;
     }
     const std::string appId = _currentDesc->Items[std::size_t(r)].Id;
@@ -239,7 +239,8 @@ Routine PromoPanelHandler::showApp(int r) {
     randomNumberofApps = r;
     id = appId;
     playAction_ = getBtnAction(id);
-    appDrawn(true);
+    // Only another app is worth a panel; the game's own page is no other game.
+    appShown(!ownApp);
     if (!PromoImage) co_return;
     GameObject& icon = PromoImage->gameObject();
     if (image) {
@@ -261,6 +262,13 @@ SelfCrossPromotionHandler::SelfCrossPromotionHandler()
     : PromoPanelHandler(kSelfCrossPromoCache, _updatesChecked, SKYSHIFT_PROMO_URL,
                         &configFileUrlOverride) {}
 
+// The main menu's panel stays hidden until it has an app to show: an empty frame whose button
+// opens nothing is a dead control.
+void SelfCrossPromotionHandler::appShown(bool shown) {
+    if (!PlayBtn) return;
+    if (GameObject* panel = PlayBtn->gameObject().parent()) panel->setActive(shown);
+}
+
 Routine SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
     return acceptDescriptor(std::move(responseJson));
 }
@@ -278,7 +286,7 @@ void NativeAdsHandler::describe(Fields& f) {
     f("band", band);
 }
 
-void NativeAdsHandler::appDrawn(bool shown) {
+void NativeAdsHandler::appShown(bool shown) {
     if (GameObject* object = band.get()) object->setActive(shown);
 }
 

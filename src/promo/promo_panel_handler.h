@@ -55,8 +55,9 @@ protected:
     // The accepting step of a downloaded descriptor, under each panel's own name.
     virtual Routine acceptDownload(std::string responseJson) = 0;
     Routine acceptDescriptor(std::string responseJson);
-    // A refresh has drawn an app to show (true), or found the list empty (false).
-    virtual void appDrawn(bool /*shown*/) {}
+    // Called whenever a refresh has picked what to show: another app's icon (true), or
+    // nothing (false: the list is empty, or holds only this game).
+    virtual void appShown(bool /*shown*/) {}
 
 private:
     // The icons of one refresh: which are there, and how many are on their way.
@@ -115,6 +116,7 @@ public:
 
 protected:
     Routine acceptDownload(std::string responseJson) override;
+    void appShown(bool shown) override;
 };
 
 // The native-ad panel: the same logic on its own descriptor, cache files and log prefix. Its
@@ -134,7 +136,7 @@ public:
 
 protected:
     Routine acceptDownload(std::string responseJson) override;
-    void appDrawn(bool shown) override;
+    void appShown(bool shown) override;
 };
 
 }  // namespace sky

@@ -136,6 +136,14 @@ void TestGame::pointerUp(glm::vec2 at, int pointer) {
 }
 
 void TestGame::click(std::string_view path) {
+    engine_->ui().layout();  // what the last step showed or hid
+    const Reach reach = engine_->ui().reach(find(path));
+    if (!reach) throw std::runtime_error("cannot tap " + std::string(path) + ": it " + reach.why());
+    pointerDown(reach.centre);
+    pointerUp(reach.centre);
+}
+
+void TestGame::clickWhereDrawn(std::string_view path) {
     std::optional<ScreenRect> rect = engine_->ui().screenRectOf(find(path));
     if (!rect) throw std::runtime_error(std::string(path) + " is not on a canvas");
     pointerDown(rect->centre());

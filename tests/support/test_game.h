@@ -70,8 +70,12 @@ public:
     void pointerDown(glm::vec2 at, int pointer = 0);
     void pointerMove(glm::vec2 at, int pointer = 0);
     void pointerUp(glm::vec2 at, int pointer = 0);
-    // Press and release at the centre of a UI element ("Canvas/Panel/Button"): two frames.
+    // Press and release at the centre of a UI element ("Canvas/Panel/Button"): two frames. An
+    // element a finger could not reach there (off screen, under the notch, covered) throws.
     void click(std::string_view path);
+    // Press and release where an element is drawn, reachable or not: what a tap on a covered
+    // or hidden spot does.
+    void clickWhereDrawn(std::string_view path);
 
     // What the headless sound backend played.
     NullAudioBackend& sounds();

@@ -19,11 +19,12 @@ const userAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (
   + 'Chrome/156.0 Mobile Safari/537.36';
 
 // The route into career level 1, tap by tap: where each button is, as fractions of the screen,
-// and the game's log line that says the next screen opened.
+// and the game's log line that says the next screen opened (for a level: that its PLAY woke, which
+// takes longer on a slow frame rate).
 const route = [
   { tap: 'PLAY', at: [0.5, 0.484], then: 'ad request: MainMenu_Ads' },
   { tap: 'Career', at: [0.6875, 0.47], then: 'Part Selected Value--->> 0' },
-  { tap: 'the garage\'s Play', at: [0.793, 0.888], then: 'Career Mode Completed Levels --->>> 0' },
+  { tap: 'the garage\'s Play', at: [0.909, 0.889], then: 'Career Mode Completed Levels --->>> 0' },
   // PLAY wakes once the level's briefing is typed out, a letter a frame: long on a slow GPU.
   { tap: 'level 1', at: [0.287, 0.255], then: 'Active Play Button (1-15)', seconds: 120 },
   { tap: 'the level\'s PLAY', at: [0.609, 0.838], then: 'CURRENT LEVEL --->>> : 1' },

@@ -6,7 +6,7 @@ namespace sky {
 
 void RectTransform::describe(Fields& f) {
     f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot);
-    f("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta);
+    f("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta)("bleed", bleed);
 }
 
 }  // namespace sky

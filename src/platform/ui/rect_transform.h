@@ -21,6 +21,9 @@ struct ScreenRect {
 // a fraction of the element's own; the anchored position moves the pivot from the anchors'
 // reference point; sizeDelta is the size beyond the anchors' span (the size itself when both
 // anchors meet). The object's local scale scales the element and its children about the pivot.
+// On a canvas that keeps to the safe area, a `bleed` element (a dialogue's backdrop) is drawn,
+// and stops the pointer, out to the screen's edge wherever it meets the safe area's edge; its
+// children stay inside.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
@@ -28,6 +31,7 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
+    bool bleed = false;
 
     void describe(Fields& f) override;
 };

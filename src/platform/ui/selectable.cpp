@@ -12,6 +12,7 @@ Color Selectable::tint() const {
 void Selectable::describe(Fields& f) {
     f("interactable", interactable)("normalColor", normalColor)("pressedColor", pressedColor);
     f("disabledColor", disabledColor);
+    f("disabledChildColor", disabledChildColor);
 }
 
 void Selectable::pointerDown(const PointerEvent& e) {

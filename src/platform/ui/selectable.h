@@ -17,15 +17,19 @@ struct PointerEvent {
 
 // A UI element that takes the pointer: buttons, sliders, touch buttons. Its colour tint shows
 // whether it is pressed or disabled; the element's graphic is drawn in graphic colour × tint.
+// While it is not interactable, everything drawn inside it (its label, its edge) is drawn in
+// its colour × `disabledChildColor`, so that a disabled button reads as one as a whole.
 class Selectable : public Component {
 public:
     bool interactable = true;
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color disabledChildColor = Color::white();
 
     bool isPressed() const { return presses_ > 0; }
     Color tint() const;
+    Color childTint() const { return interactable ? Color::white() : disabledChildColor; }
 
     void describe(Fields& f) override;
     void onDisable() override;

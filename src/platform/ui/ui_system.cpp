@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -64,6 +65,12 @@ Color operator*(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+bool isWithin(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
 constexpr std::size_t kPointerQueue = 32;
 constexpr std::size_t kPointers = 10;
 
@@ -89,6 +96,7 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 }
 
 void UiSystem::pointerDown(int pointer, const glm::vec2& position) {
+    fingerSeen_ = fingerSeen_ || pointer != 0;
     queued_.push_back({PointerKind::Down, pointer, position});
 }
 
@@ -152,27 +160,34 @@ void UiSystem::layout() {
         view.scaleFactor = canvas->scaleFactor(screenSize_);
         view.first = elements_.size();
         const Frame root = rootFrame(*canvas);
-        addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor);
-        addElements(canvas->gameObject(), root, view.scaleFactor);
+        bleedFrom_ =
+            canvas->safeArea ? std::optional(toScreen(root, view.scaleFactor)) : std::nullopt;
+        addElement(canvas->gameObject(), partsOf(canvas->gameObject()), root, view.scaleFactor,
+                   Color::white());
+        addElements(canvas->gameObject(), root, view.scaleFactor, Color::white());
         view.count = elements_.size() - view.first;
         views_.push_back(view);
     }
 }
 
-void UiSystem::addElements(GameObject& object, const Frame& parent, float scaleFactor) {
+// `tint`: what a disabled button around the object makes of its colour.
+void UiSystem::addElements(GameObject& object, const Frame& parent, float scaleFactor,
+                           const Color& tint) {
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         GameObject& child = *object.child(i);
         if (!child.activeInHierarchy()) continue;
         const UiParts parts = partsOf(child);
         if (parts.canvas) continue;  // a canvas inside a canvas is a root of its own
         const Frame frame = place(child, parts.rect, parent);
-        addElement(child, parts, frame, scaleFactor);
-        addElements(child, frame, scaleFactor);
+        addElement(child, parts, frame, scaleFactor, tint);
+        const bool takesPointer = parts.selectable && parts.selectable->enabled();
+        addElements(child, frame, scaleFactor,
+                    takesPointer ? tint * parts.selectable->childTint() : tint);
     }
 }
 
 void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame& frame,
-                          float scaleFactor) {
+                          float scaleFactor, const Color& tint) {
     const Graphic* graphic =
         parts.graphic() && parts.graphic()->enabled() ? parts.graphic() : nullptr;
     Selectable* selectable =
@@ -183,10 +198,22 @@ void UiSystem::addElement(GameObject& object, const UiParts& parts, const Frame&
     e.text = graphic ? parts.text : nullptr;
     e.selectable = selectable;
     e.rect = toScreen(frame, scaleFactor);
-    e.color = graphic ? graphic->color : Color::white();
+    if (parts.rect && parts.rect->bleed && bleedFrom_) e.rect = bled(e.rect, *bleedFrom_);
+    e.color = (graphic ? graphic->color : Color::white()) * tint;
     if (selectable) e.color = e.color * selectable->tint();
     e.raycast = (graphic && graphic->raycastTarget) || selectable;
     elements_.push_back(e);
+}
+
+// Each edge that meets the safe area's edge moves out to the screen's.
+ScreenRect UiSystem::bled(const ScreenRect& rect, const ScreenRect& safe) const {
+    constexpr float kMeets = 0.5f;
+    float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    if (std::abs(x0 - safe.x) < kMeets) x0 = 0;
+    if (std::abs(y0 - safe.y) < kMeets) y0 = 0;
+    if (std::abs(x1 - (safe.x + safe.width)) < kMeets) x1 = screenSize_.x;
+    if (std::abs(y1 - (safe.y + safe.height)) < kMeets) y1 = screenSize_.y;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 const UiElement* UiSystem::hit(const glm::vec2& position) const {
@@ -208,6 +235,48 @@ std::optional<ScreenRect> UiSystem::screenRectOf(const GameObject& object) const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         frame = place(**it, partsOf(**it).rect, frame);
     return toScreen(frame, canvas->scaleFactor(screenSize_));
+}
+
+std::string Reach::why() const {
+    switch (kind) {
+        case Kind::Reachable:
+            return "is reachable";
+        case Kind::Hidden:
+            return "is not shown";
+        case Kind::OffScreen:
+            return "is off screen";
+        case Kind::UnderInset:
+            return "lies under the notch or the home bar";
+        case Kind::Covered:
+            return cover ? "is covered by " + cover->path() : "takes no tap at its centre";
+    }
+    return "";
+}
+
+ScreenRect UiSystem::safeRect() const {
+    const SafeAreaInsets& inset = Engine::current().device().safeAreaInsets();
+    return {inset.left, inset.top, std::max(0.0f, screenSize_.x - inset.left - inset.right),
+            std::max(0.0f, screenSize_.y - inset.top - inset.bottom)};
+}
+
+Reach UiSystem::reach(const GameObject& object) const {
+    Reach r;
+    std::optional<ScreenRect> rect =
+        object.activeInHierarchy() ? screenRectOf(object) : std::nullopt;
+    if (!rect) {
+        r.kind = Reach::Kind::Hidden;
+        return r;
+    }
+    r.centre = rect->centre();
+    if (!ScreenRect{0, 0, screenSize_.x, screenSize_.y}.contains(r.centre)) {
+        r.kind = Reach::Kind::OffScreen;
+    } else if (!safeRect().contains(r.centre)) {
+        r.kind = Reach::Kind::UnderInset;
+    } else if (const UiElement* top = hit(r.centre); !top || !isWithin(*top->object, object)) {
+        r.kind = Reach::Kind::Covered;
+        r.cover = top ? top->object : nullptr;
+    }
+    return r;
 }
 
 // The element under the pointer, or the nearest of its parents that takes the pointer; a

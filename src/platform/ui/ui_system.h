@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,18 @@ struct UiElement {
     bool raycast = false;
 };
 
+// Whether a finger can press an object now: its centre on the screen, clear of what the device
+// covers (a notch, a home bar), and the object or one of its children on top there.
+struct Reach {
+    enum class Kind : std::uint8_t { Reachable, Hidden, OffScreen, UnderInset, Covered };
+    Kind kind = Kind::Reachable;
+    glm::vec2 centre{0.0f};
+    const GameObject* cover = nullptr;  // what is on top, when covered
+    explicit operator bool() const { return kind == Kind::Reachable; }
+    // "is off screen", "is covered by Canvas/Panel" ...
+    std::string why() const;
+};
+
 // A canvas and its elements: elements()[first, first + count), in drawing order (parents
 // before children, siblings in order).
 struct UiCanvasView {
@@ -66,6 +79,8 @@ public:
     void pointerDown(int pointer, const glm::vec2& position);
     void pointerMove(int pointer, const glm::vec2& position);
     void pointerUp(int pointer, const glm::vec2& position);
+    // Whether a finger (any pointer but the mouse) has pressed the screen yet.
+    bool fingerSeen() const { return fingerSeen_; }
 
     void layout();
     const std::vector<UiCanvasView>& canvases() const { return views_; }
@@ -74,6 +89,10 @@ public:
     const UiElement* hit(const glm::vec2& position) const;
     // Where an element is on screen now, shown or hidden; none outside any canvas.
     std::optional<ScreenRect> screenRectOf(const GameObject& object) const;
+    // Whether a tap at the object's centre would reach it, from the last layout.
+    Reach reach(const GameObject& object) const;
+    // The part of the screen the device leaves uncovered, in screen pixels.
+    ScreenRect safeRect() const;
 
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
@@ -102,9 +121,10 @@ private:
     static Frame place(const GameObject& object, const RectTransform* rect, const Frame& parent);
     Frame rootFrame(const Canvas& canvas) const;
     ScreenRect toScreen(const Frame& frame, float scaleFactor) const;
-    void addElements(GameObject& object, const Frame& parent, float scaleFactor);
-    void addElement(GameObject& object, const UiParts& parts, const Frame& frame,
-                    float scaleFactor);
+    void addElements(GameObject& object, const Frame& parent, float scaleFactor, const Color& tint);
+    void addElement(GameObject& object, const UiParts& parts, const Frame& frame, float scaleFactor,
+                    const Color& tint);
+    ScreenRect bled(const ScreenRect& rect, const ScreenRect& safe) const;
     Selectable* handlerAt(const glm::vec2& position, ScreenRect* rect) const;
     void handle(const PointerInput& input);
     Press* pressOf(int pointer);
@@ -117,6 +137,8 @@ private:
     std::vector<PointerInput> queued_;
     std::vector<PointerInput> handling_;
     std::vector<Press> presses_;
+    std::optional<ScreenRect> bleedFrom_;
+    bool fingerSeen_ = false;  // the safe area of the canvas being laid out
 };
 
 }  // namespace sky
