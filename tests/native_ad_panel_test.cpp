@@ -76,7 +76,8 @@ TEST_F(NativeAdBand, ThePausePanelsAdvertIsTheCachedAppWhoseButtonOpensItsPage) 
     EXPECT_FALSE(shown(kBand)) << "only with a panel";
     manager().Pause();
     closeTheAdvert();
-    ASSERT_TRUE(shown(kBand));
+    // The cached icon is decoded off the frame: the band shows once it is.
+    waitFor([&] { return shown(kBand); });
     EXPECT_EQ(game->component<Image>(std::string(kBand) + "/Icon").sprite, "data:NativeAds_0");
     game->click(std::string(kBand) + "/Get");
     EXPECT_TRUE(game->logged("open link: market://details?id=com.maker.advertised"));

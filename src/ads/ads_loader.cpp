@@ -225,8 +225,9 @@ void AdsLoader::GameOver_RestartAds() {
 void AdsLoader::FreeCash() {
     record("FreeCash");
     if (!adsAllowed()) return;
-    // The desktop has no video to show: the player hears so, and no reward is left owed.
-    if (!onPhone()) {
+    // Where no network can be reached (the desktop) there is no video to show: the player hears
+    // so, and no reward is left owed.
+    if (!networksReachable()) {
         Engine::current().device().showToast(kNoVideo);
         return;
     }

@@ -350,7 +350,8 @@ std::string usageSynopsis() {
            "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
            "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
            "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"
-           "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B] [--screen NAME]\n"
+           "       skyshift --check-layout [--size WxH] [--safe-area L,T,R,B]\n"
+           "                [--screen NAME]\n"
            "       skyshift --help | --version\n";
 }
 
