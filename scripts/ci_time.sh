@@ -3,23 +3,27 @@
 # HEAD in a scratch folder, `.ci/run` pinned to the first CORES cores (default 2), no standard
 # input. The builds reuse the machine's caches (ccache and the browser libraries, under
 # ~/.cache/skyshift/), as a kept CI machine does; give --cold to time a machine that has none.
-# Prints test.sh's own table of phase times; the whole log is kept beside the clone.
-# Usage: scripts/ci_time.sh [--cores N] [--cold]
+# Prints test.sh's own table of phase times; the whole log is kept beside the clone. --first K
+# pins it to cores K to K+N-1 instead, so that two timings can run side by side.
+# Usage: scripts/ci_time.sh [--cores N] [--first K] [--cold]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cores=2
+first=0
 cold=0
 while (($#)); do
   case "$1" in
     --cores) cores=${2:?--cores needs a number}; shift ;;
+    --first) first=${2:?--first needs a number}; shift ;;
     --cold) cold=1 ;;
-    *) echo "ci_time.sh: unknown option $1 (usage: scripts/ci_time.sh [--cores N] [--cold])" >&2; exit 2 ;;
+    *) echo "ci_time.sh: unknown option $1 (usage: scripts/ci_time.sh [--cores N] [--first K] [--cold])" >&2; exit 2 ;;
   esac
   shift
 done
-[[ $cores =~ ^[1-9][0-9]*$ ]] && ((cores <= $(nproc))) ||
-  { echo "ci_time.sh: --cores takes 1 to $(nproc)" >&2; exit 2; }
+[[ $cores =~ ^[1-9][0-9]*$ && $first =~ ^[0-9]+$ ]] && ((first + cores <= $(nproc))) ||
+  { echo "ci_time.sh: --first and --cores must name cores among the $(nproc) there are" >&2; exit 2; }
+cpus=$first-$((first + cores - 1))
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/skyshift-ci-time.XXXXXX")
 git clone -q --no-hardlinks . "$scratch/clone"
@@ -28,9 +32,9 @@ if ((cold)); then
   # A cache folder of the scratch's own: nothing compiled or built before is found.
   env+=(XDG_CACHE_HOME="$scratch/cache")
 fi
-echo "ci_time.sh: $(git rev-parse --short HEAD) in $scratch/clone on cores 0-$((cores - 1))$( ((cold)) && echo ", no caches")"
+echo "ci_time.sh: $(git rev-parse --short HEAD) in $scratch/clone on cores $cpus$( ((cold)) && echo ", no caches")"
 status=0
-(cd "$scratch/clone" && env "${env[@]}" taskset -c "0-$((cores - 1))" bash .ci/run </dev/null) \
+(cd "$scratch/clone" && env "${env[@]}" taskset -c "$cpus" bash .ci/run </dev/null) \
   >"$scratch/run.log" 2>&1 || status=$?
 # The table test.sh prints at its end, from its header on.
 sed -n '/^phase  *seconds$/,$p' "$scratch/run.log"
