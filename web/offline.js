@@ -16,16 +16,19 @@
     };
   }
 
+  // A worker that has installed while a version plays waits: it is the update.
+  function whenInstalled(worker) {
+    const installed = () => worker.state === 'installed' && navigator.serviceWorker.controller;
+    if (installed()) offerUpdate(worker);
+    else worker.addEventListener('statechange', () => installed() && offerUpdate(worker));
+  }
+
+  // The browser looks for a new version as the page opens, which may be before this page
+  // listens: what it found so far is looked at first.
   function watch(registration) {
-    // There was a version before: the new one waits until the player takes it.
-    if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const installing = registration.installing;
-      installing.addEventListener('statechange', () => {
-        if (installing.state === 'installed' && navigator.serviceWorker.controller)
-          offerUpdate(installing);
-      });
-    });
+    const found = registration.waiting || registration.installing;
+    if (found) whenInstalled(found);
+    registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
   }
 
   // The new version took over: the page reloads into it, once.
@@ -37,9 +40,19 @@
   });
 
   // After the page's own load, so that the worker's downloads do not slow the first start.
+  // Each start, and each return to the page, looks for a new version (offline, in vain).
   function register() {
-    navigator.serviceWorker.register('service-worker.js').then(watch, (error) =>
-      console.log('skyshift: the game will not play offline: ' + error.message));
+    navigator.serviceWorker.register('service-worker.js').then((registration) => {
+      watch(registration);
+      // A first visit has just installed its version: there is nothing newer to look for yet.
+      const look = () => {
+        if (navigator.serviceWorker.controller) registration.update().catch(() => {});
+      };
+      look();
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') look();
+      });
+    }, (error) => console.log('skyshift: the game will not play offline: ' + error.message));
   }
   if (document.readyState === 'complete') register();
   else window.addEventListener('load', register);

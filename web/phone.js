@@ -70,24 +70,27 @@
     }, silenceMeansMissing);
   }
 
-  // Safari asks the player, once, from a tap; other browsers give the sensor to any page.
+  // Safari asks the player, once, and only from a tap; Chromium has the same question but
+  // answers it at once. So it is asked now, and where that is not enough, again at the first tap.
   const asksPermission = typeof DeviceOrientationEvent !== 'undefined' &&
     typeof DeviceOrientationEvent.requestPermission === 'function';
+  let askAtTap = false;
 
-  async function askForTilt() {
+  async function askForTilt(fromTap) {
+    let answer;
     try {
-      if ((await DeviceOrientationEvent.requestPermission()) !== 'granted') {
-        setTiltState(Tilt.refused);
-        return;
-      }
-      listenToTilt();
-    } catch (refused) {
-      setTiltState(Tilt.refused);
+      answer = await DeviceOrientationEvent.requestPermission();
+    } catch (notNow) {
+      answer = 'denied';
     }
+    if (answer === 'granted') listenToTilt();
+    else if (fromTap) setTiltState(Tilt.refused);
+    else askAtTap = true;
   }
 
   if (typeof DeviceOrientationEvent === 'undefined') setTiltState(Tilt.missing);
-  else if (!asksPermission) listenToTilt();
+  else if (asksPermission) askForTilt(false);
+  else listenToTilt();
 
   // The game calls this when it starts listening: it hears the state and the last reading.
   window.Module = window.Module || {};
@@ -105,7 +108,7 @@
     for (const kind of ['touchend', 'pointerup', 'keydown'])
       document.removeEventListener(kind, firstTap, true);
     if (touchScreen) fillScreenSideways();
-    if (asksPermission) askForTilt();
+    if (askAtTap) askForTilt(true);
   }
   for (const kind of ['touchend', 'pointerup', 'keydown'])
     document.addEventListener(kind, firstTap, { capture: true, passive: true });
