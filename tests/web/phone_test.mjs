@@ -16,30 +16,17 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import lighthouse from 'lighthouse';
 import puppeteer from 'puppeteer-core';
+import { check, finish, openGame, phone, sleep, waitForLine } from './phone_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || '.');
 const out = resolve(process.argv[3] || '.');
-const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
-  isLandscape: true };
-const userAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) '
-  + 'Chrome/156.0 Mobile Safari/537.36';
 // What the audit must reach, by category.
 const floors = { performance: 0.9, accessibility: 0.9, 'best-practices': 1.0 };
 // The machine reaches no network beyond its package mirrors: Chromium must not try.
 const chromiumFlags = ['--enable-unsafe-swiftshader', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-first-run',
   ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])];
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ' (' + detail + ')' : ''}`);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // ---- The server ----
 function startServer(folder) {
@@ -54,9 +41,11 @@ function startServer(folder) {
   });
 }
 
+// The path goes as it is written, dots and all (a URL would lose them).
 function fetchHead(base, path, headers = {}) {
+  const { hostname, port } = new URL(base);
   return new Promise((resolve, reject) => {
-    const r = request(base + path, { method: 'GET', headers }, (response) => {
+    const r = request({ hostname, port, path: '/' + path, headers }, (response) => {
       let length = 0;
       response.on('data', (chunk) => { length += chunk.length; });
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
@@ -91,7 +80,9 @@ async function serverSendsWhatPhonesNeed(base) {
   const again = await fetchHead(base, '', { 'Accept-Encoding': 'br', 'If-None-Match': page.headers.etag });
   check('an unchanged page is answered "not modified"', again.status === 304 && again.length === 0,
     String(again.status));
-  for (const path of ['../web.sh', '%2e%2e/web.sh', 'icons/../../../web.sh', 'no-such-file.js']) {
+  // The site is build-web/site: two folders up is the clone, with web.sh in it.
+  for (const path of ['../../web.sh', '%2e%2e/%2e%2e/web.sh', 'icons/../../../web.sh',
+    'no-such-file.js']) {
     const r = await fetchHead(base, path);
     check(`nothing is served outside the site (${path})`, r.status === 404, String(r.status));
   }
@@ -134,24 +125,6 @@ async function lighthouseAudit(base) {
 function launch(profile) {
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
     userDataDir: profile, args: chromiumFlags });
-}
-
-async function openGame(browser, url) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent });
-  const lines = [];
-  page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
-  await page.goto(url);
-  return { page, lines };
-}
-
-async function waitForLine(lines, wanted, seconds) {
-  for (let waited = 0; waited < seconds * 10; waited++) {
-    if (lines.some((line) => line.startsWith(wanted))) return true;
-    await sleep(100);
-  }
-  return false;
 }
 
 const firstFrame = (page, seconds) => page.waitForFunction(() => window.skyshiftFirstFrame,
@@ -331,5 +304,4 @@ try {
   server.process.kill();
   rmSync(profile, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
