@@ -1,30 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything (installing what it needs) and runs every test, in the release build and
-# in the AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Builds everything (installing what it needs) and runs every test: the release build, the
+# Debian package, the browser build, the AddressSanitizer + UndefinedBehaviorSanitizer build and
+# the fuzzers. Each phase prints a line when it starts, each test suite one line (its log holds
+# the rest; a failed test's output is printed in full), and a table of the phases' times ends the
+# run. The builds' output goes to build-logs/ (printed when a build fails). Every job count comes
+# from the machine (nproc).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/check_wall.sh
-scripts/bootstrap.sh release
-ctest --preset release
+source scripts/test_phases.sh
 
-# ---- Debian package ----
+phase "include wall" scripts/check_wall.sh
+phase "release build" quietly build-logs/release.log scripts/bootstrap.sh release
+phase "release tests" suite release build
+
 # The package from the release build: its unpacked game flies career level 1 headless, and its
 # desktop entry, metadata, icons and man page pass their checks (a few seconds).
-scripts/check_package.sh
-# ---- end of the Debian package ----
+phase "Debian package" scripts/check_package.sh
 
-# ---- Browser build ----
 # The WebAssembly build (./web.sh, build-web/): its libraries from Debian's sources, built once
-# and cached in build-web-deps/; its unit tests under Node; the game in headless Chromium on a
-# phone viewport with touch, up to the bot completing career level 1 and a restarted browser
-# finding the progress (about a minute). Prints "N passed, N failed".
-./web.sh test
-# ---- end of the browser build ----
+# per machine under ~/.cache/skyshift/; its unit tests under Node; the game in headless Chromium
+# on a phone viewport with touch, up to the bot completing career level 1 and a restarted
+# browser finding the progress.
+phase "browser build" quietly build-logs/web.log ./web.sh build
+phase "browser tests" counted build-web/tests.log tests/web/run.sh
 
-scripts/bootstrap.sh asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+phase "sanitizer build" quietly build-logs/asan.log scripts/bootstrap.sh asan
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+phase "sanitizer tests" suite asan build-asan
 
-# ---- Fuzzing ----
 # Each libFuzzer target (clang) runs for about 20 s from its seeds; any crash fails the run.
-scripts/fuzz.sh 20
-# ---- end of fuzzing ----
+phase "fuzz build" quietly build-logs/fuzz.log scripts/bootstrap.sh fuzz
+phase "fuzz runs" scripts/fuzz.sh 20

@@ -23,9 +23,7 @@ struct Flight {
     CareerMode* career = nullptr;
 
     Flight() {
-        engine.prefs().setInt("SelectedMode", 2);
-        engine.prefs().setInt("selectedLevelNumber", 15);
-        engine.scenes().loadNow("Scifi Gameplay");
+        bench::startCareerLevel(engine, 15);
         for (int i = 0; i < 3; ++i)
             engine.frame(1.0f / 60.0f);
         career = engine.find("Modes/CareerMode")->getComponent<CareerMode>();

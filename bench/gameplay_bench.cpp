@@ -29,9 +29,7 @@ BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 void BM_GameplayFrame(benchmark::State& state) {
     std::unique_ptr<Engine> game = bench::shippedGame("skyshift-bench-gameplay");
     Engine& engine = *game;
-    engine.prefs().setInt("SelectedMode", 2);
-    engine.prefs().setInt("selectedLevelNumber", 1);
-    engine.scenes().loadNow("Scifi Gameplay");
+    bench::startCareerLevel(engine, 1);
     engine.input().setHeld("w", true);
     Transform& bike = engine.find("Bikes/Bike0")->transform();
     const glm::vec3 start = bike.position();

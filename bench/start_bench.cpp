@@ -1,18 +1,23 @@
 // Start-up: from the engine's creation to the end of the first frame of the game's first scene,
-// headless and in a window (its GL context, the renderer's resources, the first draw and
-// swap), each measured in a child process forked before anything of the game has been made, as
-// a fresh start of the game would find it; and, for the floor under the window's figure, a
-// window alone: its context made, cleared and shown, with no game at all.
+// headless (also straight into "Main Menu") and in a window (its GL context, the renderer's
+// resources, the first draw and swap), each measured in a child process forked before anything
+// of the game has been made, as a fresh start of the game would find it; and, for the floor
+// under the window's figure, a window alone (its context made, cleared and shown) and a bare
+// window that compiles one program and draws one triangle with it, with no game at all. The
+// last benchmark starts the game's window and the bare triangle in turn and gives the ratio of
+// their medians.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/all_types.h"
 #include "platform/core/engine.h"
@@ -26,6 +31,7 @@ namespace sky {
 namespace {
 
 constexpr const char* kFirstScene = "Splash";
+constexpr const char* kMenuScene = "Main Menu";
 
 // The steps of a start, in seconds since the engine began to be made.
 struct StartTimes {
@@ -41,7 +47,7 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-enum class Start { Headless, Windowed, WindowAlone };
+enum class Start { Headless, HeadlessMainMenu, Windowed, WindowAlone, WindowTriangle };
 
 // The game's 1280×720 window, running free; nullptr when it cannot open.
 std::unique_ptr<Window> openWindow(Clock::time_point begin, StartTimes& times) {
@@ -65,9 +71,52 @@ bool windowAlone(StartTimes& times) {
     return true;
 }
 
+unsigned compileStage(GLenum stage, const std::string& source) {
+    const unsigned shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The least a GL program draws: one program compiled and linked, one triangle drawn and shown.
+bool windowTriangle(StartTimes& times) {
+    const Clock::time_point begin = Clock::now();
+    std::unique_ptr<Window> window = openWindow(begin, times);
+    if (!window) return false;
+    const std::string version = window->flavour() == GlFlavour::Es30
+                                    ? "#version 300 es\nprecision mediump float;\n"
+                                    : "#version 330 core\n";
+    const unsigned vs = compileStage(GL_VERTEX_SHADER, version + R"(
+        void main() {
+            vec2 corner = vec2(gl_VertexID == 1 ? 1.0 : -1.0, gl_VertexID == 2 ? 1.0 : -1.0);
+            gl_Position = vec4(corner * 0.5, 0.0, 1.0);
+        })");
+    const unsigned fs = compileStage(GL_FRAGMENT_SHADER, version + R"(
+        out vec4 colour;
+        void main() { colour = vec4(1.0, 0.5, 0.2, 1.0); })");
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    unsigned vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glUseProgram(program);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    window->swap();
+    times.frame = since(begin);
+    return linked == GL_TRUE;
+}
+
 // The child's side: false when the game could not start.
 bool start(Start kind, StartTimes& times) {
     if (kind == Start::WindowAlone) return windowAlone(times);
+    if (kind == Start::WindowTriangle) return windowTriangle(times);
     const bool windowed = kind == Start::Windowed;
     Logger::instance().setConsole(false);
     const std::filesystem::path dataDir =
@@ -75,7 +124,7 @@ bool start(Start kind, StartTimes& times) {
     const Clock::time_point begin = Clock::now();
     Engine engine(EngineSettings{findAssetsDir(), dataDir.string(), !windowed});
     registerAllTypes(engine.types());
-    engine.scenes().loadNow(kFirstScene);
+    engine.scenes().loadNow(kind == Start::HeadlessMainMenu ? kMenuScene : kFirstScene);
     times.scene = since(begin);
     if (!windowed) {
         engine.frame(1.0f / 60.0f);
@@ -142,8 +191,38 @@ void freshStarts(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 }
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless, Start::Headless)->Apply(freshStarts);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, headless_main_menu, Start::HeadlessMainMenu)
+    ->Apply(freshStarts);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, window, Start::Windowed)->Apply(freshStarts);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, window_alone, Start::WindowAlone)->Apply(freshStarts);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, window_one_triangle, Start::WindowTriangle)
+    ->Apply(freshStarts);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The game's window start and the bare triangle's, one after the other, so that a busy machine
+// slows both alike.
+void BM_WindowStartOverBareTriangle(benchmark::State& state) {
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        StartTimes ours, triangle;
+        if (!startInFreshProcess(Start::Windowed, ours) ||
+            !startInFreshProcess(Start::WindowTriangle, triangle)) {
+            state.SkipWithError("a window did not start in the child process");
+            return;
+        }
+        game.push_back(ours.frame);
+        bare.push_back(triangle.frame);
+        state.SetIterationTime(ours.frame + triangle.frame);
+    }
+    state.counters["game_ms"] = median(game) * 1e3;
+    state.counters["triangle_ms"] = median(bare) * 1e3;
+    state.counters["ratio"] = median(game) / median(bare);
+}
+BENCHMARK(BM_WindowStartOverBareTriangle)->Apply(freshStarts);
 
 }  // namespace
 }  // namespace sky

@@ -41,4 +41,4 @@ if [ -z "$stamp" ] || [ ! -f "$build_dir/build.ninja" ] || [ "$(cat "$stamp" 2>/
   cmake --preset "$preset" >/dev/null
   [ -z "$stamp" ] || echo "$current" >"$stamp"
 fi
-cmake --build --preset "$preset" ${target:+--target "$target"}
+cmake --build --preset "$preset" --parallel "$(nproc)" ${target:+--target "$target"}

@@ -39,4 +39,5 @@ fuzz remote_settings fuzz/seeds/remote_settings
 fuzz pref_value fuzz/seeds/pref_value
 fuzz command_line fuzz/seeds/command_line
 fuzz promo_descriptor -max_len=300000 fuzz/seeds/promo_descriptor
+fuzz promo_icon -max_len=65536 fuzz/seeds/promo_icon
 exit "$failed"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "gameplay/free_mode.h"
@@ -69,42 +70,63 @@ TEST(AutoplayModes, TheTutorialOpensFreeRideWhichFliesTwoLaps) {
 // from the city by its link road, and from the harbour (whose bridge a bike cannot climb) by
 // FLY and a landing on the Skyway. After the first lap it lands by the other pad, since the
 // first one is spent, and takes off there for the second; a wandering, late thumb too.
-TEST(AutoplayModes, FromEveryFreeRideStartTheBotFliesTwoLapsFromBothPads) {
-    const std::size_t starts = [] {
-        TestGame game;
-        game.engine().prefs().setInt("SelectedMode", 1);
-        game.engine().scenes().loadNow(AutoplayBot::sceneToPlay());
-        return game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions.size();
-    }();
-    ASSERT_EQ(starts, 5u);
-    for (std::size_t k = 0; k < starts; ++k)
-        for (std::optional<std::uint32_t> noise :
-             {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(1)}) {
-            SCOPED_TRACE("start " + std::to_string(k) + (noise ? " with noise" : ""));
-            TestGame game;
-            Engine& engine = game.engine();
-            AutoplayPlan plan = *AutoplayPlan::parse("free");
-            plan.noiseSeed = noise;
-            AutoplayBot bot(engine, plan);
-            bot.prepare();
-            engine.addSystem(bot);
-            engine.scenes().loadNow(AutoplayBot::sceneToPlay());
-            game.frames(2);
-            const GameObject& start =
-                *game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions[k];
-            GameObject& bike = game.find("Bikes/Bike0");
-            bike.transform().setPosition(start.transform().position());
-            bike.transform().setRotation(start.transform().rotation());
-            for (int frame = 0; frame < 60 * 600 && !bot.finished(); ++frame)
-                game.frames(1);
-            EXPECT_TRUE(bot.finished());
-            EXPECT_EQ(bot.exitStatus(), 0);
-            EXPECT_EQ(bot.hits(), 0);
-            for (const char* pad : {"TakeOffPads/Plaza", "TakeOffPads/TutorialRow"})
-                EXPECT_FALSE(game.component<BoxCollider>(pad).enabled()) << pad << " took off";
-            engine.removeSystem(bot);
-        }
+struct FreeRideStart {
+    std::size_t start;
+    std::optional<std::uint32_t> noise;
+};
+
+constexpr std::size_t kFreeRideStarts = 5;
+
+TEST(AutoplayModes, FreeRideDrawsFromFiveStarts) {
+    TestGame game;
+    game.engine().prefs().setInt("SelectedMode", 1);
+    game.engine().scenes().loadNow(AutoplayBot::sceneToPlay());
+    EXPECT_EQ(game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions.size(),
+              kFreeRideStarts);
 }
+
+std::vector<FreeRideStart> freeRideStarts() {
+    std::vector<FreeRideStart> starts;
+    for (std::size_t k = 0; k < kFreeRideStarts; ++k)
+        for (std::optional<std::uint32_t> noise :
+             {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(1)})
+            starts.push_back({k, noise});
+    return starts;
+}
+
+class FromFreeRideStart : public ::testing::TestWithParam<FreeRideStart> {};
+
+TEST_P(FromFreeRideStart, TheBotFliesTwoLapsFromBothPads) {
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayPlan plan = *AutoplayPlan::parse("free");
+    plan.noiseSeed = GetParam().noise;
+    AutoplayBot bot(engine, plan);
+    bot.prepare();
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    game.frames(2);
+    const auto& starts = game.component<FreeMode>("Modes/FreeMode").randomPlayerSpawnPositions;
+    ASSERT_LT(GetParam().start, starts.size());
+    const GameObject& start = *starts[GetParam().start];
+    GameObject& bike = game.find("Bikes/Bike0");
+    bike.transform().setPosition(start.transform().position());
+    bike.transform().setRotation(start.transform().rotation());
+    for (int frame = 0; frame < 60 * 600 && !bot.finished(); ++frame)
+        game.frames(1);
+    EXPECT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitStatus(), 0);
+    EXPECT_EQ(bot.hits(), 0);
+    for (const char* pad : {"TakeOffPads/Plaza", "TakeOffPads/TutorialRow"})
+        EXPECT_FALSE(game.component<BoxCollider>(pad).enabled()) << pad << " took off";
+    engine.removeSystem(bot);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayModes, FromFreeRideStart, ::testing::ValuesIn(freeRideStarts()),
+                         [](const ::testing::TestParamInfo<FreeRideStart>& info) {
+                             return "Start" + std::to_string(info.param.start) +
+                                    (info.param.noise ? "WithNoise" : "");
+                         });
 
 }  // namespace
 }  // namespace sky::test

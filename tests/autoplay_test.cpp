@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <regex>
 #include <utility>
+#include <vector>
 
 #include "app/autoplay.h"
+#include "core/xp_balance.h"
+#include "gameplay/career_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
+#include "support/case_names.h"
 #include "support/game_process.h"
 #include "support/test_game.h"
 
@@ -40,34 +46,38 @@ const std::string kStraightIn = "--scene 'Scifi Gameplay'";
 const std::regex kCompleted(
     R"(result: completed mode=career level=(\d+) reward=(\d+) balance=(\d+) hits=(\d+) escapes=(\d+) seconds=([\d.]+))");
 
-// On a fresh data folder the bot plays the whole career in order, each level a run of its own
-// from the splash through the menus, flying every course clear of the scenery without needing
-// to climb away from a wall. The first start of the main menu granted the starting 250 XP.
-TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
-    const std::string dataDir =
-        std::filesystem::temp_directory_path() / ("skyshift-bot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    int balance = 250;
-    for (int level = 1; level <= 15; ++level) {
-        GameRun run = play(dataDir, "--autoplay career:" + std::to_string(level));
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(run.out, m, kCompleted)) << "level " << level << ":\n"
-                                                               << run.out;
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(std::stoi(m[1]), level);
-        const int reward = std::stoi(m[2]);
-        EXPECT_GE(reward, 300);
-        EXPECT_LE(reward, 399);
-        EXPECT_EQ(std::stoi(m[3]), balance + reward);
-        EXPECT_EQ(std::stoi(m[4]), 0) << "hits on level " << level;
-        EXPECT_EQ(std::stoi(m[5]), 0) << "escapes on level " << level;
-        balance = std::stoi(m[3]);
-    }
-    GameRun prefs = play(dataDir, "--frames 1 --print-prefs");
-    EXPECT_NE(prefs.out.find("careerModeLevelsCompleted=15\n"), std::string::npos) << prefs.out;
-    EXPECT_NE(prefs.out.find("DefaultEarning=1\n"), std::string::npos) << prefs.out;
-    std::filesystem::remove_all(dataDir);
+// The bot plays the career in order, each level a run of its own from the splash through the
+// menus with the progress the level before it left, flying every course clear of the scenery
+// without needing to climb away from a wall. The first start of the main menu, before level 1,
+// grants the starting 250 XP; each level completed opens the next.
+class CareerInTurn : public BotRuns, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CareerInTurn, TheBotCompletesTheNextCareerLevelWithoutTouchingAnything) {
+    const int level = GetParam();
+    const int before = level == 1 ? 250 : 1000;
+    const std::string progress = level == 1 ? std::string()
+                                            : "--set-pref DefaultEarning=1 --set-pref "
+                                              "TotalEarning=1000 --set-pref "
+                                              "careerModeLevelsCompleted=" +
+                                                  std::to_string(level - 1) + " ";
+    GameRun r = run(progress + "--print-prefs --autoplay career:" + std::to_string(level));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::stoi(m[1]), level);
+    const int reward = std::stoi(m[2]);
+    EXPECT_GE(reward, 300);
+    EXPECT_LE(reward, 399);
+    EXPECT_EQ(std::stoi(m[3]), before + reward);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "hits";
+    EXPECT_EQ(std::stoi(m[5]), 0) << "escapes";
+    EXPECT_NE(r.out.find("\ncareerModeLevelsCompleted=" + std::to_string(level) + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nDefaultEarning=1\n"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, CareerInTurn, ::testing::Range(1, 16), NamedWithPrefix{"Level"});
 
 // The part asked for is fitted in the garage when the vehicle owns it: the propeller then takes
 // off down the plaza's runway and the aircraft flies the course on its keys and throttle, the
@@ -77,46 +87,54 @@ TEST(Autoplay, TheBotCompletesEveryCareerLevelInTurnWithoutTouchingAnything) {
 // bridge, between the towers and up to the highest rings. Neither crashes where a ring lies
 // behind the aircraft, where a tower stands beside its turn, nor where the helicopter drifts
 // past a ring towards a tower.
-TEST_F(BotRuns, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
-    struct Case {
-        std::string args;
-        const char* takeOff;  // the zone's log line
-        bool throughZone;
-        int level = 1;
-    };
-    const std::string aircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
-    const std::string heli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
-    const Case cases[] = {
-        {aircraft, "Aircraft Button On", true},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true},
-        {"--set-pref PartAttached=1 ", "Aircraft Button On", false},
-        {heli, "Start hELICOPTER Cutscene", true},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 2},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 3},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 6},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 8},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 12},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 6},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 12},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 2},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 7},
-        {kStraightIn + " " + aircraft, "Aircraft Button On", true, 9},
-        {kStraightIn + " " + heli, "Start hELICOPTER Cutscene", true, 8},
-        {"--set-pref PartAttached=2 ", "Start hELICOPTER Cutscene", false},
-    };
-    for (const Case& c : cases) {
-        GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
-            << c.args << "level " << c.level << ":\n"
-            << r.out;
-        EXPECT_EQ(r.status, 0) << c.args;
-        EXPECT_EQ(std::stoi(m[1]), c.level) << c.args;
-        EXPECT_EQ(std::stoi(m[4]), 0) << "hits with " << c.args << "level " << c.level;
-        EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << c.args;
-    }
+struct FittedPartRun {
+    const char* name;
+    std::string args;
+    const char* takeOff;  // the zone's log line
+    bool throughZone;
+    int level = 1;
+};
+
+const std::string kAircraft = "--set-pref PartAttached=1 --set-pref propeller0=1 ";
+const std::string kHeli = "--set-pref PartAttached=2 --set-pref heli0=1 ";
+const char* const kRunway = "Aircraft Button On";
+const char* const kHelipad = "Start hELICOPTER Cutscene";
+
+class FittedPart : public BotRuns, public ::testing::WithParamInterface<FittedPartRun> {};
+
+TEST_P(FittedPart, TheBotTakesOffThroughTheZoneOfTheFittedPart) {
+    const FittedPartRun& c = GetParam();
+    GameRun r = run("--verbose " + c.args + "--autoplay career:" + std::to_string(c.level));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << c.args << "level " << c.level << ":\n"
+                                                         << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::stoi(m[1]), c.level);
+    EXPECT_EQ(std::stoi(m[4]), 0) << "hits";
+    EXPECT_EQ(r.out.find(c.takeOff) != std::string::npos, c.throughZone) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BotRuns, FittedPart,
+    ::testing::Values(
+        FittedPartRun{"PropellerThroughTheMenus", kAircraft, kRunway, true},
+        FittedPartRun{"PropellerLevel1", kStraightIn + " " + kAircraft, kRunway, true},
+        FittedPartRun{"PropellerNotOwned", "--set-pref PartAttached=1 ", kRunway, false},
+        FittedPartRun{"RotorThroughTheMenus", kHeli, kHelipad, true},
+        FittedPartRun{"RotorLevel1", kStraightIn + " " + kHeli, kHelipad, true},
+        FittedPartRun{"RotorLevel2", kStraightIn + " " + kHeli, kHelipad, true, 2},
+        FittedPartRun{"RotorLevel3", kStraightIn + " " + kHeli, kHelipad, true, 3},
+        FittedPartRun{"PropellerLevel6", kStraightIn + " " + kAircraft, kRunway, true, 6},
+        FittedPartRun{"PropellerLevel8", kStraightIn + " " + kAircraft, kRunway, true, 8},
+        FittedPartRun{"PropellerLevel12", kStraightIn + " " + kAircraft, kRunway, true, 12},
+        FittedPartRun{"RotorLevel6", kStraightIn + " " + kHeli, kHelipad, true, 6},
+        FittedPartRun{"RotorLevel12", kStraightIn + " " + kHeli, kHelipad, true, 12},
+        FittedPartRun{"PropellerLevel2", kStraightIn + " " + kAircraft, kRunway, true, 2},
+        FittedPartRun{"PropellerLevel7", kStraightIn + " " + kAircraft, kRunway, true, 7},
+        FittedPartRun{"PropellerLevel9", kStraightIn + " " + kAircraft, kRunway, true, 9},
+        FittedPartRun{"RotorLevel8", kStraightIn + " " + kHeli, kHelipad, true, 8},
+        FittedPartRun{"RotorNotOwned", "--set-pref PartAttached=2 ", kHelipad, false}),
+    [](const ::testing::TestParamInfo<FittedPartRun>& info) { return info.param.name; });
 
 // Through the menus a level past the next open one cannot be picked: the grid shows it locked.
 TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
@@ -135,19 +153,36 @@ TEST_F(BotRuns, ALockedLevelCannotBePickedThroughTheMenus) {
 // start grants: looking ahead, the bot steers clear of the towers the wandering would fly it
 // into, so no crash ends a level and no collision costs much of what a level pays. Two more
 // thumbs fly the city's courses (levels 8 on), which weave between the towers.
-TEST_F(BotRuns, WithNoiseTheBotStillCompletesEveryLevel) {
+struct NoisyRun {
+    int seed;
+    int level;
+};
+
+std::vector<NoisyRun> noisyRuns() {
+    std::vector<NoisyRun> runs;
     const std::pair<int, int> seedsFrom[] = {{1, 1}, {2, 1}, {3, 1}, {4, 8}, {5, 8}};
     for (auto [seed, firstLevel] : seedsFrom)
-        for (int level = firstLevel; level <= 15; ++level) {
-            GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
-                            std::to_string(level) + " --bot-noise " + std::to_string(seed));
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(r.out, m, kCompleted))
-                << "level " << level << " seed " << seed << ":\n"
-                << r.out;
-            EXPECT_GE(std::stoi(m[2]), 200) << "level " << level << " seed " << seed;
-        }
+        for (int level = firstLevel; level <= 15; ++level)
+            runs.push_back({seed, level});
+    return runs;
 }
+
+class NoisyThumb : public BotRuns, public ::testing::WithParamInterface<NoisyRun> {};
+
+TEST_P(NoisyThumb, WithNoiseTheBotStillCompletesTheLevel) {
+    const auto [seed, level] = GetParam();
+    GameRun r = run(kStraightIn + " --set-pref TotalEarning=250 --autoplay career:" +
+                    std::to_string(level) + " --bot-noise " + std::to_string(seed));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kCompleted)) << r.out;
+    EXPECT_GE(std::stoi(m[2]), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(BotRuns, NoisyThumb, ::testing::ValuesIn(noisyRuns()),
+                         [](const ::testing::TestParamInfo<NoisyRun>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
 
 TEST_F(BotRuns, NoiseIsTheSameForTheSameSeedAndChangesThePlay) {
     auto flown = [&](const std::string& noise) {
@@ -204,8 +239,8 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
         {"--bot crash", "--bot goes with --autoplay"},
         {"--bot water", "--bot goes with --autoplay"},
-        {"--autoplay career:1 --bot crashes", "--bot expects crash or water"},
-        {"--autoplay career:1 --bot sea", "--bot expects crash or water"},
+        {"--autoplay career:1 --bot crashes", "--bot expects crash, water or literal"},
+        {"--autoplay career:1 --bot sea", "--bot expects crash, water or literal"},
         {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {
@@ -239,6 +274,47 @@ TEST_F(BotRuns, TheCrashVariantFailsTheLevelThroughTheExplosion) {
         EXPECT_EQ(r.out.find("careerModeLevelsCompleted=1"), std::string::npos);
     }
 }
+
+struct CrashingForm {
+    const char* form;
+    const char* part;   // fitted as the garage fits it: owned
+    const char* blast;  // the explosion's log line
+};
+
+void PrintTo(const CrashingForm& c, std::ostream* os) {
+    *os << c.form;
+}
+
+class CrashVariant : public BotRuns, public ::testing::WithParamInterface<CrashingForm> {};
+
+// Each flying form, once past the first ring, is flown into the nearest building and explodes
+// there: the level fails, naming the form and what it hit.
+TEST_P(CrashVariant, FailsTheLevelByAnExplosion) {
+    const CrashingForm c = GetParam();
+    GameRun r = run("--verbose " + kStraightIn + " " + c.part + " --autoplay career:1 --bot crash");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex(std::string(R"(result: failed mode=career level=1 reason="the level )"
+                                      R"(failed: the )") +
+                          c.form + R"( crashed into World/NeonCity/Tower\d+" hits=1 )")))
+        << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    const auto ring = r.out.find("Checkpoint Collected");
+    ASSERT_NE(ring, std::string::npos) << "the first ring";
+    EXPECT_NE(r.out.find(c.blast, ring), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CrashVariant,
+                         ::testing::Values(CrashingForm{"jet", "--set-pref PartAttached=0",
+                                                        "BLast"},
+                                           CrashingForm{"aircraft",
+                                                        "--set-pref PartAttached=1 "
+                                                        "--set-pref propeller0=1",
+                                                        "BLast"},
+                                           CrashingForm{"helicopter",
+                                                        "--set-pref PartAttached=2 "
+                                                        "--set-pref heli0=1",
+                                                        "Heli Balst"}),
+                         [](const auto& info) { return std::string(info.param.form); });
 
 TEST(Autoplay, ARunThatEndsFirstIsAFailure) {
     const std::string dataDir = std::filesystem::temp_directory_path() /
@@ -323,6 +399,65 @@ TEST(Autoplay, ACrashIntoTheGroundNamesTheGround) {
         << out;
     engine.removeSystem(bot);
 }
+
+struct ResultLine {
+    const char* name;
+    bool anotherCopyEarns;  // 500 XP, while the level is flown
+    bool storeLocked;       // by another program, so that the level's reward cannot be saved
+};
+
+void PrintTo(const ResultLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BotResultLine : public ::testing::TestWithParam<ResultLine> {};
+
+// The reward on the result line is what the level paid, not the change of the balance; a run
+// whose progress could not be saved says so on the line and on the terminal.
+TEST_P(BotResultLine, GivesTheRewardPaidAndWhetherItWasSaved) {
+    const ResultLine& c = GetParam();
+    TestGame game;
+    Engine& engine = game.engine();
+    AutoplayBot bot(engine, *AutoplayPlan::parse("career:1"));
+    bot.prepare();
+    engine.prefs().setInt("TotalEarning", 250);
+    engine.addSystem(bot);
+    engine.scenes().loadNow(AutoplayBot::sceneToPlay());
+    game.frames(2);
+    if (c.anotherCopyEarns) {
+        PreferenceStore other(game.dataDir());
+        addToBalance(other, 500);
+    }
+    sqlite3* lock = nullptr;
+    if (c.storeLocked) {
+        sqlite3_open((game.dataDir() + "/prefs.sqlite3").c_str(), &lock);
+        ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    auto& career = *engine.findWithTag("careerMode")->getComponent<CareerMode>();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 600 && !bot.finished(); ++frame) {
+        if (career.reward() == 0) career.checkpointPassed();
+        game.frames(1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    sqlite3_close(lock);
+    engine.removeSystem(bot);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, kCompleted)) << out;
+    EXPECT_EQ(std::stoi(m[2]), career.reward());
+    EXPECT_EQ(std::stoi(m[3]), 250 + career.reward() + (c.anotherCopyEarns ? 500 : 0));
+    EXPECT_EQ(out.find(" saved=no\n") != std::string::npos, c.storeLocked) << out;
+    EXPECT_EQ(err.find("the progress of this run is not saved") != std::string::npos, c.storeLocked)
+        << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, BotResultLine,
+                         ::testing::Values(ResultLine{"Alone", false, false},
+                                           ResultLine{"BesideACopyThatEarns", true, false},
+                                           ResultLine{"OnAStoreThatCannotSave", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Autoplay, PlansNameACareerLevelOrTheTutorialOrFreeRide) {
     EXPECT_EQ(AutoplayPlan::parse("career:1")->careerLevel, 1);

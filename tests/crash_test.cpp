@@ -214,13 +214,7 @@ TEST_F(Crashes, ARollFromTheGroundIsNoCrashAndTwoContactsMakeOneExplosion) {
 class ShippedCrash : public ::testing::Test {
 protected:
     void SetUp() override {
-        PreferenceStore& prefs = game.engine().prefs();
-        prefs.setInt("SelectedMode", 2);
-        prefs.setInt("selectedLevelNumber", 1);
-        prefs.setInt("PartAttached", 0);
-        prefs.setInt("TotalEarning", 1000);  // enough to pay for what it hits
-        game.engine().scenes().loadNow("Scifi Gameplay");
-        game.frames(2);
+        game.playCareer(1, 0, 1000);  // enough XP to pay for what it hits
         game.find("Controls/JetControls").setActive(true);
         counterShown = game.find("Controls/CheckpointStatus").activeSelf();
     }
@@ -243,15 +237,15 @@ protected:
 };
 
 // Into the sea off the Skyway: the flight camera stops following and the jet is replaced by
-// the explosion; its controls and counter stay. The sea fails the level at once, and the
-// explosion's ending stops the game and its sound.
+// the explosion; the counter stays. The sea fails the level at once (its panel leaves no
+// control to press behind it), and the explosion's ending stops the game and its sound.
 TEST_F(ShippedCrash, AJetInTheSeaExplodesAndIsRemoved) {
     const ObjectRef jet = launch({0, 6, -520}, glm::quat(1, 0, 0, 0), {0, -5, 20});
     flyUntilGone(jet);
     ASSERT_FALSE(jet) << "the jet is removed";
     ASSERT_TRUE(game.engine().find("Explosion"));
     EXPECT_FALSE(game.find("JetCam").getComponent<AutoFollowCamera>()->target);
-    EXPECT_TRUE(game.find("Controls/JetControls").activeSelf());
+    EXPECT_FALSE(game.find("Controls/JetControls").activeSelf());
     EXPECT_EQ(game.find("Controls/CheckpointStatus").activeSelf(), counterShown);
     EXPECT_FALSE(game.logged("BLast")) << "the sea is no collision";
     game.seconds(6);

@@ -195,10 +195,13 @@ TEST_F(Clouds, KeepsItsCountInsideTheSphereAndHandsTheSameArrayOver) {
     game.find("Sky").transform().setPosition({500, 80, -300});
     game.frames(2);
     EXPECT_EQ(clouds().points.data(), array) << "moved in place";
+    // Each cloud is drawn as its puffs, around it.
     const auto drawn = game.component<ParticleSystem>("Sky").particles();
-    ASSERT_EQ(drawn.size(), 40u);
-    for (const Particle& p : drawn)
-        EXPECT_LE(glm::distance(p.position, centre()), 10.0f + 1e-3f);
+    ASSERT_EQ(drawn.size(), 40u * InfiniteClouds::kPuffs);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_LE(
+            glm::distance(drawn[i].position, clouds().points[i / InfiniteClouds::kPuffs].position),
+            InfiniteClouds::kReach * 7 + 1e-3f);
 }
 
 TEST_F(Clouds, ACloudOnTheRadiusStaysAndOneJustBeyondIsPlacedAgain) {

@@ -37,6 +37,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -148,7 +149,8 @@ TEST_P(ChosenVehicle, IsTheOnlyVehicleThatRides) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, ChosenVehicle, ::testing::Values(0, 2, 4));
+INSTANTIATE_TEST_SUITE_P(Scene, ChosenVehicle, ::testing::Values(0, 2, 4),
+                         NamedWithPrefix{"Vehicle"});
 
 // The card at a level's start tells that level's own course, typed out in full, with its
 // ring count.

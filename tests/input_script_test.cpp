@@ -56,8 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"HoldForSeconds", "4 hold w 2.5", 4, Action::Hold, "w", 2.5},
         GoodLine{"HoldAKeyWithASpace", "4 hold left shift 1", 4, Action::Hold, "left shift", 1},
         GoodLine{"Key", "0 key escape", 0, Action::Key, "escape", 0},
+        GoodLine{"KeyInCapitals", "0 key Up", 0, Action::Key, "Up", 0},
+        GoodLine{"MouseButton", "0 key mouse 0", 0, Action::Key, "mouse 0", 0},
         GoodLine{"Shot", "6 shot out/garage.png", 6, Action::Shot, "out/garage.png", 0},
         GoodLine{"ExpectScene", "7 expect-scene Main Menu", 7, Action::ExpectScene, "Main Menu", 0},
+        GoodLine{"ExpectShownText", "7 expect-shown LEVEL FAILED", 7, Action::ExpectShown,
+                 "LEVEL FAILED", 0},
+        GoodLine{"ExpectHiddenPath", "7 expect-hidden Panels/Complete", 7, Action::ExpectHidden,
+                 "Panels/Complete", 0},
         GoodLine{"PrintPrefs", "8 print-prefs", 8, Action::PrintPrefs, "", 0},
         GoodLine{"QuitWithWindowsLineEnd", "9 quit\r", 9, Action::Quit, "", 0},
         GoodLine{"IndentedWithTabs", "\t10\tquit", 10, Action::Quit, "", 0}),
@@ -94,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1: expects a time in seconds (0 to 1e8) first, got \"nan\""},
         BadScript{"UnknownStep", "# start\n1 jump\n",
                   "line 2: unknown step \"jump\" (tap, hold, key, shot, expect-scene, "
-                  "print-prefs or quit)"},
+                  "expect-shown, expect-hidden, print-prefs or quit)"},
         BadScript{"StepMissing", "1\n",
-                  "line 1: unknown step \"\" (tap, hold, key, shot, expect-scene, print-prefs or "
-                  "quit)"},
+                  "line 1: unknown step \"\" (tap, hold, key, shot, expect-scene, expect-shown, "
+                  "expect-hidden, print-prefs or quit)"},
         BadScript{"TapWithoutLabel", "1 tap\n", "line 1: tap expects a button's text or a UI path"},
         BadScript{"TapWithOnlyAComment", "1 tap # nothing\n",
                   "line 1: tap expects a button's text or a UI path"},
@@ -108,10 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"HoldWithoutKey", "1 hold 2\n",
                   "line 1: hold expects a key name and a number of seconds above 0"},
         BadScript{"KeyWithoutName", "1 key\n", "line 1: key expects a key name"},
+        BadScript{"KeyOfNoName", "1 key a\n2 key notakey\n", "line 2: no key is named \"notakey\""},
+        BadScript{"HeldKeyOfNoName", "1 hold leftshift 2\n",
+                  "line 1: no key is named \"leftshift\""},
+        BadScript{"MouseButtonOfNoNumber", "1 key mouse x\n",
+                  "line 1: no key is named \"mouse x\""},
         BadScript{"ShotNotPng", "1 shot garage.jpg\n",
                   "line 1: shot expects a file name ending in .png"},
         BadScript{"SceneWithoutName", "1 expect-scene\n",
                   "line 1: expect-scene expects a scene name"},
+        BadScript{"ShownWithoutText", "1 expect-shown\n",
+                  "line 1: expect-shown expects a text or a UI path"},
+        BadScript{"HiddenWithOnlyAComment", "1 expect-hidden # the panel\n",
+                  "line 1: expect-hidden expects a text or a UI path"},
         BadScript{"QuitWithMore", "1 quit now\n",
                   "line 1: this step takes nothing more, got \"now\""},
         BadScript{"TimeGoesBack", "5 key a\n4 key b\n",
@@ -247,6 +262,38 @@ TEST_F(InputScripts, ExpectSceneComparesTheRunningScene) {
     EXPECT_EQ(play("0.1 expect-scene Main Menu\n"), 1);
 }
 
+struct Expectation {
+    const char* name;
+    const char* step;
+    int status;
+};
+
+void PrintTo(const Expectation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Expectations : public InputScripts, public ::testing::WithParamInterface<Expectation> {};
+
+// What is on screen, by its text or its path: shown is laid out on a canvas, hidden is not.
+TEST_P(Expectations, CompareWhatIsOnScreen) {
+    EXPECT_EQ(play(std::string("0.2 ") + GetParam().step + "\n"), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, Expectations,
+    ::testing::Values(Expectation{"ShownText", "expect-shown Caption", 0},
+                      Expectation{"ShownButtonsText", "expect-shown Locked", 0},
+                      Expectation{"ShownPath", "expect-shown Canvas/Go", 0},
+                      Expectation{"HiddenTextIsNotShown", "expect-shown Hidden", 1},
+                      Expectation{"HiddenPathIsNotShown", "expect-shown Canvas/Hidden", 1},
+                      Expectation{"NoSuchTextIsNotShown", "expect-shown Stop", 1},
+                      Expectation{"HiddenText", "expect-hidden Hidden", 0},
+                      Expectation{"HiddenPath", "expect-hidden Canvas/Hidden/Label", 0},
+                      Expectation{"NoSuchPath", "expect-hidden Canvas/Nothing", 0},
+                      Expectation{"ShownTextIsNotHidden", "expect-hidden Caption", 1},
+                      Expectation{"ShownPathIsNotHidden", "expect-hidden Canvas/Plain", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InputScripts, ARunThatEndsBeforeAStepFails) {
     EXPECT_EQ(play("0.1 tap Go\n5 quit\n", 1.0), 1);
     EXPECT_EQ(play("0.1 tap Go\n0.5 quit\n2 tap Go\n", 1.0), 0);
@@ -319,6 +366,29 @@ TEST_F(ScriptedRuns, AMalformedScriptIsRejectedBeforeTheRun) {
     EXPECT_EQ(shot.status, 1);
     EXPECT_TRUE(contains(shot.out, "line 1: the folder /nonexistent-folder does not exist"))
         << shot.out;
+}
+
+// A script tells a failed level from a finished one: the crash run's failed panel is on screen
+// and the complete panel is not; a step that expects the other fails the run, naming its line.
+TEST_F(ScriptedRuns, ExpectShownAndHiddenTellAFailedLevelFromAFinishedOne) {
+    const std::string crash =
+        "--headless --scene 'Scifi Gameplay' --autoplay career:1 "
+        "--bot crash --hold 30";
+    GameRun failed =
+        run("45 expect-shown LEVEL FAILED\n45 expect-hidden Panels/Complete\n"
+            "45 expect-hidden Controls/JetControls\n46 quit\n",
+            crash);
+    EXPECT_TRUE(contains(failed.out, "result: failed")) << failed.out;
+    EXPECT_FALSE(contains(failed.out, "skyshift: script")) << failed.out;
+    GameRun finished =
+        run("45 expect-hidden Canvas/Nothing\n# as if it had finished\n"
+            "45 expect-shown LEVEL COMPLETE\n46 quit\n",
+            crash);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_TRUE(contains(finished.out,
+                         "steps.txt: line 3: expected \"LEVEL COMPLETE\" on screen in scene "
+                         "\"Scifi Gameplay\", it is not shown"))
+        << finished.out;
 }
 
 // The bot walks the menus and plays the level while the script looks on.

@@ -106,7 +106,7 @@ TEST_F(MainMenuScreen, TheLinksOpenTheStorePagesAndThePolicyThroughTheDevice) {
     const std::vector<Case> cases = {
         {"Canvas/RateUsPanel/Box/RateNow", "https://play.google.com/store/apps/details?id=" +
                                                std::string(DeviceServices::applicationId())},
-        {std::string(kPanel) + "/MoreApps", MainMenu::developerPageUrl()},
+        {std::string(kPanel) + "/MoreApps", MainMenu::developerPageUrl(DevicePlatform::Desktop)},
         {std::string(kNotice) + "/Box/ReadPolicy", MainMenu::privacyPolicyUrl()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -120,6 +120,28 @@ TEST_F(MainMenuScreen, TheLinksOpenTheStorePagesAndThePolicyThroughTheDevice) {
     EXPECT_TRUE(shown(kNotice)) << "the policy opens beside the notice, which stays";
     back();
     EXPECT_FALSE(shown(kNotice));
+}
+
+TEST_F(MainMenuScreen, OnIosRateNowAndMoreAppsOpenTheAppStoresPages) {
+    game.engine().device().setPlatform(DevicePlatform::IOS);
+    const std::string developerPage = MainMenu::developerPageUrl(DevicePlatform::IOS);
+    EXPECT_TRUE(developerPage.starts_with("itms-apps://apps.apple.com/")) << developerPage;
+    struct Case {
+        std::string button, link;
+    };
+    const std::vector<Case> cases = {
+        {"Canvas/RateUsPanel/Box/RateNow",
+         std::string("itms-apps://apps.apple.com/app/id") + SKYSHIFT_TEST_APPSTORE_ID},
+        {std::string(kPanel) + "/MoreApps", developerPage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        openAccepted();
+        game.find("Canvas/RateUsPanel").setActive(c.button.starts_with("Canvas/RateUs"));
+        game.clearLog();
+        game.click(c.button);
+        EXPECT_TRUE(game.logged("open link: " + c.link));
+        EXPECT_FALSE(game.logged("no link to open"));
+    }
 }
 
 TEST_F(MainMenuScreen, TheFreeVideoNeedsANetwork) {

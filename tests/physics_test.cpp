@@ -407,6 +407,74 @@ TEST_F(Physics, AKinematicBodyMovedByCodeIntoATriggerEntersIt) {
     EXPECT_EQ(log("Zone"), (Log{"trigger enter Car"}));
 }
 
+// A crate that has come to rest sleeps, and so do scenery and triggers: a trigger that code
+// switches on or moves (itself or through its parent) must still tell the crate.
+struct SleeperMeetsTrigger {
+    const char* name;
+    bool zoneOn;            // the zone is on from the start
+    const char* zoneStart;  // the zone holder's position
+    void (*act)(TestGame&);
+    Log crateHears;
+};
+
+void PrintTo(const SleeperMeetsTrigger& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SleepingBodies : public Physics, public ::testing::WithParamInterface<SleeperMeetsTrigger> {};
+
+TEST_P(SleepingBodies, HearOfTriggersSwitchedOnOrMovedByCode) {
+    const SleeperMeetsTrigger& c = GetParam();
+    game.loadJson(std::string(R"({ "objects": [
+      { "name": "Floor", "position": [0, -0.5, 0],
+        "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
+      { "name": "Crate", "position": [0, 0.5, 0], "components": [
+          { "type": "Rigidbody" }, { "type": "BoxCollider" }, { "type": "ContactLog" } ] },
+      { "name": "Holder", "position": )") +
+                  c.zoneStart + R"(, "children": [
+          { "name": "Zone", "active": )" +
+                  (c.zoneOn ? "true" : "false") + R"(, "components": [
+              { "type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3] } ] } ] } ] })");
+    game.seconds(4);
+    ASSERT_TRUE(game.component<Rigidbody>("Crate").isSleeping());
+    auto& crate = game.component<ContactLog>("Crate");
+    const std::size_t before = crate.events.size();
+    c.act(game);
+    game.frames(3);
+    EXPECT_EQ(Log(crate.events.begin() + long(before), crate.events.end()), c.crateHears);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SleepingBodies,
+    ::testing::Values(
+        SleeperMeetsTrigger{"ZoneSwitchedOnAroundIt",
+                            false,
+                            "[0, 0, 0]",
+                            [](TestGame& g) { g.find("Holder/Zone").setActive(true); },
+                            {"trigger enter Zone"}},
+        SleeperMeetsTrigger{"ZoneMovedOntoIt",
+                            true,
+                            "[20, 0, 0]",
+                            [](TestGame& g) {
+                                g.find("Holder/Zone").transform().setPosition({0, 0.5f, 0});
+                            },
+                            {"trigger enter Zone"}},
+        SleeperMeetsTrigger{"ZoneMovedOffIt",
+                            true,
+                            "[0, 0, 0]",
+                            [](TestGame& g) {
+                                g.find("Holder").transform().setPosition({20, 0, 0});
+                            },
+                            {"trigger exit Zone"}},
+        SleeperMeetsTrigger{"ZoneCarriedOntoItByItsParent",
+                            true,
+                            "[20, 0, 0]",
+                            [](TestGame& g) {
+                                g.find("Holder").transform().setPosition({0, 0.5f, 0});
+                            },
+                            {"trigger enter Zone"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Physics, AnExplosionPushesBodiesInItsRadiusAwayFromItsCentre) {
     game.loadJson(R"({ "objects": [
       { "name": "East", "position": [2, 0, 0], "components": [

@@ -13,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_manager.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "damaged (its checksum does not match)"},
         Found{"another GL's file", anotherGlsPrograms, "made by another GL"},
-        Found{"programs this GL refuses", refusedPrograms, "GL refused a stored program"}));
+        Found{"programs this GL refuses", refusedPrograms, "GL refused a stored program"}),
+    [](const ::testing::TestParamInfo<Found>& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace sky::test

@@ -102,10 +102,11 @@ struct PromoRun {
 
     // A launch of the panel's scene with the data folder as `prepare` leaves it.
     void launch(const std::string& path = "/promo.json",
-                const std::function<void(const std::string&)>& prepare = {}) {
+                const std::function<void(const std::string&)>& prepare = {},
+                DevicePlatform platform = DevicePlatform::Android) {
         SelfCrossPromotionHandler::_updatesChecked = false;
         game = std::make_unique<TestGame>("", prepare);
-        game->engine().device().setPlatform(DevicePlatform::Android);
+        game->engine().device().setPlatform(platform);
         game->loadJson(panelScene(server.url(path)));
         settle();
     }
@@ -278,15 +279,18 @@ TEST(CrossPromotion, AnEmptyListHidesTheIconAndTheButtonOpensNothing) {
 }
 
 TEST(CrossPromotion, BadIconsAndAnUnreadableCacheGetSafeForms) {
-    // An icon that is no image, or one too large to decode, leaves the scene's picture.
+    // A downloaded icon that is no PNG, or one too large to decode, is refused and not kept:
+    // the panel shows no icon beside the app's button.
     for (const std::string& bytes : {std::string("GIF89a not really"), pngBytes(2000, 2, 9)}) {
         PromoRun run;
         run.server.serve("/icon0.png", bytes);
         run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));
         run.launch();
-        EXPECT_EQ(fileText(run.iconFile(0)), bytes);
+        EXPECT_FALSE(fs::exists(run.iconFile(0)));
         EXPECT_EQ(run.icon().sprite, "placeholder");
+        EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
         EXPECT_EQ(run.handler().id, "com.maker.app0");
+        EXPECT_EQ(run.server.hits("/icon0.png"), 2) << "tried once more";
     }
     // A cache file that does not parse is replaced by the download, as on a first launch.
     PromoRun run;
@@ -405,7 +409,13 @@ TEST(CrossPromotionStoreLink, ADownloadedIdChangesNothingButTheIdParameter) {
         {DevicePlatform::Desktop, "a b/../c?d",
          "https://play.google.com/store/apps/details?id=a%20b%2F..%2Fc%3Fd"},
         {DevicePlatform::IOS, "\n;rm -rf ~",
-         "https://play.google.com/store/apps/details?id=%0A%3Brm%20-rf%20~"},
+         "itms-apps://search.itunes.apple.com/WebObjects/MZSearch.woa/wa/"
+         "search?media=software&term=%0A%3Brm%20-rf%20~"},
+        {DevicePlatform::IOS, "id1600000001", "itms-apps://apps.apple.com/app/id1600000001"},
+        {DevicePlatform::IOS, "1600000001&x",
+         "itms-apps://search.itunes.apple.com/WebObjects/"
+         "MZSearch.woa/wa/search?media=software&term="
+         "1600000001%26x"},
         {DevicePlatform::Android, "", "market://details?id="},
     };
     for (const Case& c : cases) {
@@ -413,6 +423,184 @@ TEST(CrossPromotionStoreLink, ADownloadedIdChangesNothingButTheIdParameter) {
         EXPECT_EQ(promotedAppPageUrl(c.platform, c.id), c.url);
         EXPECT_TRUE(DeviceServices::acceptableUrl(c.url));
     }
+}
+
+std::string iconSeed(const std::string& name) {
+    return readFileUpTo(std::string(SKYSHIFT_SOURCE_DIR) + "/fuzz/seeds/promo_icon/" + name,
+                        1 << 20)
+        .value_or("<missing seed>");
+}
+
+int countLinesWith(const TestGame& game, std::string_view text) {
+    int n = 0;
+    for (const std::string& line : game.log())
+        n += line.find(text) != std::string::npos;
+    return n;
+}
+
+struct BadIcon {
+    const char* name;
+    const char* seed;
+};
+
+void PrintTo(const BadIcon& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CachedBadIcon : public ::testing::TestWithParam<BadIcon> {};
+
+// Icons cached by an earlier run that would hang or overrun a decoder taking every format: the
+// shipped main menu goes on at once without an icon, deletes the file with one message, and the
+// button still opens the drawn app's page.
+TEST_P(CachedBadIcon, TheMainMenuShowsNoIconAndDeletesItWithOneMessage) {
+    PromoRun run;
+    const std::string cached = descriptor(run.server, R"("Version": 5, )", 1, "com.old.app");
+    const std::string bad = iconSeed(GetParam().seed);
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    SelfCrossPromotionHandler::configFileUrlOverride = run.server.url("/gone.json");
+    TestGame game("", [&](const std::string& dir) {
+        replaceFile(dir + "/Morvane_SelfCrossPromo.json", cached);
+        replaceFile(dir + "/SelfCrossPromo_0.png", bad);
+    });
+    game.engine().prefs().setInt("PrivacyPolicy", 1);
+    game.engine().scenes().loadNow("Main Menu");
+    runUntil(game, [&game] { return game.logged("error: SelfCrossPromo: WWW error: HTTP 404"); });
+    game.seconds(1.3);  // past the opening fade
+    SelfCrossPromotionHandler::configFileUrlOverride.clear();
+    const std::string panel = "Canvas/MainMenuPanel/PromoPanel";
+    EXPECT_FALSE(game.find(panel + "/Icon").activeInHierarchy());
+    EXPECT_FALSE(fs::exists(game.dataDir() + "/SelfCrossPromo_0.png"));
+    EXPECT_EQ(countLinesWith(game, "SelfCrossPromo: icon "), 1);
+    game.click(panel + "/Get");
+    EXPECT_TRUE(
+        game.logged("open link: https://play.google.com/store/apps/details?id=com.old.app0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CrossPromotion, CachedBadIcon,
+                         ::testing::Values(BadIcon{"SpinningHdr", "spinning.hdr"},
+                                           BadIcon{"SixteenBitPgm", "wide.pgm"},
+                                           BadIcon{"JpegWithoutItsHuffmanTables", "huffman.jpg"},
+                                           BadIcon{"Png20000By20000", "huge.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrossPromotion, AfterANewerDescriptorAnIconThatFailsIsDroppedNotKeptFromTheOldList) {
+    PromoRun run;
+    const std::string cached = descriptor(run.server, R"("Version": 5, )", 2, "com.old.app");
+    run.server.serve("/promo.json", descriptor(run.server, R"("Version": 6, )", 2));
+    run.server.serve("/icon1.png", "gone", 404);
+    run.launch("/promo.json", CachedState{cached, pngBytes(4, 4, 250)});
+    EXPECT_EQ(fileText(run.iconFile(0)), pngBytes(8, 8, 0));
+    EXPECT_FALSE(fs::exists(run.iconFile(1))) << "the old list's icon at that index";
+    // Only app 0 of the new list has its icon: it is the one shown, with its own icon.
+    EXPECT_EQ(run.handler().id, "com.maker.app0");
+    EXPECT_EQ(run.icon().sprite, "data:SelfCrossPromo_0");
+    unsigned version = 0;
+    const Bitmap* sprite = runtimeSprite(run.icon().sprite, version);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(int(sprite->pixel(0, 0)[0]), 0);
+}
+
+TEST(CrossPromotion, AnIconThatCannotBeWrittenIsReportedAndTriedAgainNeverTakenAsWritten) {
+    PromoRun run;
+    run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));
+    run.launch("/promo.json",
+               [](const std::string& dir) { fs::create_directory(dir + "/SelfCrossPromo_0.png"); });
+    EXPECT_EQ(run.game->countLogged("error: SelfCrossPromo: cannot write " + run.iconFile(0)), 2);
+    EXPECT_EQ(run.server.hits("/icon0.png"), 2);
+    EXPECT_TRUE(run.game->logged("error: SelfCrossPromo: Failded to load image"));
+    EXPECT_FALSE(fs::exists(run.iconFile(0) + ".part"));
+    EXPECT_EQ(run.icon().sprite, "placeholder");
+    EXPECT_FALSE(run.game->find("Canvas/Icon").activeSelf());
+}
+
+TEST(CrossPromotion, ADescriptorThatCannotBeCachedIsReportedTriedAgainAndShownForTheRun) {
+    PromoRun run;
+    run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));
+    run.launch("/promo.json", [](const std::string& dir) {
+        fs::create_directory(dir + "/Morvane_SelfCrossPromo.json");
+    });
+    const std::string cannot = "error: SelfCrossPromo: cannot write " + run.cacheFile();
+    EXPECT_TRUE(run.game->logged(cannot + "; trying again"));
+    EXPECT_TRUE(run.game->logged(cannot + "; the next start fetches it again"));
+    EXPECT_FALSE(fs::is_regular_file(run.cacheFile()));
+    EXPECT_EQ(run.handler().id, "com.maker.app0");
+}
+
+TEST(CrossPromotion, AnIconThatFailsOnceIsFetchedAgainAndShown) {
+    PromoRun run;
+    run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 1));
+    run.server.serve("/icon0.png", "busy", 503);
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    run.game = std::make_unique<TestGame>();
+    run.game->loadJson(panelScene(run.server.url("/promo.json")));
+    runUntil(*run.game,
+             [&] { return run.game->logged("error: SelfCrossPromo: WWW error: HTTP 503"); });
+    run.server.serve("/icon0.png", pngBytes(8, 8, 0));
+    run.settle();
+    EXPECT_EQ(run.server.hits("/icon0.png"), 2);
+    EXPECT_EQ(run.icon().sprite, "data:SelfCrossPromo_0");
+    EXPECT_FALSE(run.game->logged("error: SelfCrossPromo: Failded to load image"));
+}
+
+TEST(CrossPromotion, IconsComeFourAtATimeAndACachedAppShowsWithoutWaitingForTheRest) {
+    {
+        PromoRun run;
+        for (int i = 0; i < 6; ++i) {
+            run.server.serve("/icon" + std::to_string(i) + ".png", pngBytes(8, 8, 0));
+            run.server.delay("/icon" + std::to_string(i) + ".png", std::chrono::milliseconds(300));
+        }
+        run.server.serve("/promo.json", descriptor(run.server, R"("Version": 1, )", 6));
+        run.launch();
+        EXPECT_EQ(run.server.mostAtOnce(), 4);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(fs::exists(run.iconFile(i))) << i;
+    }
+    PromoRun run;
+    const std::string cached = descriptor(run.server, R"("Version": 5, )", 2, "com.old.app");
+    run.server.delay("/icon1.png", std::chrono::milliseconds(3000));
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    run.game = std::make_unique<TestGame>("", [&](const std::string& dir) {
+        replaceFile(dir + "/Morvane_SelfCrossPromo.json", cached);
+        replaceFile(dir + "/SelfCrossPromo_0.png", pngBytes(4, 4, 250));
+    });
+    run.game->engine().device().setPlatform(DevicePlatform::Android);
+    run.game->loadJson(panelScene(run.server.url("/promo.json")));
+    runUntil(*run.game, [&] { return run.icon().sprite == "data:SelfCrossPromo_0"; });
+    EXPECT_FALSE(fs::exists(run.iconFile(1))) << "shown while the other icon is on its way";
+    run.game->click("Canvas/Get");
+    EXPECT_TRUE(run.game->logged("open link: market://details?id=com.old.app0"));
+    run.settle();
+    EXPECT_TRUE(fs::exists(run.iconFile(1)));
+}
+
+TEST(CrossPromotion, OnIosTheButtonOpensTheAppStore) {
+    struct Case {
+        const char* id;
+        const char* link;
+    };
+    for (const Case& c : {Case{"id1600000007", "itms-apps://apps.apple.com/app/id1600000007"},
+                          Case{"com.maker.flyer",
+                               "itms-apps://search.itunes.apple.com/WebObjects/MZSearch.woa/"
+                               "wa/search?media=software&term=com.maker.flyer"}}) {
+        SCOPED_TRACE(c.id);
+        PromoRun run;
+        run.server.serve("/promo.json", R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A",
+            "IconUrl": ")" + run.server.url("/icon0.png") +
+                                            R"(", "Id": ")" + c.id + "\"}]}");
+        run.launch("/promo.json", {}, DevicePlatform::IOS);
+        run.game->click("Canvas/Get");
+        EXPECT_TRUE(run.game->logged(std::string("open link: ") + c.link));
+    }
+}
+
+TEST(DataFiles, AReplacementThatCannotTakeThePlaceOfTheFileFailsAndLeavesNothingBehind) {
+    const std::string dir = uniqueTempPath("replace");
+    fs::create_directories(dir + "/taken");
+    EXPECT_FALSE(replaceFile(dir + "/taken", "bytes"));
+    EXPECT_FALSE(fs::exists(dir + "/taken.part"));
+    EXPECT_TRUE(replaceFile(dir + "/free", "bytes"));
+    EXPECT_EQ(fileText(dir + "/free"), "bytes");
+    fs::remove_all(dir);
 }
 
 TEST(HttpClient, CutsOffAnAnswerLargerThanItsLimitEvenWhenChunked) {

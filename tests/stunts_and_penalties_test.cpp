@@ -19,6 +19,7 @@
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -97,7 +98,10 @@ TEST_P(PenaltyByBalance, IsPaidWhileTheBalanceCoversItAndFailsTheLevelOtherwise)
 
 INSTANTIATE_TEST_SUITE_P(DeductionCount, PenaltyByBalance,
                          ::testing::Values(PenaltyCase{25, 15, false}, PenaltyCase{10, 0, false},
-                                           PenaltyCase{9, 0, true}, PenaltyCase{0, 0, true}));
+                                           PenaltyCase{9, 0, true}, PenaltyCase{0, 0, true}),
+                         [](const ::testing::TestParamInfo<PenaltyCase>& info) {
+                             return "Balance" + std::to_string(info.param.balance);
+                         });
 
 TEST_F(Scoring, TrafficAndUntaggedSceneryCostTheGroundAndTheOtherFormDoNot) {
     const std::pair<const char*, int> cases[] = {
@@ -166,7 +170,7 @@ TEST_P(WaterInMode, FailsTheLevelAndSlowsTheFallToHalfSpeed) {
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeductionCount, WaterInMode, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(DeductionCount, WaterInMode, ::testing::Values(0, 1, 2), kModeNames);
 
 // Behind the complete panel the jet flies on by itself: what it meets there neither costs XP
 // nor fails the finished level.

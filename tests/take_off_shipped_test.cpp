@@ -11,6 +11,7 @@
 #include "flight/control_panel.h"
 #include "flight/engine.h"
 #include "flight/follow_target_camera.h"
+#include "flight/gun.h"
 #include "flight/heli_rotor_controller.h"
 #include "flight/helicopter_controller.h"
 #include "flight/helicopter_size_animation.h"
@@ -18,7 +19,11 @@
 #include "flight/infinite_clouds.h"
 #include "flight/plane_movement.h"
 #include "flight/take_off.h"
+#include "flight/take_off_steps.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/my_look_at.h"
+#include "gameplay/offscreen_marker.h"
+#include "gameplay/speed_readout.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene.h"
 #include "platform/packages/auto_follow_camera.h"
@@ -31,16 +36,19 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -82,6 +90,19 @@ protected:
         game.holdKey("w");
         until([&] { return shown("TakeOffFade/Black"); }, limit);
         game.releaseKey("w");
+    }
+
+    // Starts the take-off of `part` as a player does: LIFT OFF pressed on the helipad, or a
+    // ride onto the plaza's pad.
+    void beginTakeOff(int part) {
+        if (part == 2) {
+            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+            placeBike(pad.x, pad.z, 90);
+            game.click("CarCanvas/Controls/HelicopterTakeOff");
+        } else {
+            placeBike(260, -360, 90);
+            rideOntoThePad();
+        }
     }
 
     TestGame game;
@@ -142,7 +163,8 @@ TEST_P(EveryBike, IsShapedAsThePadsExpectAndBecomesAFlyingVehicleOfEachKind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, EveryBike, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Scene, EveryBike, ::testing::Values(0, 1, 2, 3, 4),
+                         NamedWithPrefix{"Bike"});
 
 TEST_F(ShippedTakeOff, EveryPadPulses) {
     start(0, 0);
@@ -287,10 +309,14 @@ TEST_F(ShippedTakeOff, TheAircraftTaxisOffThePlazaClimbsOnItsThrottleAndFliesAmo
     ASSERT_TRUE(shown("JetCam/Clouds"));
     const auto& clouds = game.component<InfiniteClouds>("JetCam/Clouds");
     const glm::vec3 around = game.find("JetCam/Clouds").transform().position();
-    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
-    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax));
-    for (const Particle& p : drawn)
+    ASSERT_EQ(clouds.points.size(), std::size_t(clouds.starsMax));
+    for (const Particle& p : clouds.points)
         ASSERT_LE(glm::distance(p.position, around), clouds.cloudDistance + 0.01f);
+    const auto drawn = game.component<ParticleSystem>("JetCam/Clouds").particles();
+    ASSERT_EQ(drawn.size(), std::size_t(clouds.starsMax * InfiniteClouds::kPuffs));
+    for (const Particle& p : drawn)
+        ASSERT_LE(glm::distance(p.position, around),
+                  clouds.cloudDistance + InfiniteClouds::kReach * clouds.cloudSize);
 }
 
 TEST_F(ShippedTakeOff, TheHelicoptersButtonsHoldItsEightKeysAndFlyIt) {
@@ -350,14 +376,7 @@ TEST_F(ShippedTakeOff, EveryFormTakesOffWithTheArrowPointingAtTheDueRing) {
     };
     for (Case c : {Case{0, "FlyingJet0"}, Case{1, "Aircraft0"}, Case{2, "Helicopter0"}}) {
         start(0, c.part);
-        if (c.part == 2) {
-            const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
-            placeBike(pad.x, pad.z, 90);
-            game.click("CarCanvas/Controls/HelicopterTakeOff");
-        } else {
-            placeBike(260, -360, 90);
-            rideOntoThePad();
-        }
+        beginTakeOff(c.part);
         until([&] { return !bike().activeSelf(); }, 12);
         game.frames(2);
         GameObject* arrow = game.engine().findWithTag("arrow");
@@ -402,11 +421,27 @@ TEST_P(LiftOffOnScreen, TheHelipadsButtonCoversNoDrivingControl) {
         check(game.find("Controls/MskControls"));
     }
     CarInputMode::set(MobileController::TouchScreen);
+    // Nor the rider on the bike, as the camera that draws the ride shows them once it has come
+    // round behind.
+    game.seconds(2);
+    const ScreenRect lifted = *game.engine().ui().screenRectOf(button);
+    const Camera& camera = game.component<Camera>("SceneCamera");
+    const Transform& b = bike().transform();
+    for (float up : {0.3f, 1.0f, 1.6f}) {
+        const glm::vec3 v =
+            camera.worldToViewportPoint(b.position() + b.up() * up, GetParam().x / GetParam().y);
+        const glm::vec2 seen(v.x * GetParam().x, (1 - v.y) * GetParam().y);
+        EXPECT_FALSE(seen.x > lifted.x && seen.x < lifted.x + lifted.width && seen.y > lifted.y &&
+                     seen.y < lifted.y + lifted.height)
+            << "LIFT OFF over the rider, " << up << " m up, at " << GetParam().x << "x"
+            << GetParam().y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LiftOffOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
-                                           glm::vec2(2340, 1080)));
+                                           glm::vec2(2340, 1080)),
+                         NamedBySize());
 
 class FlightPanelsOnScreen : public LiftOffOnScreen {};
 
@@ -444,7 +479,8 @@ TEST_P(FlightPanelsOnScreen, KeepTheirControlsApartAndOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FlightPanelsOnScreen,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(960, 720),
-                                           glm::vec2(2340, 1080)));
+                                           glm::vec2(2340, 1080)),
+                         NamedBySize());
 
 // A flying vehicle coming down hard anywhere over land away from the roads lands on the ground
 // ("floor") and stays there: every island is solid all over, not only under its roads.
@@ -490,6 +526,330 @@ TEST_F(ShippedTakeOff, TheTutorialRowPadStartsTheCutSceneAndParksOnItself) {
     EXPECT_LT(glm::distance(bike().transform().position(), park), 0.01f);
     until([&] { return bike().getComponent<AirCraftSizeAnimation>()->enabled(); }, 1);
 }
+
+struct HeldKey {
+    int part;  // 0 jet, 1 aircraft, 2 helicopter
+    const char* key;
+};
+
+constexpr const char* kForms[] = {"Jet", "Aircraft", "Helicopter"};
+
+void PrintTo(const HeldKey& c, std::ostream* os) {
+    *os << kForms[c.part] << " with " << c.key << " held";
+}
+
+std::string formName(const ::testing::TestParamInfo<int>& info) {
+    return kForms[info.param];
+}
+
+std::string heldKeyName(const ::testing::TestParamInfo<HeldKey>& info) {
+    return std::string(kForms[info.param.part]) + "_" + caseName(info.param.key);
+}
+
+class KeyHeldThroughTheCutScene : public ShippedTakeOff,
+                                  public ::testing::WithParamInterface<HeldKey> {};
+
+// A player rides onto the pad with race held (or presses LIFT OFF with a key down) and keeps it
+// held: the parked bike stays where the cut-scene put it and the flying form appears there.
+TEST_P(KeyHeldThroughTheCutScene, LeavesTheBikeOnThePadAndTheFlyingFormAppearsThere) {
+    const HeldKey c = GetParam();
+    start(c.part == 2 ? 2 : c.part, c.part);
+    const char* padPath = c.part == 2 ? "TakeOffPads/Helipad" : "TakeOffPads/Plaza/Park";
+    if (c.part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+        game.holdKey(c.key);
+    } else {
+        placeBike(260, -360, 90);
+        game.holdKey("w");
+        until([&] { return shown("TakeOffFade/Black"); }, 12);
+        if (std::string_view(c.key) != "w") {
+            game.releaseKey("w");
+            game.holdKey(c.key);
+        }
+    }
+    const glm::vec3 pad = game.find(padPath).transform().position();
+    until([&] { return !bike().activeSelf(); }, 12);
+    const glm::vec3 parked = bike().transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(parked.x, parked.z), glm::vec2(pad.x, pad.z)), 1.0f)
+        << "the bike was driven to " << parked.x << "," << parked.z;
+    GameObject* flying = takeOffVehicleOf(bike());
+    ASSERT_NE(flying, nullptr);
+    const glm::vec3 at = flying->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(pad.x, pad.z)), 4.0f)
+        << "the flying form appeared at " << at.x << "," << at.z;
+    game.releaseKey(c.key);
+    game.seconds(1);
+    EXPECT_FALSE(shown("Panels/Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyHeldThroughTheCutScene,
+                         ::testing::Values(HeldKey{0, "w"}, HeldKey{0, "s"}, HeldKey{0, "a"},
+                                           HeldKey{0, "space"}, HeldKey{0, "up"}, HeldKey{1, "w"},
+                                           HeldKey{1, "s"}, HeldKey{1, "d"},
+                                           HeldKey{1, "left shift"}, HeldKey{2, "w"},
+                                           HeldKey{2, "s"}, HeldKey{2, "a"}, HeldKey{2, "space"},
+                                           HeldKey{2, "down"}),
+                         heldKeyName);
+
+class FailedDuringTheCutScene : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// The level fails while the bike is on the pad (the sea's failure lets the game run on at half
+// speed): the take-off stops behind the failed panel, no flying form appears and no flight
+// control shows over the panel.
+TEST_P(FailedDuringTheCutScene, MakesNoFlyingFormBehindThePanel) {
+    const int part = GetParam();
+    start(part, part);
+    beginTakeOff(part);
+    game.seconds(part == 2 ? 3 : 4);  // the assembly is under way
+    game.component<GameManager>("GameManager").levelFailed();
+    game.engine().time().timeScale = 0.5f;
+    game.seconds(20);
+    EXPECT_EQ(takeOffVehicleOf(bike()), nullptr);
+    for (const char* controls :
+         {"Controls/JetControls", "Controls/PropellerControls", "Controls/HeliControls"})
+        EXPECT_FALSE(shown(controls)) << controls;
+    EXPECT_TRUE(shown("Panels/Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FailedDuringTheCutScene, ::testing::Values(0, 1, 2), formName);
+
+// Wherever the flight camera goes, low over the sea, over the plaza or as high as the highest
+// ring, and however fast it climbs or sinks, every cloud drawn is above its horizon and clear of
+// the ground and the sea: none is seen below the horizon or cut off along the ground.
+TEST_F(ShippedTakeOff, NoCloudIsDrawnBelowTheHorizonOrReachesTheGround) {
+    start(0, 0);
+    GameObject& rig = game.find("JetCam");
+    rig.setActive(true);
+    const GameObject& lens = game.find("JetCam/Lens");
+    const auto& clouds = game.component<ParticleSystem>("JetCam/Clouds");
+    struct Flight {
+        const char* where;
+        glm::vec3 from, step;  // metres a frame
+    };
+    for (Flight f : {Flight{"low over the sea", {0, 3, -520}, {1.5f, 0, 0}},
+                     Flight{"climbing off the plaza", {260, 2, -360}, {0.5f, 0.6f, 0}},
+                     Flight{"up by the highest ring", {-100, 190, -360}, {1.5f, 0, 0.5f}},
+                     Flight{"diving to the sea", {0, 190, -520}, {0.5f, -1.5f, 0}}}) {
+        rig.transform().setPosition(f.from);
+        for (int frame = 0; frame < 120; ++frame) {
+            rig.transform().translate(f.step);
+            game.frames(1);
+            const float horizon = lens.transform().position().y;
+            for (const Particle& p : clouds.particles()) {
+                if (p.color.a <= 0) continue;
+                const float lowest = p.position.y - 0.5f * std::max(p.size.x, p.size.y);
+                ASSERT_GT(lowest, horizon) << f.where << ", frame " << frame;
+                ASSERT_GT(lowest, 1.0f) << f.where << ", frame " << frame;
+            }
+        }
+        EXPECT_GT(clouds.particles().size(), 0u);
+    }
+}
+
+// The take-off's jet shows FIRE and the crosshair as the conversion's jet does, and they act:
+// the FIRE button held fires its gun. The crosshair marks where the gun's line meets the sky,
+// above the jet in the chase view, not on its back.
+TEST_F(ShippedTakeOff, TheTakeOffJetsFireButtonFiresItsGunAndTheCrosshairClearsTheJet) {
+    game.engine().ui().setScreenSize({2340, 1080});
+    start(0, 0);
+    beginTakeOff(0);
+    until([&] { return !bike().activeSelf(); }, 12);
+    const ObjectRef jet = bike().getComponent<CarSizeAnimation>()->planeVeicle;
+    ASSERT_TRUE(jet);
+    game.seconds(2);
+    ASSERT_TRUE(shown("Controls/JetControls/Fire"));
+    ASSERT_TRUE(shown("Controls/JetControls/CrossHair"));
+    const Gun* gun = jet->getComponent<Gun>();
+    ASSERT_NE(gun, nullptr) << "FIRE is shown: the jet has a gun";
+    EXPECT_EQ(gun->crossHair.get(), &game.component<Image>("Controls/JetControls/CrossHair"));
+    const glm::vec2 fire =
+        game.engine().ui().screenRectOf(game.find("Controls/JetControls/Fire"))->centre();
+    const float before = gun->nextTimetoFire;
+    game.pointerDown(fire);
+    game.seconds(0.5);
+    EXPECT_GT(gun->nextTimetoFire, before) << "held, FIRE fires";
+    game.pointerUp(fire);
+
+    const glm::vec3 seen =
+        game.component<Camera>("JetCam/Lens")
+            .worldToViewportPoint(jet->transform().position() + jet->transform().up() * 0.9f,
+                                  2340.0f / 1080);
+    const ScreenRect cross =
+        *game.engine().ui().screenRectOf(game.find("Controls/JetControls/CrossHair"));
+    const float jetY = (1 - seen.y) * 1080;  // from the top, as the UI measures
+    EXPECT_LT(cross.y + cross.height, jetY - 20) << "the crosshair sits above the jet's back";
+}
+
+// A screen box round the given world points, as the flight camera sees them.
+ScreenRect seenBox(const Camera& lens, std::initializer_list<glm::vec3> points) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const glm::vec3& p : points) {
+        const glm::vec3 v = lens.worldToViewportPoint(p, 16.0f / 9);
+        low = glm::min(low, glm::vec2(v));
+        high = glm::max(high, glm::vec2(v));
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// The aircraft's and the helicopter's guidance arrows get the screen's edge marker as the
+// jets' do, and the helicopter's chevron, shown ahead of it, leaves most of the helicopter in
+// sight in the chase view.
+TEST_F(ShippedTakeOff, TheAircraftAndTheHelicopterHaveTheMarkerAndTheirChevronHidesLittle) {
+    for (int part : {1, 2}) {
+        start(0, part);
+        beginTakeOff(part);
+        until([&] { return !bike().activeSelf(); }, 12);
+        game.seconds(2);
+        GameObject* flying = takeOffVehicleOf(bike());
+        ASSERT_NE(flying, nullptr);
+        GameObject& arrow = *flying->child(0)->child(0);
+        const auto& marker = game.component<OffscreenMarker>("Controls/MarkerArea");
+        EXPECT_NE(std::find(marker.arrows.begin(), marker.arrows.end(), ObjectRef(&arrow)),
+                  marker.arrows.end())
+            << flying->name();
+        if (part != 2) continue;
+        // Up and away, as the helicopter flies off to its first ring.
+        game.holdKey("up");
+        game.seconds(3);
+        game.releaseKey("up");
+        game.holdKey("w");
+        game.seconds(2);
+        ASSERT_TRUE(arrow.activeInHierarchy());
+        const Camera& lens = game.component<Camera>("JetCam/Lens");
+        const Transform& h = flying->transform();
+        const ScreenRect heli =
+            seenBox(lens, {h.position(), h.position() + h.up() * 1.5f,
+                           h.position() + h.forward() * 1.5f, h.position() - h.forward() * 1.5f,
+                           h.position() + h.right() * 0.6f, h.position() - h.right() * 0.6f});
+        std::vector<glm::vec3> chevron;
+        walk(arrow, [&](GameObject& o) {
+            if (o.getComponent<MeshRenderer>())
+                for (float end : {-0.5f, 0.5f})
+                    chevron.push_back(o.transform().position() +
+                                      o.transform().forward() *
+                                          (end * o.transform().lossyScale().z));
+        });
+        ASSERT_EQ(chevron.size(), 4u);
+        const ScreenRect v = seenBox(lens, {chevron[0], chevron[1], chevron[2], chevron[3]});
+        const float across =
+            std::max(0.0f, std::min(heli.x + heli.width, v.x + v.width) - std::max(heli.x, v.x));
+        const float up =
+            std::max(0.0f, std::min(heli.y + heli.height, v.y + v.height) - std::max(heli.y, v.y));
+        EXPECT_LT(across * up, 0.25f * heli.width * heli.height)
+            << "the chevron hides the helicopter";
+        game.releaseKey("w");
+    }
+}
+
+class HudThroughATakeOff : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// The speed bar's FLY mark shows while the bike is ridden and goes while it is parked on the
+// pad and while any flying form is flown; parked, the readout says 0, not the speed it came in
+// at, and a pause button is there to press.
+TEST_P(HudThroughATakeOff, ShowsTheFlyMarkOnlyWhileRidingAndAPauseWhileParked) {
+    const int part = GetParam();
+    start(part, part);
+    const auto& readout = game.component<SpeedReadout>("Controls/Speed");
+    if (part == 2) {
+        const glm::vec3 pad = game.find("TakeOffPads/Helipad").transform().position();
+        placeBike(pad.x, pad.z, 90);
+        EXPECT_TRUE(shown("Controls/Speed/Mark"));
+        game.click("CarCanvas/Controls/HelicopterTakeOff");
+        game.seconds(2.8);  // out of the black, the rotor on its way
+    } else {
+        placeBike(260, -360, 90);
+        game.holdKey("w");
+        game.seconds(1);
+        EXPECT_TRUE(shown("Controls/Speed/Mark")) << "riding";
+        EXPECT_FALSE(shown("CarCanvas/ParkedPause/Pause")) << "riding: the bike's own pause";
+        until([&] { return shown("TakeOffFade/Black"); }, 12);
+        game.releaseKey("w");
+        game.seconds(3);
+    }
+    EXPECT_FALSE(shown("Controls/Speed/Mark")) << "parked";
+    EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "parked";
+    EXPECT_EQ(readout.shown(), 0) << "parked on the pad";
+    GameObject& pause = game.find("CarCanvas/ParkedPause/Pause");
+    ASSERT_TRUE(pause.activeInHierarchy()) << "parked";
+    const glm::vec2 at = game.engine().ui().screenRectOf(pause)->centre();
+    game.pointerDown(at);
+    game.frames(1);
+    game.pointerUp(at);
+    game.frames(1);
+    EXPECT_TRUE(shown("Panels/Paused"));
+    game.click("Panels/Paused/Resume");
+    game.frames(1);
+    EXPECT_FALSE(shown("Panels/Paused"));
+    until([&] { return !bike().activeSelf(); }, 12);
+    game.seconds(3);
+    EXPECT_FALSE(shown("Controls/Speed/Mark")) << "flying";
+    EXPECT_FALSE(shown("Controls/Speed/MarkLabel")) << "flying";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HudThroughATakeOff, ::testing::Values(0, 1, 2), formName);
+
+class ViewButton : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// Each flying form's panel has a VIEW that moves the flight camera on to its next view (the key
+// "c" does too), and round again to the chase view.
+TEST_P(ViewButton, MovesTheFlightCameraThroughItsViews) {
+    const int part = GetParam();
+    start(part, part);
+    beginTakeOff(part);
+    until([&] { return !bike().activeSelf(); }, 12);
+    game.seconds(2);
+    static constexpr const char* kPanels[] = {"Controls/JetControls", "Controls/PropellerControls",
+                                              "Controls/HeliControls"};
+    GameObject& view = game.find(std::string(kPanels[part]) + "/View");
+    ASSERT_TRUE(view.activeInHierarchy());
+    const Transform& lens = game.find("JetCam/Lens").transform();
+    const glm::vec3 chase = lens.localPosition();
+    const glm::vec2 at = game.engine().ui().screenRectOf(view)->centre();
+    std::vector<glm::vec3> seen{chase};
+    for (int press = 0; press < 2; ++press) {
+        game.pointerDown(at);
+        game.pointerUp(at);
+        for (const glm::vec3& before : seen)
+            EXPECT_GT(glm::distance(lens.localPosition(), before), 1.0f) << "press " << press;
+        seen.push_back(lens.localPosition());
+    }
+    game.pressKey("c");
+    EXPECT_LT(glm::distance(lens.localPosition(), chase), 1e-4f) << "round again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ViewButton, ::testing::Values(0, 1, 2), formName);
+
+class TurntableView : public ShippedTakeOff, public ::testing::WithParamInterface<int> {};
+
+// All through the assembly, the bike held up on the turntable included, the car camera keeps
+// the rider below the ring counter at the top of a phone's screen.
+TEST_P(TurntableView, KeepsTheRiderClearOfTheRingCounter) {
+    const glm::vec2 screen(2340, 1080);
+    game.engine().ui().setScreenSize(screen);
+    start(GetParam(), GetParam());
+    beginTakeOff(GetParam());
+    game.seconds(3);  // parked, out of the black, the assembly begun
+    const Camera& camera = game.component<Camera>("CarCamera");
+    GameObject& counter = game.find("Controls/CheckpointStatus");
+    float highest = 1e9f;
+    int looks = 0;
+    while (bike().activeSelf() && !shown("TakeOffFade/Black")) {
+        ++looks;
+        const ScreenRect c = *game.engine().ui().screenRectOf(counter);
+        const Transform& b = bike().transform();
+        const glm::vec3 head = b.position() + b.up() * (1.3f * b.localScale().y);
+        const glm::vec3 v = camera.worldToViewportPoint(head, screen.x / screen.y);
+        const float y = (1 - v.y) * screen.y;
+        highest = std::min(highest, y - (c.y + c.height));
+        game.frames(3);
+    }
+    EXPECT_GT(looks, 50);
+    EXPECT_GT(highest, 20.0f) << "the rider's head under the counter's lower edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TurntableView, ::testing::Values(0, 1), formName);
 
 }  // namespace
 }  // namespace sky::test

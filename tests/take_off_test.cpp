@@ -23,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/image.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 
 namespace sky::test {
@@ -176,7 +177,10 @@ TEST_P(WingedTakeOff, FollowsTheTimelineFromTheFadeToTheFlyingVehicle) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WingedTakeOff,
                          ::testing::Values(WingedCase{0, "Career", 2}, WingedCase{1, "Free", 1},
-                                           WingedCase{0, "Tutorial", 0}));
+                                           WingedCase{0, "Tutorial", 0}),
+                         [](const ::testing::TestParamInfo<WingedCase>& info) {
+                             return "Part" + std::to_string(info.param.part) + info.param.mode;
+                         });
 
 TEST_F(TakeOffScene, AModeOutsideTheThreeShowsNoCheckpointsButTheSwapCompletes) {
     load(0, 7);
@@ -195,7 +199,7 @@ TEST_P(ArrowByMode, HidesInCareerAndTutorialAndStaysInFreeRide) {
     EXPECT_EQ(shown("Arrow"), GetParam() == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ArrowByMode, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, ArrowByMode, ::testing::Values(0, 1, 2), kModeNames);
 
 // ---- the helicopter, from the press of its button ------------------------------------------
 
@@ -279,7 +283,10 @@ TEST_P(HelipadKinds, OnlyTheRotorIsOfferedTheButtonAndOnlyItsPressDoesAnything) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HelipadKinds,
                          ::testing::Values(HelipadCase{2, true}, HelipadCase{0, false},
-                                           HelipadCase{1, false}, HelipadCase{5, false}));
+                                           HelipadCase{1, false}, HelipadCase{5, false}),
+                         [](const ::testing::TestParamInfo<HelipadCase>& info) {
+                             return "Part" + std::to_string(info.param.part);
+                         });
 
 TEST_F(TakeOffScene, LeavingTheHelipadHidesTheButtonAndForgetsTheVehicleWhoeverLeaves) {
     load(2);
@@ -365,7 +372,11 @@ INSTANTIATE_TEST_SUITE_P(Store, PartChangedWhileEnabled,
                                            ChangedPart{1, 0, true, "jet", "AircraftButton"},
                                            ChangedPart{0, 2, true, "", "JetButton"},
                                            ChangedPart{2, 0, false, "", "HeliButton"},
-                                           ChangedPart{4, 0, false, "", ""}));
+                                           ChangedPart{4, 0, false, "", ""}),
+                         [](const ::testing::TestParamInfo<ChangedPart>& info) {
+                             return "Part" + std::to_string(info.param.atEnable) + "ThenPart" +
+                                    std::to_string(info.param.atEntry);
+                         });
 
 // ---- the assembly's steps ------------------------------------------------------------------
 
@@ -394,7 +405,10 @@ TEST_P(ZStep, SnapsInOneFrameAndTheNextStepFollowsOneFrameLater) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZStep,
                          ::testing::Values(ZStepCase{0, "Pad"}, ZStepCase{1, "Pad"},
-                                           ZStepCase{2, "Helipad"}));
+                                           ZStepCase{2, "Helipad"}),
+                         [](const ::testing::TestParamInfo<ZStepCase>& info) {
+                             return "Part" + std::to_string(info.param.part);
+                         });
 
 struct MissingPart {
     int part;
@@ -421,7 +435,10 @@ TEST_P(MissingParts, AVehicleWithoutAPartModelStillTakesOffOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MissingParts,
                          ::testing::Values(MissingPart{0, "Pad", 10.9}, MissingPart{1, "Pad", 10.9},
-                                           MissingPart{2, "Helipad", 5.85}));
+                                           MissingPart{2, "Helipad", 5.85}),
+                         [](const ::testing::TestParamInfo<MissingPart>& info) {
+                             return "Part" + std::to_string(info.param.part);
+                         });
 
 class FlightPanel : public TakeOffScene, public ::testing::WithParamInterface<int> {};
 
@@ -434,7 +451,8 @@ TEST_P(FlightPanel, IsAnimatedOnlyBeforeTheTutorialIsDone) {
     EXPECT_EQ(game.component<Animation>("Canvas/FlightPanel").enabled(), tutorial == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tutorial, FlightPanel, ::testing::Values(0, 1));
+const NamedIndex<2> kTutorialDone{{"NotDone", "Done"}};
+INSTANTIATE_TEST_SUITE_P(Tutorial, FlightPanel, ::testing::Values(0, 1), kTutorialDone);
 
 }  // namespace
 }  // namespace sky::test

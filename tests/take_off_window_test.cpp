@@ -3,6 +3,7 @@
 // place. The pictures are kept in the data folder (or in $SKYSHIFT_SHOTS) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "flight/car_size_animation.h"
@@ -29,7 +30,7 @@ protected:
         if (!renderer.drawing()) {
             EXPECT_TRUE(renderer.startDrawing(window->flavour(), error)) << error;
         }
-        renderer.draw(640, 360);
+        renderer.draw(width, height);
         Bitmap image = renderer.capture();
         const char* folder = std::getenv("SKYSHIFT_SHOTS");
         writePng(std::string(folder ? folder : game.dataDir().c_str()) + "/" + name, image);
@@ -45,11 +46,24 @@ protected:
             }
         return n;
     }
+    // Pixels of the sky's upper half that are cloud: whitish grey, lit well above the night
+    // sky, as the fog leaves a distant cloud.
+    static int cloudPixels(const Bitmap& image) {
+        int n = 0;
+        for (int y = 0; y < image.height / 2; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.pixel(x, y);
+                const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+                n += low > 110 && high - low < 45;
+            }
+        return n;
+    }
     GameObject& bike() { return game.find("Bikes/Bike0"); }
 
     TestGame game;
     std::unique_ptr<Window> window;
     std::string error;
+    int width = 640, height = 360;
 };
 
 TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
@@ -78,9 +92,12 @@ TEST_F(TakeOffDrawn, ARiderSeesThePadWatchesTheWingsGrowAndFliesOffInTheJet) {
     shot("take_off_jet.png");
 }
 
-// Each form in the air after its take-off, with its own controls and the clouds around it; the
-// scene starts afresh for each.
+// Each form in the air after its take-off, with its own controls and the clouds around it, on
+// a 19.5:9 phone; the scene starts afresh for each.
 TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
+    width = 2340;
+    height = 1080;
+    window = Window::openHidden(width, height, error);
     if (!window) GTEST_SKIP() << "no GL context can be made here: " << error;
     struct Form {
         int part;
@@ -92,7 +109,7 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
                       Form{2, "up", 5, "flight_helicopter.png"}}) {
         SCOPED_TRACE(form.picture);
         Engine& engine = game.engine();
-        engine.ui().setScreenSize({640, 360});
+        engine.ui().setScreenSize({float(width), float(height)});
         PreferenceStore& prefs = engine.prefs();
         prefs.setInt("SelectedMode", 2);
         prefs.setInt("selectedLevelNumber", 1);
@@ -126,7 +143,7 @@ TEST_F(TakeOffDrawn, EachFormFliesAmongCloudsWithItsControls) {
         game.releaseKey(form.climbKey);
         game.seconds(3);
         const Bitmap image = shot(form.picture);
-        EXPECT_GT(whiteLights(image), 300) << "clouds in the sky";
+        EXPECT_GT(cloudPixels(image), 300) << "clouds in the sky";
         EXPECT_FALSE(game.find("Panels/Failed").activeInHierarchy());
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/case_names.h"
 #include "support/test_game.h"
 #include "tutorial/jet_control_tutorial.h"
 #include "tutorial/tutorial.h"
@@ -222,7 +223,11 @@ TEST_P(JetGuideOff, AllFlyingControlsShowAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, JetGuideOff,
-                         ::testing::Values(Unguided{1, 0}, Unguided{2, 0}, Unguided{0, 1}));
+                         ::testing::Values(Unguided{1, 0}, Unguided{2, 0}, Unguided{0, 1}),
+                         [](const ::testing::TestParamInfo<Unguided>& info) {
+                             return kModeNames.names[info.param.mode] +
+                                    std::string(info.param.tutorial ? "TutorialDone" : "");
+                         });
 
 TEST_F(TutorialRide, TheJetGuideTeachesEachFlyingControlWithTimeFrozen) {
     start(0);
@@ -506,7 +511,10 @@ INSTANTIATE_TEST_SUITE_P(
                   MobileController::Joystick, MobileController::Gyro})
                 cases.push_back({size, scheme});
         return cases;
-    }()));
+    }()),
+    [](const ::testing::TestParamInfo<GuideScreen>& info) {
+        return caseName(sizeName(info.param.size) + " " + CarInputMode::name(info.param.scheme));
+    });
 
 }  // namespace
 }  // namespace sky::test

@@ -17,6 +17,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/instantiate.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/image.h"
 #include "support/test_components.h"
@@ -316,6 +317,40 @@ TEST(ShippedTurretRange, TheTurretsShootTheDronesDown) {
     ASSERT_TRUE(gun.fpsCamera && gun.crossHair && gun.muzzle);
     const glm::vec3 sight = gun.fpsCamera->transform().localPosition();
     EXPECT_GT(sight.z, 2.0f) << "ahead of the jet's own collider";
+}
+
+// The shipped turrets on their pedestals, aiming at their targets with a jet hovering near: a
+// head turns where it stands and never leaves its base.
+TEST(ShippedTurrets, TurnOnTheirBasesAndStayThere) {
+    TestGame game;
+    PreferenceStore& prefs = game.engine().prefs();
+    prefs.setInt("SelectedMode", 2);
+    prefs.setInt("selectedLevelNumber", 1);
+    game.engine().scenes().loadNow("Scifi Gameplay");
+    game.frames(2);
+    GameObject& range = game.find("TurretRange");
+    std::vector<std::pair<GameObject*, glm::vec3>> heads;
+    std::vector<glm::vec3> facing;
+    for (std::size_t i = 0; i < range.childCount(); ++i)
+        if (GameObject* t = range.child(i); t->getComponent<Turret>()) {
+            heads.emplace_back(t, t->transform().position());
+            facing.push_back(t->transform().forward());
+        }
+    ASSERT_FALSE(heads.empty());
+    game.seconds(10);
+    // A jet hovering within reach of them all, off to one side and above.
+    GameObject* jet = instantiate(TemplateRef{"flying_jet0"},
+                                  heads[0].second + glm::vec3(25, 12, 10), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(jet, nullptr);
+    jet->getComponent<Rigidbody>()->setKinematic(true);
+    game.seconds(15);
+    int turned = 0;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const auto& [head, base] = heads[i];
+        EXPECT_LT(glm::distance(head->transform().position(), base), 0.05f) << head->name();
+        turned += glm::dot(head->transform().forward(), facing[i]) < 0.99f;
+    }
+    EXPECT_GT(turned, 0) << "the heads still turn to aim";
 }
 
 }  // namespace

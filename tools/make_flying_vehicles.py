@@ -51,8 +51,10 @@ AIRCRAFT_THROTTLE = tuple(round(level_throttle(AIRCRAFT["max_speed"]) * k, 5) fo
 
 ARROW_GREEN = [0.2, 1.0, 0.3]
 ARROW_MOUNT = [0, 1.9, 2.4]  # above the nose, where the chase view looks down on it
-# The helicopter's floats ahead of its nose, out of the rotor's sweep.
-HELI_ARROW_MOUNT = [0, 1.3, 3.6]
+# The helicopter's floats ahead of its nose, out of the rotor's sweep, and smaller: the chase
+# view looks down on the helicopter from close behind, where a full-sized V would hide it.
+HELI_ARROW_MOUNT = [0, 1.6, 5.4]
+HELI_ARROW_SCALE = 0.6
 CHEVRON_RAISE = 30  # degrees
 
 
@@ -66,11 +68,13 @@ def chevron():
         for side, sign in (("Left", -1), ("Right", 1))]}]
 
 
-def guidance(mount=ARROW_MOUNT):
+def guidance(mount=ARROW_MOUNT, scale=1.0):
     """Child 0 of every flying vehicle: the career's guidance arrow, a chevron floating above
     the nose, hidden until the career shows it."""
     arrow = {"name": "Arrow", "tag": "arrow", "active": False, "position": mount,
              "components": [{"type": "myLookAt"}], "children": chevron()}
+    if scale != 1.0:
+        arrow["scale"] = [scale] * 3
     return [{"name": "Guidance", "children": [arrow]}]
 
 
@@ -111,6 +115,26 @@ def helicopter_extras(c, height):
     ]
 
 
+def gun(cross_hair=None):
+    """The jet's gun (Fire1 shoots along its nose from its sight); the crosshair is the flight
+    panel's, which the take-off hands to the jets it makes."""
+    g = {"type": "Gun", "muzzle": "GunMuzzle", "impactEffect": "impact", "fpsCamera": "GunSight"}
+    return dict(g, crossHair=cross_hair) if cross_hair else g
+
+
+def gun_parts():
+    """The sight ahead of the nose, clear of the jet's own collider, and the muzzle flash; the
+    sight's camera only aims, it never draws."""
+    muzzle_flash = {"loop": False, "tracks": [{"path": "Flash", "property": "localScale", "keys": [
+        [0, [0.5, 0.5, 0.9]], [0.07, [0.01, 0.01, 0.01]]]}]}
+    flash = part("Flash", "sphere", [0, 0, 0], [0.01, 0.01, 0.01], [1.0, 0.85, 0.4], [1.0, 0.85, 0.4])
+    return [{"name": "GunSight", "position": [0, 0.85, 2.4],
+             "components": [{"type": "Camera", "enabled": False, "farClipPlane": 2000}]},
+            {"name": "GunMuzzle", "position": [0, 0.6, 1.6], "components": [
+                {"type": "Animation", "defaultState": "Flash", "states": {"Flash": muzzle_flash}}],
+             "children": [flash]}]
+
+
 def body(drag=DRAG, angular_drag=4.0):
     return [
         {"type": "Rigidbody", "mass": MASS, "drag": drag, "angularDrag": angular_drag},
@@ -145,12 +169,13 @@ def engine_sound():
         {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.5, "pitch": 0.05}]}
 
 
-def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT):
+def flying(name, model, extras, distance, height, components, arrow=ARROW_MOUNT, extra_parts=(),
+           arrow_scale=1.0):
     """Every flying vehicle scores stunts and coins and pays for collisions as the bike does; its
     scorers reach the HUD from the scene's root."""
     return {"name": name, "tag": "Player", "components": components + scorers("/") + [CRASH],
-            "children": guidance(arrow) + [{"name": "Model", "children": model}] + extras +
-            view_points(distance, height)}
+            "children": guidance(arrow, arrow_scale) + [{"name": "Model", "children": model}] + extras +
+            view_points(distance, height) + list(extra_parts)}
 
 
 def main():
@@ -158,11 +183,12 @@ def main():
     for i, (_, c, model, _) in enumerate(BIKES):
         kinds = {
             "jet": flying(f"FlyingJet{i}", model(c) + jet_extras(c), [wings(c, 1.8, 24, True)], 9, 3.2,
-                          plane_flight(JET, level_throttle(JET["max_speed"], JET["level"]))),
+                          plane_flight(JET, level_throttle(JET["max_speed"], JET["level"])) + [gun()],
+                          extra_parts=gun_parts()),
             "aircraft": flying(f"Aircraft{i}", model(c), [straight_wings(c), propeller(c)], 9, 3.2,
                                plane_flight(AIRCRAFT, level_throttle(AIRCRAFT["max_speed"]))),
             "helicopter": flying(f"Helicopter{i}", model(c), helicopter_extras(c, 2.0) + [engine_sound()], 10, 4,
-                                 helicopter_flight(), HELI_ARROW_MOUNT),
+                                 helicopter_flight(), HELI_ARROW_MOUNT, arrow_scale=HELI_ARROW_SCALE),
         }
         for kind, template in kinds.items():
             with open(os.path.join(out, f"flying_{kind}{i}.json"), "w") as f:

@@ -15,10 +15,10 @@ import json
 import math
 import os
 
-from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance
+from make_flying_vehicles import AIRCRAFT_THROTTLE, chevron, guidance, gun, gun_parts
 from make_menus import png
 from make_vehicles import glow, part
-from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, fitted as with_take_off
+from take_off_scene import HELIPAD, PLAZA_PAD, TUTORIAL_PAD, by_name, fitted as with_take_off
 import stunts_scene as stunts
 
 BIKES = [f"Bikes/Bike{i}" for i in range(5)]
@@ -558,7 +558,8 @@ def career_hud():
              sizeDelta=[180, 64]), backing],
         "children": [{"name": "Text", "components": [
             rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), hud_text("0/0", 34, "#ff8a2a")]}]}
-    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message()]
+    return [earning, status, penalty_pop_up(), speed_readout(), offscreen_marker(), praise_message(),
+            edge_warning()]
 
 
 def penalty_pop_up():
@@ -583,7 +584,8 @@ def praise_message():
 
 
 def speed_readout():
-    """The speed as a number over a bar, with a mark where the FLY button wakes."""
+    """The speed as a number over a bar, with a mark where the FLY button wakes, shown while the
+    bike is ridden."""
     bar_width = 150
     mark_x = round(bar_width * CONVERT_SPEED / SPEED_FULL_SCALE - bar_width / 2, 2)
     return {"name": "Speed", "components": [
@@ -591,7 +593,8 @@ def speed_readout():
              sizeDelta=[190, 84]),
         {"type": "Image", "color": [0.02, 0.03, 0.1, 0.7], "raycastTarget": False},
         {"type": "SpeedReadout", "gm": "GameManager", "value": "Controls/Speed/Value",
-         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE}],
+         "bar": "Controls/Speed/Bar", "fullScale": SPEED_FULL_SCALE,
+         "flyMark": ["Controls/Speed/Mark", "Controls/Speed/MarkLabel"]}],
         "children": [
             {"name": "Value", "components": [rect(anchoredPosition=[-28, 14], sizeDelta=[100, 44]),
                                              hud_text("0", 36, "#eaf8ff", alignment="middleRight")]},
@@ -614,8 +617,8 @@ def offscreen_marker():
     of view."""
     return {"name": "MarkerArea", "components": [
         rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        {"type": "OffscreenMarker", "camera": "SceneCamera", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
-         + ["Modes/FreeMode/TakeoffArrow"],
+        {"type": "OffscreenMarker", "arrows": [f"{j}/Guidance/Arrow" for j in JETS]
+         + ["Modes/FreeMode/TakeoffArrow", "Modes/TutorialMode/TakeoffArrow"],
          "marker": "Controls/MarkerArea/Marker", "glyph": "Controls/MarkerArea/Marker/Glyph"}],
         "children": [{"name": "Marker", "active": False, "components": [
             rect(sizeDelta=[72, 72]), {"type": "Image", "color": [0.05, 0.02, 0.0, 0.6], "raycastTarget": False}],
@@ -691,9 +694,19 @@ def corner_button(name, text, right_inset, width, calls):
         "children": [label(text)]}
 
 
-def top_right_buttons():
+def top_right_buttons(flight=False):
+    """The jet's VIEW moves on whichever camera chases it: the bike's rig for the twin, the
+    flight rig for a take-off's jet (which ignores it while it is not in use)."""
+    views = [call("ChangeView", "CameraRig")] + ([call("ChangeView", "JetCam")] if flight else [])
     return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
-            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "CameraRig")])]
+            corner_button("View", "VIEW", 145, 120, views)]
+
+
+def flight_corner_buttons():
+    """The aircraft's and the helicopter's pause, and their VIEW, which moves the flight camera
+    rig's lens on to its next view."""
+    return [corner_button("Pause", "II", 20, 110, [call("Pause")]),
+            corner_button("View", "VIEW", 145, 120, [call("ChangeView", "JetCam")])]
 
 
 def convert_button(name, text, place, calls, interactable):
@@ -790,7 +803,7 @@ def controls():
            "children": [flight, convert_button(
                "ToBike", "RIDE", rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                       anchoredPosition=[-110, -RIDE_TOP]), [call("ToMSK")], True)]
-           + top_right_buttons() + gun_controls() + [jet_guide()]}
+           + top_right_buttons(flight=True) + gun_controls() + [jet_guide()]}
     return {"name": "Controls", "tag": "mskCanvas",
             "components": [{"type": "Canvas", "sortOrder": -2, "safeArea": True}],
             "children": [ground, fly, propeller_controls(), heli_controls()] + career_hud() + [tutorial_count()]}
@@ -824,7 +837,7 @@ def propeller_controls():
                 touch("TiltRight", "d", ">", [290, 110]),
                 touch("Lift", "w", "UP", [-110, 260], size=150, right=True),
                 touch("Dive", "s", "DOWN", [-110, 90], size=130, right=True, small=True),
-                throttle_slider(), corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                throttle_slider(), *flight_corner_buttons()]}
 
 
 def heli_controls():
@@ -841,7 +854,7 @@ def heli_controls():
                 touch("EngineDown", "down", "DOWN", [-110, 100], size=140, right=True, small=True),
                 touch("TurnLeft", "left", "TURN <", [-430, 100], size=120, right=True, small=True),
                 touch("TurnRight", "right", "TURN >", [-280, 100], size=120, right=True, small=True),
-                corner_button("Pause", "II", 20, 110, [call("Pause")])]}
+                *flight_corner_buttons()]}
 
 
 def panel_box():
@@ -909,6 +922,9 @@ def panels():
             panel_button("Yes", "Yes", 20, [call("OnExitYes")], x=-125, width=220),
             panel_button("No", "No", 20, [call("OnExitNo")], x=125, width=220)]),
         panel("Failed", "LEVEL FAILED", [
+            {"name": "Reason", "components": [rect(anchoredPosition=[0, 92], sizeDelta=[480, 44]),
+                                              {"type": "Text", "text": "", "fontSize": 28, "color": "#ffd0d6",
+                                               "raycastTarget": False}]},
             panel_button("Restart", "Restart", 38, [call("Restart")]),
             panel_button("MainMenu", "Main Menu", -30, [call("mainMenu")])], title_color="#ff5a6e"),
         panel("Complete", "LEVEL COMPLETE", [
@@ -955,6 +971,14 @@ def confetti(name, x):
         {"type": "ParticleSystem", "emissionRate": 70, "lifetime": 1.8, "startSpeed": 5,
          "startSize": 0.45, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.2, 0.8, 0],
          "gravity": [0, -2.5, 0], "maxParticles": 160, "additive": True, "playOnAwake": True}]}
+
+
+def arrow_carrier(arrow, target=None):
+    """Carries a mode's arrow on the flying vehicle that is out: the take-off's rig, or FLY's jet."""
+    carrier = {"type": "ArrowCarrier", "arrow": arrow, "rig": "JetCam", "jets": JETS}
+    if target:
+        carrier["target"] = target
+    return carrier
 
 
 def takeoff_arrow():
@@ -1043,19 +1067,25 @@ def free_ride():
             "vehicles": BIKES, "randomPlayerSpawnPositions": [f"FreeRide/Starts/{s['name']}" for s in starts],
             "bikeCamera": "CameraRig", "tutorialAirCheckpoints": [f"FreeRide/Circuit/{r['name']}" for r in rings],
             "arrowRig": "JetCam"}
-    return ({"name": "FreeMode", "tag": "freeMode", "active": False, "components": [mode],
+    return ({"name": "FreeMode", "tag": "freeMode", "active": False,
+             "components": [mode, dict(arrow_carrier("Modes/FreeMode/TakeoffArrow"), bikes=BIKES,
+                                       pads=["TakeOffPads/Plaza", "TakeOffPads/TutorialRow"],
+                                       helipads=["TakeOffPads/Helipad"])],
              "children": [takeoff_arrow(), hover_rings()]},
             {"name": "FreeRide", "children": [{"name": "Starts", "children": starts},
                                               {"name": "Circuit", "children": rings}]})
 
 
 # --- the tutorial -------------------------------------------------------------------------------
-# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs low and
-# straight ahead beyond the pad, out over the water past the road's end: the take-off's jet rolls
-# some 170 m along the road before it lifts, and climbs to the ring's height on the way.
+# The ride starts on Tutorial Row, heading north to its pad; the tutorial's ring hangs straight
+# ahead beyond the pad, out over the water past the road's end, where the take-off's jet flown
+# hands off passes ("fly straight on"): it rolls some 150 m along the road before it lifts and
+# then climbs about a metre in every 45 m it flies. Tests fly it so, as a new player would.
 TUTORIAL_START = (-630, -100, 0)
 TUTORIAL_TAKE_OFF = (-630, 98, 0)  # where the jet appears: parked on the pad
-TUTORIAL_RING = (-630, 22, 390)
+TUTORIAL_RING = (-630, 10.8, 740)
+# A missed ring is tried again from a point on that flight well before the ring, at its speed.
+TUTORIAL_RETRY, TUTORIAL_RETRY_SPEED = (-630, 7.1, 608.5), 44
 FREE_TAKE_OFFS = {"the plaza's pad": FREE_TAKE_OFF, "Tutorial Row's pad": TUTORIAL_TAKE_OFF}
 INDICATOR = "#ffd34f"
 GUIDE_TEXT = "#fff4c2"
@@ -1066,23 +1096,24 @@ def tutorial_flight(late=False):
 
 
 # Where each taught control sits (anchor, centre, size) in the safe area of the HUD, and which
-# way its caption lies: towards the middle of the screen.
+# way its caption lies: towards the middle of the screen, or where a neighbour is in the way, at
+# the caption's centre given from the control's, clear of every control (tests check it).
 GROUND_BUTTONS = "Controls/MskControls/TouchButtons"
 TAUGHT = {
-    "Race": ([1, 0], [-110, 130], [170, 170], "left"),
+    "Race": ([1, 0], [-110, 130], [170, 170], [-322, 107]),  # above BRAKE
     "Brake": ([1, 0], [-300, 100], [130, 130], "up-left"),
-    "Left": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "Right": ([0, 0], [290, 110], [150, 150], "right"),
+    "Left": ([0, 0], [110, 110], [150, 150], [280, 160]),  # RESET is above it
+    "Right": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Nitro": ([1, 0], [-110, 300], [110, 110], "left"),
     "Earning": ([0, 1], [130, -48], [220, 64], "down-right"),
-    "Pause": ([1, 1], [-75, -48], [110, 64], "down-left"),
+    "Pause": ([1, 1], [-75, -48], [110, 64], [-354, -92]),  # below VIEW, left of RIDE
     "Reset": ([0, 0], [110, 290], [110, 110], "right"),
     "Fly": ([1, 0], [-110, FLY_Y], [170, 90], "left"),
     "Count": ([0.5, 1], [0, -48], [300, 64], "down"),
-    "Lift": ([1, 0], [-110, 260], [150, 150], "left"),
-    "Dive": ([1, 0], [-110, 90], [130, 130], "left"),
-    "TiltLeft": ([0, 0], [110, 110], [150, 150], "up-right"),
-    "TiltRight": ([0, 0], [290, 110], [150, 150], "right"),
+    "Lift": ([1, 0], [-110, 260], [150, 150], [-190, 148]),  # above FIRE
+    "Dive": ([1, 0], [-110, 90], [130, 130], [-190, 318]),  # above FIRE and UP
+    "TiltLeft": ([0, 0], [110, 110], [150, 150], [280, 160]),
+    "TiltRight": ([0, 0], [290, 110], [150, 150], [100, 160]),
     "Ride": ([1, 1], [-110, -RIDE_TOP - 45], [170, 90], "left"),
 }
 CAPTION_SIZE = [420, 96]
@@ -1092,6 +1123,8 @@ CAPTION_GAP = 24
 def caption_at(side, size):
     """Beside the control ("left", "right"), or above or below it ("up", "down") with the
     caption reaching from the control's edge towards the middle ("-left": leftwards)."""
+    if isinstance(side, list):
+        return side
     w, h = size
     cw, ch = CAPTION_SIZE
     along = {"left": -(cw - w) / 2, "right": (cw - w) / 2, "": 0}
@@ -1174,7 +1207,7 @@ def dimmer(name, active=True):
 
 
 GROUND_STEPS = [  # control, the guide's fields, caption, the tap's handler
-    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "Hold GO to ride forward", "hideRaceIndicator"),
+    ("Race", "_race", "_raceButtonIndicator", f"{GROUND_BUTTONS}/Race", "GO rides you forward: tap it", "hideRaceIndicator"),
     ("Brake", "_brake", "_brakeIndicator", f"{GROUND_BUTTONS}/Brake", "BRAKE slows you down", "hideBrakeIndicator"),
     ("Left", "_left", "_leftButtonIndicator", f"{GROUND_BUTTONS}/Left", "Steer left", "hideLeftIndicator"),
     ("Right", "_right", "_rightButtonIndicator", f"{GROUND_BUTTONS}/Right", "Steer right", "hideRightIndicator"),
@@ -1216,8 +1249,8 @@ def ground_guide_canvas():
                 schemed_indicator(control, caption, [call(handler, TUTORIAL)])
                 for control, _, _, _, caption, handler in GROUND_STEPS] + [
                 guide_message("Message", "READY TO RIDE",
-                              "Ride up Tutorial Row onto the glowing pad to take off,\n"
-                              "then fly through the orange ring beyond it.", "LET'S GO",
+                              "Hold GO up the road onto the glowing pad,\n"
+                              "then fly straight on through the orange ring.", "LET'S GO",
                               [call("tutorialMessageHide", TUTORIAL)])]}
 
 
@@ -1281,7 +1314,13 @@ def tutorial_panels():
         rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[700, 80]),
         {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
         "children": [{"name": "Text", "components": [full_rect(), hud_text("", 30, GUIDE_TEXT)]}]}
-    return [briefing_card, complete, alert]
+    missed = {"name": "MissedRing", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180], sizeDelta=[900, 150]),
+        {"type": "Image", "color": [0.03, 0.03, 0.1, 0.9], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [rect(anchoredPosition=[0, 36], sizeDelta=[880, 60]),
+                                                     hud_text("", 30, GUIDE_TEXT)]},
+                     button("TryAgain", "TRY AGAIN", [0, -36], [call("tryAgain", TUTORIAL)], size=[260, 62])]}
+    return [briefing_card, complete, alert, missed]
 
 
 def tutorial_mode():
@@ -1295,8 +1334,14 @@ def tutorial_mode():
             "carCamera": "CameraRig", "vehicles": BIKES}
     ring = dict(ring_at(0, [TUTORIAL_RING], tutorial_flight().facings[0]), name="Checkpoint", active=True)
     return {"name": "TutorialMode", "tag": "tutorialMode", "active": False, "components": [
-                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False}],
-            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring]}
+                mode, ground_guide(), {"type": "AudioSource", "clip": "coin", "pitch": 1.4, "playOnAwake": False},
+                arrow_carrier(f"{TUTORIAL}/TakeoffArrow", f"{TUTORIAL}/Checkpoint"),
+                {"type": "MissedRingHint", "gm": "GameManager", "ring": f"{TUTORIAL}/Checkpoint",
+                 "message": "Panels/MissedRing", "completePanel": "Panels/TutorialComplete",
+                 "retryPoint": f"{TUTORIAL}/Retry", "retrySpeed": TUTORIAL_RETRY_SPEED,
+                 "text": "You missed the ring: follow the arrow back to it, or try again"}],
+            "children": [{"name": "Start", "position": [x, 0.6, z], "rotation": [0, yaw, 0]}, ring, takeoff_arrow(),
+                         {"name": "Retry", "position": list(TUTORIAL_RETRY)}]}
 
 
 # --- crashes, weapons and traffic --------------------------------------------------------------
@@ -1308,28 +1353,15 @@ def jet_weapons():
     """The jet twin explodes when it crashes (tools/make_effects.py) and carries a gun: Fire1
     (left ctrl, the left mouse button, the gamepad's X, FIRE on screen) shoots along its nose
     from a sight there, and the crosshair turns red on a hit."""
-    return [{"type": "Blasting", "blastingTemplate": "explosion"},
-            {"type": "Gun", "muzzle": "GunMuzzle", "impactEffect": "impact", "fpsCamera": "GunSight",
-             "crossHair": "/" + CROSSHAIR}]
-
-
-def gun_parts():
-    """The sight ahead of the nose, clear of the jet's own collider, and the muzzle flash; the
-    sight's camera only aims, it never draws."""
-    muzzle_flash = {"loop": False, "tracks": [{"path": "Flash", "property": "localScale", "keys": [
-        [0, [0.5, 0.5, 0.9]], [0.07, [0.01, 0.01, 0.01]]]}]}
-    return [{"name": "GunSight", "position": [0, 0.85, 2.4],
-             "components": [{"type": "Camera", "enabled": False, "farClipPlane": 2000}]},
-            {"name": "GunMuzzle", "position": [0, 0.6, 1.6], "components": [
-                {"type": "Animation", "defaultState": "Flash", "states": {"Flash": muzzle_flash}}],
-             "children": [glowing("Flash", "sphere", [0, 0, 0], [0.01, 0.01, 0.01], [1.0, 0.85, 0.4])]}]
+    return [{"type": "Blasting", "blastingTemplate": "explosion"}, gun("/" + CROSSHAIR)]
 
 
 def gun_controls():
     fire = touch("Fire", "left ctrl", "FIRE", [-290, 250], size=110, right=True, small=True)
+    # A reticle where the gun's line meets the sky in the chase views, above the jet's back.
     cross_hair = {"name": "CrossHair", "components": [
-        rect(anchoredPosition=[0, 40], sizeDelta=[14, 14]),
-        {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}
+        rect(anchoredPosition=[0, 110], sizeDelta=[40, 40]),
+        {"type": "Image", "sprite": "crosshair", "color": [1, 1, 1, 0.85], "raycastTarget": False}]}
     return [fire, cross_hair]
 
 
@@ -1441,6 +1473,31 @@ def turret_range():
     return {"name": "TurretRange", "children": objects}
 
 
+# --- the edge of the world ---------------------------------------------------------------------
+# The play area: the map and its courses (x -760..830, z -440..800) with room to turn round. Out
+# past it the HUD says so; still out WORLD_GRACE s later, a flying vehicle is turned back at the
+# edge. (A bike leaves the map only into the sea.)
+WORLD_AREA = ([-1100, -800], [1150, 1150])
+WORLD_CEILING = 400
+WORLD_GRACE = 4
+
+
+def world_edge():
+    return {"name": "WorldEdge", "components": [
+        {"type": "WorldBoundary", "gm": "GameManager", "areaMin": WORLD_AREA[0], "areaMax": WORLD_AREA[1],
+         "ceiling": WORLD_CEILING, "graceSeconds": WORLD_GRACE, "warning": "Controls/EdgeWarning"}]}
+
+
+def edge_warning():
+    """Across the upper middle, under the praise of a stunt."""
+    return {"name": "EdgeWarning", "active": False, "components": [
+        rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -280],
+             sizeDelta=[760, 70]),
+        {"type": "Image", "color": [0.3, 0.02, 0.06, 0.8], "raycastTarget": False}],
+        "children": [{"name": "Text", "components": [
+            full_rect(), hud_text("TURN BACK: the edge of the world", 32, "#ffd0d6")]}]}
+
+
 def scene():
     return {
         "settings": {
@@ -1466,6 +1523,7 @@ def scene():
                  "mskControls": "Controls/MskControls", "jetControls": "Controls/JetControls",
                  "mskBikes": BIKES, "jetBikes": JETS},
                 {"type": "AudioSource", "clip": "music", "loop": True, "volume": 0.45}]},
+            world_edge(),
             {"name": "Modes", "children": [
                 tutorial_mode(),
                 free_ride()[0],
@@ -1525,12 +1583,30 @@ def control_pictures(folder):
     png(os.path.join(folder, "control_pad.png"), size, size, pad)
     png(os.path.join(folder, "control_knob.png"), size, size, disc(0, 1.0))
 
+    def crosshair(x, y):
+        """The gun's reticle: a thin ring with four ticks pointing in, the middle left open."""
+        ring = disc(0.56, 0.66)(x, y)
+        dx, dy = abs(x + 0.5 - half), abs(y + 0.5 - half)
+        tick = (dx < 2.5 and 0.75 * half < dy < 0.97 * half) or (dy < 2.5 and 0.75 * half < dx < 0.97 * half)
+        return [255, 255, 255, 255] if tick else ring
+
+    png(os.path.join(folder, "crosshair.png"), size, size, crosshair)
+
 
 def main():
     check_courses()
     control_pictures(os.path.join(ASSETS, "textures"))
     write(os.path.join("templates", "checkpoint_ring.json"), ring_template())
-    write(os.path.join("scenes", "Scifi Gameplay.json"), with_take_off(scene()))
+    gameplay = with_take_off(scene())
+    # Parked for a take-off, the bike's controls are gone: the car canvas shows a pause of its
+    # own where theirs was, until the flying form's panel brings its own. It shows only while
+    # parked, since the car canvas lies over the HUD and would take the HUD's taps (the tutorial
+    # guide's among them).
+    pause = corner_button("Pause", "II", 20, 110, [call("Pause")])
+    pause["active"] = False
+    by_name(gameplay["objects"], "CarCanvas")["children"].append(
+        {"name": "ParkedPause", "tag": "parkedPause", "components": [full_rect()], "children": [pause]})
+    write(os.path.join("scenes", "Scifi Gameplay.json"), gameplay)
 
 
 if __name__ == "__main__":

@@ -180,8 +180,9 @@ def harbour():
                box("BridgeRailS", [-105, ROAD_TOP + 0.5, 412], [530, 1, 0.4], NEON["cyan"], emission=NEON["cyan"])]
     for i in range(4):
         objects.append(box(f"Dock{i}", [-560 + i * 60, -0.5, 760], [12, 2, 80], [0.12, 0.1, 0.09], tag="floor"))
-    for i in range(3):
-        x = -700 + i * 110
+    # The warehouses leave a wide lane along Tutorial Row's line (x = -630): the tutorial's jet,
+    # flown straight on, comes in low over the island between them.
+    for i, x in enumerate((-720, -540, -430)):
         objects.append(box(f"Warehouse{i}", [x, 9, 520], [70, 18, 40], [0.11, 0.1, 0.12]))
         objects.append(box(f"Crane{i}", [x + 30, 25, 660], [3, 50, 3], NEON["amber"], emission=[0.4, 0.25, 0.05],
                            children=[{"name": "Arm", "position": [0, 0.5, 2.0], "scale": [1, 0.04, 12],

@@ -166,10 +166,12 @@ def pads():
 # --- cameras, canvas and black screen -----------------------------------------------------
 
 def car_camera():
+    """The camera that circles the turntable during an assembly: far back and low enough that
+    the bike, held up as its wings go on, stays clear of the ring counter at the top."""
     return {"name": "CarCamera", "active": False, "components": [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1200, "clearFlags": "sky",
          "depth": 2},
-        {"type": "CarCamera", "TPSDistance": 8, "TPSHeight": 3.2}]}
+        {"type": "CarCamera", "TPSDistance": 10, "TPSHeight": 2.2}]}
 
 
 def flight_rig(jet_cam):
@@ -178,27 +180,34 @@ def flight_rig(jet_cam):
     carries the camera behind and above. The far clip matches the open fog of flight."""
     camera = next(c for c in jet_cam["components"] if c["type"] == "Camera")
     camera["farClipPlane"] = 3000
+    views = [("Chase", [0, 3.4, -11], 10), ("Close", [0, 2.4, -7], 8), ("High", [0, 7, -17], 18)]
     jet_cam["components"] = [{"type": "AutoFollowCamera", "enabled": False},
-                             {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2}]
+                             {"type": "FollowTargetCamera", "PositionFolowForce": 4, "RotationFolowForce": 2},
+                             {"type": "FlightCameraViews", "lens": "JetCam/Lens",
+                              "views": [f"JetCam/Views/{name}" for name, _, _ in views]}]
     jet_cam["children"] = jet_cam.get("children", []) + [
-        {"name": "Lens", "position": [0, 3.4, -11], "rotation": [10, 0, 0], "components": [camera]},
+        {"name": "Lens", "position": views[0][1], "rotation": [views[0][2], 0, 0], "components": [camera]},
+        {"name": "Views", "children": [{"name": name, "position": at, "rotation": [pitch, 0, 0]}
+                                       for name, at, pitch in views]},
         clouds()]
 
 
 def clouds():
-    """The sky's clouds travel with the flight camera: soft white puffs scattered in a wide
-    sphere around it, those left behind coming back ahead. The sphere's centre rides high above
-    the camera, so that few clouds sink into the ground on a low pass."""
-    return {"name": "Clouds", "position": [0, 330, 150], "components": [
+    """The sky's clouds travel with the flight camera: soft white clouds scattered in a wide
+    sphere around it, those left behind coming back ahead. They keep above the camera's horizon
+    (InfiniteClouds), so the sphere's centre rides not far above it, ahead, where the upper
+    half of the view finds them."""
+    return {"name": "Clouds", "position": [0, 170, 220], "components": [
         {"type": "ParticleSystem", "additive": False, "playOnAwake": False, "emissionRate": 0},
         {"type": "InfiniteClouds", "starsMax": 150, "cloudSize": 42, "cloudDistance": 370}]}
 
 
 def take_off_button(name, text, zone=None):
-    """Bottom centre, above the steering and braking buttons at every screen shape."""
+    """Bottom centre, between the steering and the braking buttons at every screen shape, and
+    below the rider the chase view shows in the middle of the screen."""
     calls = [{"target": zone, "call": "startCutScene"}] if zone else []
     return {"template": "ui_button", "name": name, "active": False, "components": [
-        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 330], sizeDelta=[300, 96]),
+        rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 130], sizeDelta=[220, 96]),
         {"type": "Button", "onClick": calls}],
         "children": [{"name": "Label", "components": [{"type": "Text", "text": text, "fontSize": 36}]}]}
 

@@ -10,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/logger.h"
 #include "platform/core/paths.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/scene/scene_manager.h"
 
 namespace bench {
 
@@ -21,6 +23,13 @@ inline std::unique_ptr<sky::Engine> shippedGame(const std::string& dataFolderNam
         sky::EngineSettings{sky::findAssetsDir(), dataDir.string(), true});
     sky::registerAllTypes(engine->types());
     return engine;
+}
+
+// The gameplay scene started with the keys the level selection writes for career level `level`.
+inline void startCareerLevel(sky::Engine& engine, int level) {
+    engine.prefs().setInt("SelectedMode", 2);
+    engine.prefs().setInt("selectedLevelNumber", level);
+    engine.scenes().loadNow("Scifi Gameplay");
 }
 
 }  // namespace bench

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/preference_keys.h"
+#include "core/xp_balance.h"
 #include "flight/helicopter_controller.h"
 #include "flight/plane_movement.h"
+#include "gameplay/career_mode.h"
 #include "gameplay/deduction_count.h"
 #include "gameplay/my_look_at.h"
 #include "platform/core/component.h"
@@ -191,6 +193,7 @@ glm::vec3 approachTo(const glm::vec3& centre, const glm::vec3& through, const gl
 std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "crash") return BotVariant::Crash;
     if (name == "water") return BotVariant::Water;
+    if (name == "literal") return BotVariant::Literal;
     return std::nullopt;
 }
 
@@ -251,7 +254,6 @@ void AutoplayBot::prepare() {
     prefs.setInt(keys::SelectedVehicleIndex, 0);
     prefs.setInt(keys::Vehicle, 0);
     prefs.setInt(keys::SelectedLevelNumber, plan_.careerLevel);
-    startBalance_ = prefs.getInt(keys::TotalEarning);
 }
 
 bool AutoplayBot::shown(const char* path) const {
@@ -298,13 +300,26 @@ void AutoplayBot::finish(bool succeeded, const std::string& detail) {
     finished_ = true;
     succeeded_ = succeeded;
     holdOnly(nullptr, nullptr);
-    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f\n",
+    const bool saved = engine_.prefs().persistent();
+    std::printf("result: %s %s %s hits=%d escapes=%d seconds=%.1f%s\n",
                 succeeded ? "completed" : "failed", plan_.name().c_str(), detail.c_str(), hits(),
-                escapes_, engine_.time().time());
+                escapes_, engine_.time().time(), saved ? "" : " saved=no");
     std::fflush(stdout);
+    if (!saved)
+        std::fprintf(stderr,
+                     "skyshift: the progress of this run is not saved: the preference "
+                     "store %s cannot be written\n",
+                     engine_.prefs().path().c_str());
     // Unscaled, so that a slowed or paused end screen still ends the run.
     quitAt_ = engine_.time().unscaledTime() + plan_.holdSeconds;
     if (plan_.holdSeconds <= 0) engine_.requestQuit();
+}
+
+// What the level paid, not the change of the balance, which another copy of the game may have
+// earned into meanwhile.
+void AutoplayBot::finishPaid(int reward) {
+    finish(true, "reward=" + std::to_string(reward) +
+                     " balance=" + std::to_string(readBalance(engine_.prefs())));
 }
 
 void AutoplayBot::giveUp(const std::string& reason) {
@@ -510,7 +525,7 @@ glm::vec3 AutoplayBot::wayTo(const GameObject& ring, const glm::vec3& from, int 
 // A plane without a rudder turns as a pilot turns it: it banks into the turn, the further the
 // more it has to turn, and pulls its nose round where it must go; it eases the throttle for a
 // ring close ahead or a tight turn, since slower it turns tighter.
-void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
+void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal, bool clear) {
     const auto* body = plane.getComponent<Rigidbody>();
     if (!body) return hold({});
     const Transform& at = plane.transform();
@@ -522,7 +537,7 @@ void AutoplayBot::flyAircraft(GameObject& plane, const glm::vec3& goal) {
     lastBank_ = bank;
     if (glm::length(velocity) < kFlyingSpeed && at.position().y < kRunwayHeight)
         return hold({throttleTo(1.0f), rollTo(0.0f, bank, banking)});
-    const glm::vec3 way = noseWanted(at, velocity, dodge(plane, velocity, aim));
+    const glm::vec3 way = noseWanted(at, velocity, clear ? dodge(plane, velocity, aim) : aim);
     const float turn = degreesBetween({nose.x, nose.z}, {way.x, way.z});
     // The nose goes round towards the wings' lift by the pull, and away from it by the push:
     // it rolls until the lift (or, for a way down, its opposite) points where the nose must
@@ -595,7 +610,7 @@ const char* AutoplayBot::throttleTo(float fraction) const {
 // Opens the engine while the helicopter climbs slower than it should towards the ring's height
 // and closes it when it climbs too fast; turns to face the ring and flies forward at it once
 // level with it or still far off. Close to the ring it flies on through.
-void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
+void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal, bool clear) {
     const auto* controller = heli.getComponent<HelicopterController>();
     const auto* body = heli.getComponent<Rigidbody>();
     if (!controller || !body) return hold({});
@@ -612,11 +627,12 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
     const glm::vec3 drift(body->velocity().x, 0.0f, body->velocity().z);
     const float speed = glm::length(body->velocity());
     const float reach = speed * kHeliLookAheadSeconds + kLookAheadMetres;
-    if (glm::length(drift) > 1.0f && blockedAhead(heli, glm::normalize(drift), reach))
+    if (clear && glm::length(drift) > 1.0f && blockedAhead(heli, glm::normalize(drift), reach))
         return hold({"up", "s"});
     if (glm::length(aim) < kCommitMetres) return hold({engine, "w"});
     const glm::vec3 across(aim.x, 0.0f, aim.z);
-    if (blockedAhead(heli, across, std::min(reach, glm::length(across)))) return hold({"up", "s"});
+    if (clear && blockedAhead(heli, across, std::min(reach, glm::length(across))))
+        return hold({"up", "s"});
     const glm::vec3 nose = at.forward();
     const float turn = degreesBetween({nose.x, nose.z}, {aim.x, aim.z});
     const char* yaw = turn > kHeliHeadingTolerance    ? "right"
@@ -628,19 +644,18 @@ void AutoplayBot::flyHelicopter(GameObject& heli, const glm::vec3& goal) {
     hold({engine, yaw, onCourse ? "w" : nullptr});
 }
 
-// The nearest building to the jet once the level's first ring is behind it: the tallest kind of
-// scenery, a solid box with no tag, well over the height of a lamp post.
-const GameObject* AutoplayBot::crashTarget() {
+// The nearest building to the flying vehicle once the level's first ring is behind it: the
+// tallest kind of scenery, a solid box with no tag, well over the height of a lamp post.
+const GameObject* AutoplayBot::crashTarget(const GameObject& vehicle) {
     if (plan_.variant != BotVariant::Crash) return nullptr;
     if (const GameObject* chosen = crashInto_.get()) return chosen;
     const GameObject* level =
         engine_.find("Career/Levels/Level" + std::to_string(plan_.careerLevel));
     const GameObject* due = dueRing(engine_.findWithTag("arrow"));
     if (!level || level->childCount() == 0 || due == level->child(0)) return nullptr;
-    const GameObject* jet = engine_.find("Jets/Jet0");
     GameObject* world = engine_.find("World");
-    if (!jet || !world) return nullptr;
-    const glm::vec3 at = jet->transform().position();
+    if (!world) return nullptr;
+    const glm::vec3 at = vehicle.transform().position();
     float nearest = std::numeric_limits<float>::max();
     std::vector<GameObject*> open{world};
     while (!open.empty()) {
@@ -661,6 +676,13 @@ const GameObject* AutoplayBot::crashTarget() {
     return crashInto_.get();
 }
 
+glm::vec3 AutoplayBot::crashPoint(const GameObject& vehicle, const GameObject& building) {
+    const Transform& b = building.transform();
+    const float height = vehicle.transform().position().y;
+    return {b.position().x, std::min(height, b.position().y + b.lossyScale().y / 4),
+            b.position().z};
+}
+
 std::string AutoplayBot::crashReason() const {
     const std::string vehicle = fittedPart() == kPartRotor       ? "helicopter"
                                 : fittedPart() == kPartPropeller ? "aircraft"
@@ -671,13 +693,8 @@ std::string AutoplayBot::crashReason() const {
 
 // Banks towards the checkpoint the guidance arrow is aimed at and climbs or dives to its height.
 void AutoplayBot::fly(GameObject& jet, const GameObject& arrow) {
-    if (const GameObject* building = crashTarget()) {
-        // Into its wall at the jet's height, or low on it when the jet flies over its roof.
-        const Transform& b = building->transform();
-        glm::vec3 aim = b.position() - jet.transform().position();
-        aim.y = std::min(jet.transform().position().y, b.position().y + b.lossyScale().y / 4) -
-                jet.transform().position().y;
-        const Stick stick = aimAt(jet, aim);
+    if (const GameObject* building = crashTarget(jet)) {
+        const Stick stick = aimAt(jet, crashPoint(jet, *building) - jet.transform().position());
         return holdOnly(stick.steer, stick.pitch);
     }
     if (stuck(jet)) return holdOnly("a", "w");
@@ -899,18 +916,16 @@ void AutoplayBot::endFrame() {
         scene_ = scene;
         sceneSince_ = engine_.time().time();
         picked_ = false;
-        if (scene == sceneToPlay()) startBalance_ = engine_.prefs().getInt(keys::TotalEarning);
     }
     if (plan_.mode != AutoplayPlan::Mode::career) {
         if (scene != sceneToPlay()) return walkModeMenus(scene);
         return plan_.mode == AutoplayPlan::Mode::tutorial ? playTutorial() : playFree();
     }
     if (scene != sceneToPlay()) return walkMenus(scene);
-    PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/Complete")) {
-        const int balance = prefs.getInt(keys::TotalEarning);
-        finish(true, "reward=" + std::to_string(balance - startBalance_) +
-                         " balance=" + std::to_string(balance));
+        const GameObject* holder = engine_.findWithTag("careerMode");
+        const CareerMode* career = holder ? holder->getComponent<CareerMode>() : nullptr;
+        finishPaid(career ? career->reward() : 0);
         return;
     }
     if (shown("Panels/Failed")) return giveUp(failureReason());
@@ -925,6 +940,11 @@ void AutoplayBot::endFrame() {
     if (const int part = fittedPart(); part != kPartWings) {
         GameObject* form = flyingForm();
         if (!form) return rideToZone(part);
+        if (const GameObject* building = crashTarget(*form)) {
+            const glm::vec3 into = crashPoint(*form, *building);
+            return part == kPartPropeller ? flyAircraft(*form, into, false)
+                                          : flyHelicopter(*form, into, false);
+        }
         const GameObject* ring = dueRing(arrow);
         if (!ring) return hold({});
         const glm::vec3 below = form->transform().up() * kJetMiddle;

@@ -23,6 +23,9 @@ enum class BotVariant {
     Clean,
     Crash,  // after the first ring it flies into the nearest building
     Water,  // it rides the bike off the nearest shore into the sea
+    // The tutorial as its words say, and nothing else: each control the guides point at, the
+    // race button held up the road, and hands off in the air.
+    Literal,
 };
 
 // What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
@@ -38,7 +41,7 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
-    // "crash" or "water"; nothing for a name it does not know.
+    // "crash", "water" or "literal"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
     // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
     std::string name() const;
@@ -91,6 +94,7 @@ private:
     };
 
     void finish(bool succeeded, const std::string& detail);
+    void finishPaid(int reward);
     bool shown(const char* path) const;
     // Presses and releases an on-screen button over two frames; false when it is not there.
     bool tap(const char* path);
@@ -135,18 +139,20 @@ private:
     static std::optional<glm::vec3> roadToThePlaza(const glm::vec3& at);
     void steerBikeTo(const GameObject& bike, const glm::vec3& to, bool stopThere);
     GameObject* flyingForm();
-    void flyAircraft(GameObject& plane, const glm::vec3& goal);
+    // `clear`: it keeps clear of scenery on the way (a crash run flies straight in).
+    void flyAircraft(GameObject& plane, const glm::vec3& goal, bool clear = true);
     const char* rollTo(float wanted, float bank, float banking) const;
     const char* throttleTo(float fraction) const;
     bool blockedAhead(const GameObject& vehicle, const glm::vec3& way, float reach) const;
     glm::vec3 dodge(const GameObject& plane, const glm::vec3& velocity, const glm::vec3& aim) const;
-    void flyHelicopter(GameObject& heli, const glm::vec3& goal);
+    void flyHelicopter(GameObject& heli, const glm::vec3& goal, bool clear = true);
     const GameObject* dueRing(const GameObject* arrow) const;
     glm::vec3 wayTo(const GameObject& ring, const glm::vec3& from, int part) const;
     // The tutorial and free ride (autoplay_modes.cpp): their menus, the guides' taps, the rides
     // to the pads and the flights.
     void walkModeMenus(const std::string& scene);
     void playTutorial();
+    void playTutorialLiterally();
     void playFree();
     bool tapGuide();
     void rideToPad(GameObject& bike, const GameObject& pad);
@@ -155,14 +161,16 @@ private:
     void countLaps();
     const GameObject* freePad() const;
     void aimAtPoint(GameObject& jet, const glm::vec3& point);
-    // With the crash variant: the building the jet is flying into once it has passed a ring.
-    const GameObject* crashTarget();
+    // With the crash variant: the building the flying vehicle is flying into once it has passed
+    // a ring, and the point of it aimed at (its wall at the vehicle's height, or low on it when
+    // the vehicle flies over its roof).
+    const GameObject* crashTarget(const GameObject& vehicle);
+    static glm::vec3 crashPoint(const GameObject& vehicle, const GameObject& building);
     // Why the level failed when the vehicle blew up, naming what it crashed into.
     std::string crashReason() const;
 
     Engine& engine_;
     AutoplayPlan plan_;
-    int startBalance_ = 0;
     // Which scene runs, since when (game time), and whether the level was picked in it.
     std::string scene_;
     double sceneSince_ = 0.0;

@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "core/preference_keys.h"
+#include "gameplay/tutorial_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
@@ -117,17 +118,17 @@ bool AutoplayBot::tapGuide() {
 // The briefing, every step of both guides, the ride up Tutorial Row to its pad and the flight
 // through the ring beyond it; the completion panel ends the run.
 void AutoplayBot::playTutorial() {
-    PreferenceStore& prefs = engine_.prefs();
     if (shown("Panels/TutorialComplete")) {
-        const int balance = prefs.getInt(keys::TotalEarning);
-        return finish(true, "reward=" + std::to_string(balance - startBalance_) +
-                                " balance=" + std::to_string(balance));
+        const GameObject* holder = engine_.findWithTag("tutorialMode");
+        const TutorialMode* tutorial = holder ? holder->getComponent<TutorialMode>() : nullptr;
+        return finishPaid(tutorial ? tutorial->rewardPaid() : 0);
     }
     if (shown("Panels/Failed")) return giveUp("the tutorial failed");
     if (tapButton("Panels/TutorialBriefing/Ok") || tapGuide()) return hold({});
     // Between two steps the next one is on its way.
     if (shown("TutorialGuide/Dim") || shown("Controls/JetControls/Guide/Overlay/Dim"))
         return hold({});
+    if (plan_.variant == BotVariant::Literal) return playTutorialLiterally();
     if (GameObject* jet = flyingForm()) {
         const GameObject* ring = engine_.find(kTutorialRing);
         if (!ring) return giveUp("the tutorial has no ring");
@@ -137,6 +138,19 @@ void AutoplayBot::playTutorial() {
     const GameObject* pad = engine_.find("TakeOffPads/TutorialRow");
     if (!bike || !pad) return giveUp("the tutorial has no bike or no pad");
     rideToPad(*bike, *pad);
+}
+
+// "Hold GO up the road onto the glowing pad": the race button held, the bike left to run
+// straight up the road it starts on. "Fly straight on through the orange ring ahead": hands
+// off. The guide's taps come first (above); nothing else is pressed.
+// Told it missed the ring, it taps TRY AGAIN and flies straight on again. With noise its thumb
+// presses and lets go of GO a reaction time late, as a player's does.
+void AutoplayBot::playTutorialLiterally() {
+    if (tapButton("Panels/MissedRing/TryAgain")) return;
+    const bool riding = !flyingForm() && shown("Controls/MskControls");
+    aimError();
+    const Stick go = reactLate(Stick{nullptr, riding ? "w" : nullptr});
+    holdOnly(go.steer, go.pitch);
 }
 
 // A lap is over when the circuit's last ring goes and none shows.
@@ -167,6 +181,9 @@ void AutoplayBot::playFree() {
     const GameObject* ring = ringShown_ >= 0 ? circuit->child(std::size_t(ringShown_)) : nullptr;
     if (twin->activeInHierarchy()) {
         waypoint_ = ring ? 0 : waypoint_;
+        // At a ring it flies as in a career level, looking ahead with a human thumb.
+        const GameObject* arrow = engine_.findWithTag("takeoffarrow");
+        if (ring && arrow) return fly(*twin, *arrow);
         if (ring) return aimAtPoint(*twin, ring->transform().position());
         const GameObject* pad = freePad();
         if (!pad) return giveUp("both take-off pads are spent");

@@ -112,7 +112,7 @@ std::string noiseSeed(const std::string& text, CommandLine& c) {
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parseVariant(text)) return "expects crash or water";
+    if (!AutoplayPlan::parseVariant(text)) return "expects crash, water or literal";
     c.bot = text;
     return "";
 }

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -41,6 +42,8 @@ constexpr ActionName kActions[] = {
     {"key", Action::Key},
     {"shot", Action::Shot},
     {"expect-scene", Action::ExpectScene},
+    {"expect-shown", Action::ExpectShown},
+    {"expect-hidden", Action::ExpectHidden},
     {"print-prefs", Action::PrintPrefs},
     {"quit", Action::Quit},
 };
@@ -87,6 +90,13 @@ std::string readArguments(Action action, std::string_view rest, ScriptStep& step
         case Action::ExpectScene:
             if (rest.empty()) return "expect-scene expects a scene name";
             break;
+        case Action::ExpectShown:
+        case Action::ExpectHidden:
+            if (rest.empty())
+                return std::string(action == Action::ExpectShown ? "expect-shown"
+                                                                 : "expect-hidden") +
+                       " expects a text or a UI path";
+            break;
         case Action::Shot:
             if (rest.size() < 5 || !rest.ends_with(".png"))
                 return "shot expects a file name ending in .png";
@@ -105,6 +115,9 @@ std::string readArguments(Action action, std::string_view rest, ScriptStep& step
                 return "this step takes nothing more, got \"" + std::string(rest) + "\"";
             break;
     }
+    // A misspelt key would be held in vain for the whole run.
+    const bool pressesAKey = action == Action::Key || action == Action::Hold;
+    if (pressesAKey && !isKeyName(rest)) return "no key is named \"" + std::string(rest) + "\"";
     step.subject = std::string(rest);
     return "";
 }
@@ -121,7 +134,8 @@ std::string parseStep(std::string_view line, ScriptStep& step) {
         return readArguments(a.action, rest, step);
     }
     return "unknown step \"" + std::string(word) +
-           "\" (tap, hold, key, shot, expect-scene, print-prefs or quit)";
+           "\" (tap, hold, key, shot, expect-scene, expect-shown, expect-hidden, print-prefs or "
+           "quit)";
 }
 
 std::string folderOf(const std::string& file) {
@@ -241,6 +255,10 @@ void InputScript::perform(const ScriptStep& step) {
                 fail(step, "expected scene \"" + step.subject + "\", the game shows \"" +
                                engine_.activeScene().name() + "\"");
             return;
+        case Action::ExpectShown:
+        case Action::ExpectHidden:
+            expectOnScreen(step, step.action == Action::ExpectShown);
+            return;
         case Action::PrintPrefs:
             hooks_.printPrefs();
             return;
@@ -262,6 +280,21 @@ GameObject* InputScript::tappable(GameObject* object) const {
     for (const GameObject* o = top ? top->object : nullptr; o; o = o->parent())
         if (o == object) return object;
     return nullptr;
+}
+
+void InputScript::expectOnScreen(const ScriptStep& step, bool shown) {
+    if (shownOnScreen(step.subject) == shown) return;
+    fail(step, "expected \"" + step.subject + "\" " + (shown ? "on screen" : "hidden") +
+                   " in scene \"" + engine_.activeScene().name() + "\", it is " +
+                   (shown ? "not shown" : "shown"));
+}
+
+// A text laid out on screen this frame, or the UI object at that path shown on its canvas.
+bool InputScript::shownOnScreen(const std::string& textOrPath) const {
+    for (const UiElement& element : engine_.ui().elements())
+        if (element.text && element.text->text == textOrPath) return true;
+    const GameObject* object = engine_.find(textOrPath);
+    return object && object->activeInHierarchy() && engine_.ui().screenRectOf(*object);
 }
 
 // The button that carries a shown text, itself or as the text's nearest ancestor.

@@ -17,11 +17,21 @@ class GameObject;
 // One timed step of an input script: "AT ACTION ARGUMENTS", AT in seconds of game time at time
 // scale 1 since the run began.
 struct ScriptStep {
-    enum class Action { Tap, Hold, Key, Shot, ExpectScene, PrintPrefs, Quit };
+    enum class Action {
+        Tap,
+        Hold,
+        Key,
+        Shot,
+        ExpectScene,
+        ExpectShown,
+        ExpectHidden,
+        PrintPrefs,
+        Quit
+    };
     int line = 0;
     double at = 0.0;
     Action action = Action::Quit;
-    std::string subject;   // the label or UI path, the key, the file or the scene
+    std::string subject;   // the label, text or UI path, the key, the file or the scene
     double seconds = 0.0;  // how long a key is held
 };
 
@@ -59,6 +69,8 @@ private:
     bool tap(const std::string& labelOrPath);
     GameObject* buttonLabelled(const std::string& label) const;
     GameObject* tappable(GameObject* object) const;
+    bool shownOnScreen(const std::string& textOrPath) const;
+    void expectOnScreen(const ScriptStep& step, bool shown);
     void releaseKeysDue(double now);
     void fail(const ScriptStep& step, const std::string& reason);
 

@@ -33,6 +33,10 @@ int readBalance(const PreferenceStore& store) {
     return std::max(0, store.getInt(prefkeys::TotalEarning, 0));
 }
 
+int readBalance(Transaction& change) {
+    return storedBalance(change);
+}
+
 int addToBalance(PreferenceStore& store, int amount) {
     return store.update([amount](Transaction& t) { return add(t, amount); });
 }
@@ -51,12 +55,15 @@ bool deductFromBalance(PreferenceStore& store, int amount) {
 }
 
 bool payFromBalance(PreferenceStore& store, int price, int required) {
-    return store.update([price, required](Transaction& t) {
-        const int balance = storedBalance(t);
-        if (balance < required || balance < price) return false;
-        storeBalance(t, std::int64_t(balance) - price);
-        return true;
-    });
+    return store.update(
+        [price, required](Transaction& t) { return payFromBalance(t, price, required); });
+}
+
+bool payFromBalance(Transaction& change, int price, int required) {
+    const int balance = storedBalance(change);
+    if (balance < required || balance < price) return false;
+    storeBalance(change, std::int64_t(balance) - price);
+    return true;
 }
 
 std::string formatXp(int balance) {
@@ -78,6 +85,17 @@ bool recordTutorialCompleted(PreferenceStore& store, int reward) {
         if (t.getInt(prefkeys::Tutorial, 0) != 0) return false;
         t.setInt(prefkeys::Tutorial, 1);
         add(t, reward);
+        return true;
+    });
+}
+
+bool grantStartingBalance(PreferenceStore& store, int amount) {
+    return store.update([amount](Transaction& t) {
+        // Read either way, so that the menu shows what another copy may have earned meanwhile.
+        storedBalance(t);
+        if (t.getInt(prefkeys::DefaultEarning, 0) != 0) return false;
+        storeBalance(t, amount);
+        t.setInt(prefkeys::DefaultEarning, 1);
         return true;
     });
 }

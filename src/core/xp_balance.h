@@ -10,6 +10,8 @@ namespace sky {
 // another copy of the game on the same data folder never loses a change. It never goes below
 // zero, and stops at the largest 32-bit value instead of wrapping.
 int readBalance(const PreferenceStore& store);
+// The stored balance inside a change.
+int readBalance(PreferenceStore::Transaction& change);
 // Adds `amount` (a negative amount subtracts, stopping at 0); returns the new balance.
 int addToBalance(PreferenceStore& store, int amount);
 // The same inside a change that writes other keys along with the balance.
@@ -22,6 +24,8 @@ bool payFromBalance(PreferenceStore& store, int price, int required);
 inline bool payFromBalance(PreferenceStore& store, int price) {
     return payFromBalance(store, price, price);
 }
+// The same inside a change that writes what was paid for along with the balance.
+bool payFromBalance(PreferenceStore::Transaction& change, int price, int required);
 // 250 shows as "250 XP".
 std::string formatXp(int balance);
 
@@ -34,5 +38,10 @@ bool recordCareerLevelCompleted(PreferenceStore& store, int level, int reward);
 // committed together, so the reward is paid once however often the tutorial is finished. True
 // when paid.
 bool recordTutorialCompleted(PreferenceStore& store, int reward);
+
+// The first start's balance: while "DefaultEarning" is 0 the balance becomes `amount` and
+// "DefaultEarning" 1, as one compare-and-set, so a second copy starting at the same time cannot
+// set the balance back over what the first has earned since. True when granted.
+bool grantStartingBalance(PreferenceStore& store, int amount);
 
 }  // namespace sky

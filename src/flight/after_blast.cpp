@@ -10,6 +10,7 @@ namespace sky {
 
 namespace {
 
+constexpr const char* kCrashReason = "You crashed.";
 constexpr float kBeforeSlowing = 0.25f, kSlowScale = 0.2f, kSlowSeconds = 0.8f;
 
 }  // namespace
@@ -25,8 +26,7 @@ Routine AfterBlast::slowMotion() {
     co_await wait(kBeforeSlowing);
     engine.time().timeScale = kSlowScale;
     co_await wait(kSlowSeconds);
-    if (GameObject* o = engine.findWithTag("gameManager"))
-        if (auto* manager = o->getComponent<GameManager>()) manager->levelFailed();
+    if (GameManager* manager = sceneGameManager()) manager->levelFailed(kCrashReason);
     engine.time().timeScale = 0;
     engine.audio().setMasterVolume(0);
 }

@@ -68,6 +68,7 @@ void AirCraftSizeAnimation::InstantiatingTemplate() {
     handToFollowRig(multiPurposeCameerRig, CamPosition, propellerPlaneVehicle);
     handThrottle(airCraftControllerUI, propellerPlaneVehicle);
     activateModeCheckPoints();
+    holdParked(&gameObject(), false);
     gameObject().setActive(false);
 }
 

@@ -1,5 +1,8 @@
 #include "flight/blasting.h"
 
+#include "gameplay/deduction_count.h"
+#include "gameplay/game_manager.h"
+
 #include "core/preference_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -21,6 +24,14 @@ int partAttached() {
 // Objects looked up by tag that the scene lacks are skipped: the crash goes on without them.
 void hideTagged(const char* tag) {
     if (GameObject* o = Engine::current().findWithTag(tag)) o->setActive(false);
+}
+
+// Behind an ending's panel nothing explodes, except what ended the level itself: the same sea
+// or wall that this vehicle's penalties just failed it on.
+bool keepsItsEnding(const GameObject& vehicle) {
+    if (!levelIsOver()) return false;
+    const auto* penalties = vehicle.getComponent<DeductionCount>();
+    return !penalties || !(penalties->fellInWater() || penalties->penaltyUnpaid());
 }
 
 }  // namespace
@@ -47,7 +58,8 @@ void Blasting::onPhysicsStep() {
 
 // The sea: the jet's follow camera stops where it is; the controls and the counter stay.
 void Blasting::onTriggerEnter(Collider& other) {
-    if (isCollision || !other.gameObject().compareTag("water")) return;
+    if (isCollision || !other.gameObject().compareTag("water") || keepsItsEnding(gameObject()))
+        return;
     isCollision = true;
     if (partAttached() == kPartWings)
         if (GameObject* rig = Engine::current().findWithTag("jetCam"))
@@ -57,7 +69,7 @@ void Blasting::onTriggerEnter(Collider& other) {
 }
 
 void Blasting::onCollisionEnter(const Collision& c) {
-    if (isCollision) return;
+    if (isCollision || keepsItsEnding(gameObject())) return;
     const bool solid = c.compareTag("Untagged") || c.compareTag("TrafficCar");
     const bool ground = c.compareTag("floor");
     if (ground && !airborne_) return;

@@ -77,9 +77,11 @@ void CarSizeAnimation::InstantiatingTemplate() {
             follow->setTarget(planeVeicle);
             follow->setEnabled(true);
         }
+    handCrosshair(JetWingPlaneControllerUI, planeVeicle);
     activateModeCheckPoints();
     assembled_ = true;
     setEnabled(false);
+    holdParked(&gameObject(), false);
     gameObject().setActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "flight/car_size_animation.h"
 #include "flight/control_panel.h"
 #include "flight/engine.h"
+#include "flight/flight_camera_views.h"
 #include "flight/follow_target_camera.h"
 #include "flight/gun.h"
 #include "flight/heli_rotor_controller.h"
@@ -30,6 +31,7 @@ void registerFlightTypes(TypeRegistry& types) {
     types.add<OrbitCam>("OrbitCam");
     types.add<OrbitCamMouse>("OrbitCamMouse");
     types.add<FollowTargetCamera>("FollowTargetCamera");
+    types.add<FlightCameraViews>("FlightCameraViews");
     types.add<TakeOff>("TakeOff");
     types.add<HelicopterTakeOff>("HelicopterTakeOff");
     types.add<CarSizeAnimation>("CarSizeAnimation");

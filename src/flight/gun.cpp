@@ -18,9 +18,11 @@ constexpr Color kRed{1, 0, 0, 1};
 void Gun::describe(Fields& f) {
     f("damage", damage)("range", range, sky::range(0, 1e9));
     f("fireRate", fireRate, sky::range(0.01, 1000));
-    // The gun cannot work without its sight, its flash, its impact effect and its crosshair.
+    // The gun cannot work without its sight, its flash and its impact effect. The crosshair
+    // belongs to the scene's flight controls: a flying vehicle made from a template in a
+    // scene without them still flies and fires.
     f("muzzle", muzzle, kRequired)("impactEffect", impactEffect, kRequired);
-    f("fpsCamera", fpsCamera, kRequired)("crossHair", crossHair, kRequired);
+    f("fpsCamera", fpsCamera, kRequired)("crossHair", crossHair);
     f("nextTimetoFire", nextTimetoFire);
     f.method("Fire", &Gun::Fire);
 }

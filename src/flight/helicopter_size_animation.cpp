@@ -1,6 +1,7 @@
 #include "flight/helicopter_size_animation.h"
 
 #include "flight/take_off_steps.h"
+#include "gameplay/game_manager.h"
 #include "platform/anim/tween_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -70,7 +71,8 @@ Routine HelicopterSizeAnimation::FadeAnimation() {
     logDebug("FadeAnimation AirCraftAnimation  ----- FadeIn");
     fadeToBlack(Blackscreen);
     co_await wait(1.4f);
-    if (!self) co_return;
+    // Behind an ending's panel no helicopter appears and no flight control shows.
+    if (!self || levelIsOver()) co_return;
     setShown(touchCanvas, true);
     InstantiatingTemplate();
     logDebug("FadeAnimation AirCraftAnimation  ----- FadeIn");
@@ -88,6 +90,7 @@ void HelicopterSizeAnimation::InstantiatingTemplate() {
     // As the winged forms do: without it the helicopter's guidance arrow would never show
     // the way to the due checkpoint.
     activateModeCheckPoints();
+    holdParked(&gameObject(), false);
     gameObject().setActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "flight/helicopter_size_animation.h"
 #include "flight/take_off_steps.h"
+#include "gameplay/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/physics/collider.h"
@@ -61,6 +62,7 @@ void HelicopterTakeOff::startCutScene() {
     hideTakeOffButtons();
     GameObject* car = activeCar.get();
     if (!car || !car->getComponent<Rigidbody>()) return;
+    holdParked(car, true);
     setKinematic(car, true);
     startRoutine(FadeAnimationBeforetakeOff(activeCar));
 }
@@ -71,6 +73,7 @@ Routine HelicopterTakeOff::FadeAnimationBeforetakeOff(ObjectRef _car) {
     fadeToBlack(Blackscreen);
     logDebug("FadeAnimationBeforetakeOff   ----- FadeIn");
     co_await wait(1.4f);
+    if (levelIsOver()) co_return;  // the ending's panel is up: no take-off behind it
 
     setShown(carConttrolsButtons, false);
     setShown(HelicopterPropellerButton, false);
@@ -80,6 +83,7 @@ Routine HelicopterTakeOff::FadeAnimationBeforetakeOff(ObjectRef _car) {
     setShown(HelicopterPropellerButton, false);
     fadeFromBlack(Blackscreen);
     co_await wait(0.8f);
+    if (levelIsOver()) co_return;
 
     setShown(Blackscreen, false);
     if (GameObject* car = _car.get()) StartPartsAssigningAnimation(*car);

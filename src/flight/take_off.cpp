@@ -4,6 +4,7 @@
 #include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
 #include "flight/take_off_steps.h"
+#include "gameplay/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
@@ -91,8 +92,10 @@ Routine TakeOff::FadeAnimationBeforetakeOff(ObjectRef _car) {
     fadeToBlack(Blackscreen);
     logDebug("Fade Animation Before TakeOff   ----- FadeIn");
     co_await wait(2.0f);
+    if (levelIsOver()) co_return;  // the ending's panel is up: no take-off behind it
 
     GameObject* root = vehicleRootAbove(_car.get());
+    holdParked(root, true);
     setKinematic(root, true);
     setShown(carConttrolsButtons, false);
     if (root) placeAt(ObjectRef(root), spawnPostion);
@@ -105,6 +108,7 @@ Routine TakeOff::FadeAnimationBeforetakeOff(ObjectRef _car) {
     setShown(RotatingObject, true);
     enableAnimation(&gameObject());
     co_await wait(0.8f);
+    if (levelIsOver()) co_return;
 
     root = vehicleRootAbove(_car.get());
     if (root) StartPartsAssigningAnimation(*root);

@@ -4,9 +4,12 @@
 #include "flight/air_craft_size_animation.h"
 #include "flight/car_size_animation.h"
 #include "flight/follow_target_camera.h"
+#include "flight/gun.h"
 #include "flight/helicopter_size_animation.h"
 #include "flight/plane_movement.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/mode_controller.h"
+#include "gameplay/offscreen_marker.h"
 #include "menus/image_fade.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween_system.h"
@@ -14,12 +17,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
+#include "platform/packages/motorbike_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/instantiate.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 
 namespace sky {
@@ -31,6 +36,17 @@ void setShown(const ObjectRef& object, bool shown) {
 void setKinematic(GameObject* object, bool kinematic) {
     if (!object) return;
     if (auto* body = object->getComponent<Rigidbody>()) body->setKinematic(kinematic);
+}
+
+void holdParked(GameObject* vehicle, bool parked) {
+    if (!vehicle) return;
+    if (auto* rider = vehicle->getComponent<MotorbikeController>()) rider->parked = parked;
+    showParkedPause(parked);
+    if (!parked) return;
+    if (auto* body = vehicle->getComponent<Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
 }
 
 void placeAt(GameObject& object, const GameObject& at) {
@@ -117,7 +133,8 @@ void fitWing(const ObjectRef& wing, const glm::vec3& rest, AudioSource* sound,
 Routine fadeAndSwap(Component& owner, WingedSwap parts, std::function<void()> swap) {
     const ComponentRef<Component> self(&owner);
     co_await wait(6.4f);
-    if (!self) co_return;
+    // Behind an ending's panel no flying vehicle appears and no flight control shows.
+    if (!self || levelIsOver()) co_return;
     setShown(parts.blackScreen, true);
     logDebug("FadeAnimation CarSizeAnimation  ----- FadeIn");
     fadeToBlack(parts.blackScreen);
@@ -151,6 +168,9 @@ GameObject* createFlyingVehicle(const TemplateRef& vehicle, const ObjectRef& spa
         // key alone would also tip the nose.
         if (plane->debugON) plane->refZ = 0;
     }
+    // Its guidance arrow, the first child of its first child, gets the screen's edge marker.
+    if (made && made->childCount() > 0 && made->child(0)->childCount() > 0)
+        OffscreenMarker::followEverywhere(ObjectRef(made->child(0)->child(0)));
     return made;
 }
 
@@ -208,6 +228,14 @@ void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle) {
     if (!controls || !flying) return;
     if (auto* plane = flying->getComponent<PlaneMovement>())
         plane->sl = ComponentRef<Slider>(controls->getComponentInChildren<Slider>(true));
+}
+
+void handCrosshair(const ObjectRef& panel, const ObjectRef& vehicle) {
+    GameObject* controls = panel.get();
+    GameObject* flying = vehicle.get();
+    Gun* gun = flying ? flying->getComponent<Gun>() : nullptr;
+    GameObject* cross = controls && gun ? controls->findChild("CrossHair") : nullptr;
+    if (cross) gun->crossHair = ComponentRef<Image>(cross->getComponent<Image>());
 }
 
 void activateModeCheckPoints() {

@@ -21,6 +21,9 @@ class TweenBuilder;
 void setShown(const ObjectRef& object, bool shown);
 // Makes the object's body kinematic (frozen, moved only by code) or dynamic again.
 void setKinematic(GameObject* object, bool kinematic);
+// Holds the vehicle on its pad for a cut-scene: at rest and deaf to every control the player
+// may still hold. `false` gives it back to the player.
+void holdParked(GameObject* vehicle, bool parked);
 // Places the object at the position, then the rotation, of `at`.
 void placeAt(GameObject& object, const GameObject& at);
 void placeAt(const ObjectRef& object, const ObjectRef& at);
@@ -82,6 +85,8 @@ GameObject* takeOffVehicleOf(const GameObject& bike);
 void landTakeOffJet(GameObject& bike);
 // The throttle slider on the flight panel (the first one in it) becomes the vehicle's throttle.
 void handThrottle(const ObjectRef& panel, const ObjectRef& vehicle);
+// The flight panel's crosshair (its child "CrossHair") becomes the sight of the vehicle's gun.
+void handCrosshair(const ObjectRef& panel, const ObjectRef& vehicle);
 // The mode being played shows its checkpoints again for the flying vehicle.
 void activateModeCheckPoints();
 // "PartAttached": 0 wings, 1 propeller, 2 rotor.

@@ -54,6 +54,7 @@ void Turret::onCreate() {
 
 void Turret::onStart() {
     shots_.fill(VFX.shotFX, kShotCopies, VFX.muzzle.get());
+    base_ = transform().position();
 }
 
 void Turret::onUpdate() {
@@ -124,11 +125,19 @@ void Turret::onTriggerExit(Collider& other) {
 }
 
 void Turret::onPhysicsStep() {
+    holdOnBase();
     if (!parameters.active) return;
     if (!targeting.target) ClearTargets();
     if (!targeting.target) return;
     Aiming();
     scheduleShooting();
+}
+
+// The head only turns: a free body with no gravity would drift off its pedestal with every
+// push the aiming torque, a shot or a touch gives it.
+void Turret::holdOnBase() {
+    if (auto* body = getComponent<Rigidbody>()) body->setVelocity(glm::vec3(0.0f));
+    if (transform().position() != base_) transform().setPosition(base_);
 }
 
 void Turret::Aiming() {

@@ -77,12 +77,14 @@ public:
 private:
     void retarget();
     void runDueShootings();
+    void holdOnBase();
 
     EffectPool shots_;
     // Game times of the scheduled Shooting calls, in order. The list keeps its room once a
     // round has needed it, so scheduling allocates nothing.
     std::vector<double> pending_;
     std::minstd_rand volumeDraw_;
+    glm::vec3 base_{0.0f};  // where the head sits on its pedestal
 };
 
 }  // namespace sky

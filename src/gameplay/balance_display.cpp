@@ -62,15 +62,19 @@ void BalanceDisplay::onUpdate() {
                 : 0.0f;
 }
 
-// The balance and, beside it, how much of the change has counted up so far ("+120").
+// The balance and, beside it, how much of a gain has counted up so far ("+120"); a loss shows
+// whole from the start ("-10"): a penalty reads as what it costs, not as a count.
 void BalanceDisplay::show(int balance) {
     if (balance == shown_) return;
     shown_ = balance;
     if (value) value->text = formatXp(balance);
     if (!gain || shown_ == from_) return;
-    const int counted = shown_ - from_;
-    gain->text = std::to_string(counted);
-    if (counted > 0) gain->text.insert(0, 1, '+');
+    if (to_ < from_) {
+        gain->text = std::to_string(to_ - from_);
+        return;
+    }
+    gain->text = std::to_string(shown_ - from_);
+    gain->text.insert(0, 1, '+');
 }
 
 }  // namespace sky

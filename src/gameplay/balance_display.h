@@ -12,8 +12,8 @@ class Text;
 void showBalanceOn(const ObjectRef& display);
 
 // The XP balance on the HUD. It follows the stored balance: when that changes, the shown value
-// counts to the new one over `countSeconds` of real time while `gain` counts up the change
-// beside it ("+350", or "-10" in `lossColor` for a penalty) and then fades.
+// counts to the new one over `countSeconds` of real time while `gain` beside it counts up a gain
+// ("+350") or shows a penalty whole ("-10" in `lossColor`), and then fades.
 class BalanceDisplay : public Component {
 public:
     ComponentRef<Text> value;

@@ -168,8 +168,8 @@ void CareerMode::flashImage() {
 }
 
 void CareerMode::incrementTarget() {
-    // A level pays once: passes reported after its completion change nothing.
-    if (completed_) return;
+    // A level pays once, and not after it failed: passes reported then change nothing.
+    if (completed_ || levelIsOver()) return;
     flashImage();
     GameObject* l = level();
     if (!l) return;  // the scene has no such level (logged at the start)
@@ -201,8 +201,7 @@ void CareerMode::completeLevel() {
         logDebug("Career Mode Completed Levels --->>> " +
                  std::to_string(prefs().getInt(keys::CareerModeLevelsCompleted)));
     if (levelCompleteEarningTxt) levelCompleteEarningTxt->text = formatXp(ran);
-    GameObject* manager = Engine::current().findWithTag("gameManager");
-    if (GameManager* m = manager ? manager->getComponent<GameManager>() : nullptr) {
+    if (GameManager* m = sceneGameManager()) {
         m->LevelComplete();
     } else {
         logError("CareerMode: no active \"gameManager\" object to complete the level");

@@ -25,24 +25,9 @@ Engine& engine() {
     return Engine::current();
 }
 
-GameManager* gameManager() {
-    GameObject* o = engine().findWithTag("gameManager");
-    return o ? o->getComponent<GameManager>() : nullptr;
-}
-
-bool shownPanel(const ObjectRef& panel) {
-    return panel && panel->activeSelf();
-}
-
-// Once the failed or the complete panel is up, the vehicle goes on behind it unsteered: what
-// it meets then neither costs XP nor fails the level again.
-bool levelOver(const GameManager* gm) {
-    return gm && (shownPanel(gm->levelFailPanel) || shownPanel(gm->LevelCompletePanel));
-}
-
-void failLevel(GameManager* gm) {
+void failLevel(GameManager* gm, const std::string& why) {
     if (gm) {
-        gm->levelFailed();
+        gm->levelFailed(why);
     } else {
         logError("DeductionCount: no active \"gameManager\" object carries a GameManager");
     }
@@ -57,9 +42,10 @@ void DeductionCount::describe(Fields& f) {
 
 void DeductionCount::onCollisionEnter(const Collision& collision) {
     if (iscollision || engine().prefs().getInt(prefkeys::SelectedMode) == kModeTutorial) return;
-    if (levelOver(gameManager())) return;
+    // Behind an ending's panel what the vehicle meets neither costs XP nor fails it again.
+    if (levelIsOver()) return;
     if (collision.compareTag("TrafficCar") || collision.compareTag("Untagged")) charge();
-    engine().startSceneRoutine(turnOff(this));
+    engine().startSceneRoutine(turnOff(this, deductionImage));
 }
 
 void DeductionCount::charge() {
@@ -67,7 +53,7 @@ void DeductionCount::charge() {
         engine().device().vibrate();
         refreshBalances();
         unpaid_ = true;
-        failLevel(gameManager());
+        failLevel(sceneGameManager(), kUnpaidReason);
         iscollision = true;
         return;
     }
@@ -86,8 +72,7 @@ void DeductionCount::refreshBalances() {
 
 void DeductionCount::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("water") || Isfailed) return;
-    GameManager* gm = gameManager();
-    if (levelOver(gm)) return;
+    if (levelIsOver()) return;
     fallIntoWater();
 }
 
@@ -95,14 +80,16 @@ void DeductionCount::fallIntoWater() {
     if (GameObject* flyControl = engine().findWithTag("FlyControl")) flyControl->setActive(false);
     if (GameObject* camera = engine().findWithTag("MainCamera"))
         if (auto* rig = camera->getComponent<MotorbikeCamera>()) rig->setEnabled(false);
-    failLevel(gameManager());
+    failLevel(sceneGameManager(), kWaterReason);
     engine().time().timeScale = kWaterTimeScale;
     Isfailed = true;
 }
 
-Routine DeductionCount::turnOff(ComponentRef<DeductionCount> self) {
+// The pop-up belongs to the scene, not to the vehicle: it goes also when a crash took the
+// vehicle away meanwhile.
+Routine DeductionCount::turnOff(ComponentRef<DeductionCount> self, ObjectRef popUp) {
     co_await wait(kPopUpSeconds);
-    if (self) show(self->deductionImage, false);
+    show(popUp, false);
     co_await wait(kPopUpSeconds);
     if (self) self->iscollision = false;
 }

@@ -12,6 +12,9 @@ class DeductionCount : public Component {
 public:
     static constexpr float kPopUpSeconds = 1.0f;
     static constexpr float kWaterTimeScale = 0.5f;
+    // What the failed panel says.
+    static constexpr const char* kWaterReason = "You fell into the sea.";
+    static constexpr const char* kUnpaidReason = "A collision cost more XP than you had.";
 
     ObjectRef earningJetUI;
     ObjectRef earningImage;
@@ -40,7 +43,7 @@ private:
     void refreshBalances();
     // Run by the scene: the vehicle may be hidden by a conversion within the cool-down, and the
     // pop-up must still go and the cool-down still end.
-    static Routine turnOff(ComponentRef<DeductionCount> self);
+    static Routine turnOff(ComponentRef<DeductionCount> self, ObjectRef popUp);
 
     bool unpaid_ = false;
 };

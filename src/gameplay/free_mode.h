@@ -33,7 +33,8 @@ private:
 
 public:
     // The flying vehicles' camera rig: the arrow rides on it, ahead of the vehicle it follows,
-    // and shows only while the rig does.
+    // and shows only while the rig does (the scene's ArrowCarrier moves it onto the convert
+    // button's jet while that flies instead).
     ObjectRef arrowRig;
 
     FreeMode();

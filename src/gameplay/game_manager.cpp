@@ -21,6 +21,7 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 
 namespace sky {
 
@@ -84,7 +85,7 @@ void GameManager::describe(Fields& f) {
     f.method("Pause", &GameManager::Pause).method("Resume", &GameManager::Resume);
     f.method("OnExit", &GameManager::OnExit);
     f.method("OnExitYes", &GameManager::OnExitYes).method("OnExitNo", &GameManager::OnExitNo);
-    f.method("levelFailed", &GameManager::levelFailed);
+    f.method("levelFailed", static_cast<void (GameManager::*)()>(&GameManager::levelFailed));
     f.method("LevelComplete", &GameManager::LevelComplete);
     f.method("Next", &GameManager::Next).method("mainMenu", &GameManager::mainMenu);
     f.method("Restart", &GameManager::Restart).method("skipTutorial", &GameManager::skipTutorial);
@@ -207,7 +208,23 @@ void GameManager::resumePlay() {
     setTimeScale(1);
 }
 
+bool GameManager::levelOver() const {
+    const auto up = [](const ObjectRef& panel) { return panel && panel->activeSelf(); };
+    return ended_ || up(levelFailPanel) || up(LevelCompletePanel);
+}
+
+void GameManager::hidePlayControls() {
+    show(mskControls, false);
+    show(jetControls, false);
+    for (const char* tag : {"propellerControl", "heliControl"})
+        if (GameObject* controls = engine().findWithTag(tag)) controls->setActive(false);
+    showParkedPause(false);
+}
+
 void GameManager::levelFailed() {
+    if (levelOver()) return;
+    ended_ = true;
+    hidePlayControls();
     show(nativeAd, true);
     request(&AdsLoader::HideBanner);
     show(levelFailPanel, true);
@@ -216,14 +233,33 @@ void GameManager::levelFailed() {
     isAnyOtherDialouge = true;
 }
 
+GameObject* GameManager::playerVehicle() const {
+    auto shownEntry = [this](const std::vector<ObjectRef>& vehicles) -> GameObject* {
+        const ObjectRef* v = entry(vehicles, selectedVehicleIndex);
+        return v && *v && (*v)->activeInHierarchy() ? v->get() : nullptr;
+    };
+    if (GameObject* jet = shownEntry(jetBikes)) return jet;
+    if (GameObject* bike = shownEntry(mskBikes)) return bike;
+    const ObjectRef* bike = entry(mskBikes, selectedVehicleIndex);
+    return bike && *bike ? takeOffVehicleOf(**bike) : nullptr;
+}
+
+void GameManager::levelFailed(const std::string& why) {
+    if (GameObject* reason = levelFailPanel ? levelFailPanel->findChild("Reason") : nullptr)
+        if (Text* text = reason->getComponent<Text>()) text->text = why;
+    levelFailed();
+}
+
 void GameManager::LevelComplete() {
+    if (levelOver()) return;
+    ended_ = true;
+    hidePlayControls();
     show(nativeAd, true);
     if (prefs().getInt(keys::Rate) == 0) show(rateUsPanel, true);
     request(&AdsLoader::HideBanner);
     if (GameObject* status = engine().findWithTag("checkPointStatus")) status->setActive(false);
     show(LevelCompletePanel, true);
     show(LevelCompleteParticle, true);
-    show(jetControls, false);
     show(mskCamera, false);
     setMasterVolume(0);
     setTimeScale(0.5f);
@@ -372,6 +408,22 @@ void GameManager::checkCareerMode() {
         showChild(*jet, 0, true);
     if (ModeController* career = modeControllerOn(careerMode.get()))
         career->activateLevelFirstCheckpoint();
+}
+
+GameManager* sceneGameManager() {
+    GameObject* found = engine().findWithTag("gameManager");
+    return found ? found->getComponent<GameManager>() : nullptr;
+}
+
+void showParkedPause(bool shown) {
+    if (GameObject* holder = engine().findWithTag("parkedPause"))
+        for (std::size_t i = 0; i < holder->childCount(); ++i)
+            holder->child(i)->setActive(shown);
+}
+
+bool levelIsOver() {
+    const GameManager* manager = sceneGameManager();
+    return manager && manager->levelOver();
 }
 
 void GameManager::rateYes() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -61,6 +62,8 @@ public:
     void OnExitYes();
     void OnExitNo();
     void levelFailed();
+    // The same, saying on the failed panel why the run ended (its child "Reason").
+    void levelFailed(const std::string& why);
     void LevelComplete();
     void Next();
     void mainMenu();
@@ -74,8 +77,14 @@ public:
     void checkCareerMode();
 
     int mode() const { return selectedMode; }
+    // The player's vehicle now: the convert button's jet when it is out, else the bike, else
+    // what a take-off made of the bike; nullptr when none shows.
+    GameObject* playerVehicle() const;
     int vehicleIndex() const { return selectedVehicleIndex; }
     bool paused() const { return isPause; }
+    // The level has failed or is complete (its panel is up): nothing fails or completes it
+    // again, and what the vehicle meets behind the panel no longer counts.
+    bool levelOver() const;
 
 private:
     // Vehicle i of one of the arrays, or nullptr (logged) when the scene has none there.
@@ -86,6 +95,17 @@ private:
     void resumePlay();
     void setMskCanvasOrder(int order);
     void leaveFor(const char* scene);
+    // Every set of controls the player could still press behind an ending's panel goes.
+    void hidePlayControls();
+
+    bool ended_ = false;
 };
+
+// The gameplay manager of the running scene, found by its tag, or nullptr.
+GameManager* sceneGameManager();
+// The running level has failed or is complete; false where no gameplay manager runs.
+bool levelIsOver();
+// The pause a parked bike's canvas shows while the bike's own controls are gone.
+void showParkedPause(bool shown);
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "gameplay/gameplay_types.h"
 
+#include "gameplay/arrow_carrier.h"
 #include "gameplay/balance_display.h"
 #include "gameplay/camera_mount.h"
 #include "gameplay/career_mode.h"
@@ -13,6 +14,7 @@
 #include "gameplay/game_play_manager.h"
 #include "gameplay/ignore.h"
 #include "gameplay/look_at_target_controller.h"
+#include "gameplay/missed_ring_hint.h"
 #include "gameplay/my_look_at.h"
 #include "gameplay/offscreen_marker.h"
 #include "gameplay/ring_fade.h"
@@ -20,6 +22,7 @@
 #include "gameplay/stunts_count.h"
 #include "gameplay/tutorial_mode.h"
 #include "gameplay/waypoint_follower.h"
+#include "gameplay/world_boundary.h"
 #include "platform/scene/type_registry.h"
 
 namespace sky {
@@ -45,6 +48,9 @@ void registerGameplayTypes(TypeRegistry& types) {
     types.add<StuntsCount>("StuntsCount");
     types.add<DeductionCount>("DeductionCount");
     types.add<WaypointFollower>("WaypointFollower");
+    types.add<WorldBoundary>("WorldBoundary");
+    types.add<ArrowCarrier>("ArrowCarrier");
+    types.add<MissedRingHint>("MissedRingHint");
 }
 
 }  // namespace sky

@@ -1,11 +1,14 @@
 #include "gameplay/offscreen_marker.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "gameplay/my_look_at.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -18,6 +21,12 @@ namespace {
 // Right, up, left, down.
 constexpr const char* kGlyphs[] = {"\u2192", "\u2191", "\u2190", "\u2193"};
 
+// The camera whose picture of the world shows: the first of those seen, which clears to the sky.
+const Camera* drawingCamera() {
+    const auto seen = Engine::current().renderer().seenCameras();
+    return seen.empty() ? nullptr : seen.front();
+}
+
 bool onScreen(const glm::vec3& viewport) {
     return viewport.z > 0 && viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 &&
            viewport.y <= 1;
@@ -26,7 +35,24 @@ bool onScreen(const glm::vec3& viewport) {
 }  // namespace
 
 void OffscreenMarker::describe(Fields& f) {
-    f("camera", camera)("arrows", arrows)("marker", marker)("glyph", glyph)("inset", inset);
+    f("arrows", arrows)("marker", marker)("glyph", glyph)("inset", inset);
+}
+
+std::vector<OffscreenMarker*> OffscreenMarker::live_;
+
+void OffscreenMarker::onCreate() {
+    live_.push_back(this);
+}
+
+void OffscreenMarker::onDestroy() {
+    std::erase(live_, this);
+}
+
+void OffscreenMarker::followEverywhere(const ObjectRef& arrow) {
+    if (!arrow) return;
+    for (OffscreenMarker* m : live_)
+        if (std::find(m->arrows.begin(), m->arrows.end(), arrow) == m->arrows.end())
+            m->arrows.push_back(arrow);
 }
 
 GameObject* OffscreenMarker::dueCheckpoint() const {
@@ -39,8 +65,8 @@ GameObject* OffscreenMarker::dueCheckpoint() const {
 void OffscreenMarker::onLateUpdate() {
     GameObject* m = marker.get();
     const GameObject* due = dueCheckpoint();
-    if (!m || !camera || !camera->gameObject().activeInHierarchy() || !due ||
-        !due->activeInHierarchy()) {
+    const Camera* camera = drawingCamera();
+    if (!m || !camera || !due || !due->activeInHierarchy()) {
         if (m) m->setActive(false);
         return;
     }

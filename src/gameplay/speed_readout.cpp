@@ -34,20 +34,33 @@ float takeOffSpeed(const std::vector<ObjectRef>& bikes, int i) {
 }  // namespace
 
 void SpeedReadout::describe(Fields& f) {
-    f("gm", gm)("value", value)("bar", bar)("fullScale", fullScale);
+    f("gm", gm)("value", value)("bar", bar)("fullScale", fullScale)("flyMark", flyMark);
 }
 
 // The flying twin when it is out, else the bike, else what a take-off made of the bike.
 void SpeedReadout::onUpdate() {
     if (!gm) return;
     const MotorbikeController* rider = activeController(gm->jetBikes, gm->vehicleIndex());
-    if (!rider) rider = activeController(gm->mskBikes, gm->vehicleIndex());
-    const float speed = rider ? rider->speed : takeOffSpeed(gm->mskBikes, gm->vehicleIndex());
+    const MotorbikeController* bike =
+        rider ? nullptr : activeController(gm->mskBikes, gm->vehicleIndex());
+    if (!rider) rider = bike;
+    showFlyMark(bike && !bike->parked);
+    // Parked for a take-off the bike is held, whatever the assembly's lifts make of its body.
+    const float speed = bike && bike->parked ? 0.0f
+                        : rider              ? rider->speed
+                                             : takeOffSpeed(gm->mskBikes, gm->vehicleIndex());
     if (bar) bar->fillAmount = fullScale > 0 ? std::clamp(speed / fullScale, 0.0f, 1.0f) : 0.0f;
     const int rounded = int(std::lround(speed));
     if (rounded == shown_) return;
     shown_ = rounded;
     if (value) value->text = std::to_string(rounded);
+}
+
+void SpeedReadout::showFlyMark(bool shown) {
+    if (int(shown) == markShown_) return;
+    markShown_ = int(shown);
+    for (const ObjectRef& mark : flyMark)
+        if (GameObject* m = mark.get()) m->setActive(shown);
 }
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace sky {
@@ -9,13 +11,15 @@ class Image;
 class Text;
 
 // The speed of the vehicle in use, as a number and a bar that is full at `fullScale`; the scene
-// marks 30 on the bar, where the FLY button wakes.
+// marks 30 on the bar, where the FLY button wakes, and that mark (`flyMark`) shows only while
+// the bike is ridden: flying, or parked for a take-off, there is nothing to wake.
 class SpeedReadout : public Component {
 public:
     ComponentRef<GameManager> gm;
     ComponentRef<Text> value;
     ComponentRef<Image> bar;
     float fullScale = 100.0f;
+    std::vector<ObjectRef> flyMark;
 
     void describe(Fields& f) override;
     void onUpdate() override;
@@ -24,7 +28,10 @@ public:
     int shown() const { return shown_; }
 
 private:
+    void showFlyMark(bool shown);
+
     int shown_ = -1;
+    int markShown_ = -1;
 };
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "gameplay/stunts_count.h"
 
+#include "gameplay/game_manager.h"
+
 #include <chrono>
 
 #include "core/xp_balance.h"
@@ -33,6 +35,8 @@ void StuntsCount::onEnable() {
 }
 
 void StuntsCount::onTriggerEnter(Collider& other) {
+    // Behind an ending's panel the balance stays as the ending left it.
+    if (levelIsOver()) return;
     GameObject& touched = other.gameObject();
     if (touched.compareTag("Stunt") && !isCheckpointCollected) payStunt();
     // A coin is hidden as it is picked: the vehicle's other colliders touching it in the same

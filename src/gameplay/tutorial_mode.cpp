@@ -111,8 +111,8 @@ void TutorialMode::incrementCheckpoint() {
     showCount();
     if (TutorialCheckpointsCount != 1) return;
     logDebug("Tutorial Complete");
-    if (!recordTutorialCompleted(prefs(), kReward))
-        logDebug("The tutorial was completed before: no reward this time");
+    rewardPaid_ = recordTutorialCompleted(prefs(), kReward) ? kReward : 0;
+    if (rewardPaid_ == 0) logDebug("The tutorial was completed before: no reward this time");
     showTutorialCompletePanel();
 }
 

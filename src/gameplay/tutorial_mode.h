@@ -30,8 +30,12 @@ public:
     ObjectRef instructionPanel;
     ObjectRef carCamera;
 
+    // What completing it paid in this run: kReward the first time, 0 once done before.
+    int rewardPaid() const { return rewardPaid_; }
+
 private:
     int TutorialCheckpointsCount = 0;
+    int rewardPaid_ = 0;
 
 public:
     // The ground vehicles by vehicle index: when given, the tutorial rides the chosen one, the

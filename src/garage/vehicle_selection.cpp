@@ -7,6 +7,7 @@
 #include "core/play_action.h"
 #include "core/scene_names.h"
 #include "core/xp_balance.h"
+#include "garage/purchases.h"
 #include "menus/bubble_fast.h"
 #include "platform/anim/tween_system.h"
 #include "platform/audio/audio_source.h"
@@ -343,16 +344,19 @@ void VehicleSelection::Buy() {
     const int n = activeObjectIdx;
     logDebug("Active Object Index " + std::to_string(n));
     const bool forSale = n >= 1 && n < int(prices.size());
-    // The buy button is hidden for an owned vehicle; a press that reaches Buy anyway must not
-    // sell the player what is already theirs.
-    if (forSale && owned(kOwnedVehicle, n) == 1) {
-        logWarning("vehicle " + std::to_string(n) + " is owned already; nothing is charged");
-    } else if (forSale && payFromBalance(prefs(), prices[n])) {
-        prefs().setInt(keys_[kOwnedVehicle][n], 1);
-        prefs().setInt(keys_[kOwnedWings][n], 1);
-        wingsPartAssigning();
-    } else {
-        openDialogue(insuficientCash);
+    switch (forSale ? buyVehicle(prefs(), n, prices[n]) : SaleOutcome::NotForSale) {
+        case SaleOutcome::Bought:
+            wingsPartAssigning();
+            break;
+        // The buy button is hidden for an owned vehicle; a press that reaches Buy anyway (or
+        // one made after another copy of the game bought it) sells nothing.
+        case SaleOutcome::Fitted:
+            logWarning("vehicle " + std::to_string(n) + " is owned already; nothing is charged");
+            break;
+        case SaleOutcome::NotEnoughXp:
+        case SaleOutcome::NotForSale:
+            openDialogue(insuficientCash);
+            break;
     }
     BtnClickSound();
 }
@@ -407,26 +411,27 @@ void VehicleSelection::wingsPartAssigning() {
 }
 
 void VehicleSelection::propellerPartAssigning() {
-    buyOrFitPart(kOwnedPropeller, kPartPropeller, propeller, propellerPrice, propellerNeeded);
+    buyOrFitPart(kPartPropeller, propeller, propellerPrice, propellerNeeded);
 }
 
 void VehicleSelection::heliPropellerPartAssigning() {
-    buyOrFitPart(kOwnedHeli, kPartRotor, heli, heliPrice, heliPrice);
+    buyOrFitPart(kPartRotor, heli, heliPrice, heliPrice);
 }
 
-// A part already bought for the shown vehicle is fitted for free. Otherwise the balance is
-// tested first (so a vehicle not yet owned opens the dialogue on a small balance), then the
-// part must still be for sale on an owned vehicle.
-void VehicleSelection::buyOrFitPart(Family family, PartKind kind, const ObjectRef& overlay,
-                                    int price, int needed) {
-    const int n = activeObjectIdx;
-    const bool vehicleOwned = owned(kOwnedVehicle, n) == 1;
-    if (owned(family, n) == 1 && vehicleOwned) {
-        fitPart(kind, overlay);
-    } else if (IsEnoughCash(needed) && owned(family, n) == 0 && vehicleOwned &&
-               payFromBalance(prefs(), price, needed)) {
-        prefs().setInt(keys_[family][n], 1);
-        fitPart(kind, overlay);
+// A part already bought for the shown vehicle is fitted for free; the sale itself is decided on
+// the stored values.
+void VehicleSelection::buyOrFitPart(PartKind kind, const ObjectRef& overlay, int price,
+                                    int needed) {
+    switch (buyPart(prefs(), kind, activeObjectIdx, price, needed)) {
+        case SaleOutcome::Bought:
+        case SaleOutcome::Fitted:
+            fitPart(kind, overlay);
+            break;
+        case SaleOutcome::NotEnoughXp:
+            openDialogue(insuficientCash);
+            break;
+        case SaleOutcome::NotForSale:
+            break;
     }
     BtnClickSound();
 }

@@ -102,8 +102,7 @@ public:
     static const char* playScene(int mode, int tutorialDone);
 
 private:
-    void buyOrFitPart(Family family, PartKind kind, const ObjectRef& overlay, int price,
-                      int needed);
+    void buyOrFitPart(PartKind kind, const ObjectRef& overlay, int price, int needed);
     void fitPart(PartKind kind, const ObjectRef& overlay);
     void showPart(int kind);
     void showOnly(int index);

@@ -2,6 +2,7 @@
 
 #include "ads/ads_loader.h"
 #include "core/preference_keys.h"
+#include "core/xp_balance.h"
 #include "menus/screen_actions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -45,10 +46,7 @@ void MainMenu::describe(Fields& f) {
 void MainMenu::onStart() {
     settingsPanelCounter = 0;
     isanOtherDialougeOpened = false;
-    if (prefs().getInt(keys::DefaultEarning) == 0) {
-        prefs().setInt(keys::TotalEarning, kStartingBalance);
-        prefs().setInt(keys::DefaultEarning, 1);
-    }
+    grantStartingBalance(prefs(), kStartingBalance);
     screen::showBalance(mainMenuEarningTxt, shownBalance_);
     // Shown by itself, the notice is not recorded: Escape over it asks whether to quit.
     if (prefs().getInt(keys::PrivacyPolicy) == 0) screen::show(privacyPolicy, true);
@@ -132,7 +130,7 @@ void MainMenu::RateUs() {
 void MainMenu::rateUsYes() {
     BtnClickSound();
     DeviceServices& device = Engine::current().device();
-    screen::openLink(device.storePageUrl(DeviceServices::applicationId()));
+    screen::openLink(device.ownStorePageUrl());
     screen::show(rateUsPanel, false);
     isanOtherDialougeOpened = false;
 }
@@ -172,7 +170,7 @@ void MainMenu::visitWebsite() {
 
 void MainMenu::moreApps() {
     BtnClickSound();
-    screen::openLink(developerPageUrl());
+    screen::openLink(developerPageUrl(Engine::current().device().platform()));
 }
 
 void MainMenu::showWatchVideoPanel() {
@@ -196,8 +194,9 @@ void MainMenu::BtnClickSound() {
     screen::click(btnClick);
 }
 
-const char* MainMenu::developerPageUrl() {
-    return SKYSHIFT_DEVELOPER_PAGE_URL;
+const char* MainMenu::developerPageUrl(DevicePlatform platform) {
+    return platform == DevicePlatform::IOS ? SKYSHIFT_APPSTORE_DEVELOPER_PAGE_URL
+                                           : SKYSHIFT_DEVELOPER_PAGE_URL;
 }
 
 const char* MainMenu::privacyPolicyUrl() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/device/device_services.h"
 
 namespace sky {
 
@@ -54,7 +55,8 @@ public:
     void BtnClickSound();
 
     // The links of this build: the store's page of the maker's apps and the privacy policy.
-    static const char* developerPageUrl();
+    // The maker's page in the running platform's store.
+    static const char* developerPageUrl(DevicePlatform platform);
     static const char* privacyPolicyUrl();
 
 private:

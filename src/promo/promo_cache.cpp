@@ -22,20 +22,35 @@ std::string PromoCache::imagePath(int index) const {
 
 std::string PromoCache::sprite(int index) const {
     const std::string path = imagePath(index);
-    auto bytes = readFileUpTo(path, kMaxIconBytes);
-    if (!bytes) {
+    if (!fileExists(path)) {
         logWarning(std::string(logPrefix) + "no icon to show in " + path);
         return "";
     }
     std::string error;
-    Bitmap image = decodeBitmap(*bytes, kMaxIconSide, error);
-    if (image.empty()) {
-        logWarning(std::string(logPrefix) + "icon " + path + " not shown: " + error);
+    std::optional<Bitmap> image =
+        IconDecoding::decodeFile(path, kMaxIconBytes, kMaxIconSide, error);
+    if (!image) {
+        discardIcon(index, error);
         return "";
     }
+    return showIcon(index, std::move(*image));
+}
+
+IconDecoding PromoCache::decodeIcon(int index) const {
+    return IconDecoding(imagePath(index), kMaxIconBytes, kMaxIconSide, kIconDecodeBound);
+}
+
+std::string PromoCache::showIcon(int index, Bitmap image) const {
     const std::string name = std::string("data:") + iconPrefix + std::to_string(index);
     setRuntimeSprite(name, std::move(image));
     return name;
+}
+
+void PromoCache::discardIcon(int index, const std::string& why) const {
+    const std::string path = imagePath(index);
+    const bool deleted = removeFile(path);
+    logWarning(std::string(logPrefix) + "icon " + path + " not shown (" + why + ")" +
+               (deleted ? " and deleted" : " and cannot be deleted"));
 }
 
 std::string percentEncoded(std::string_view text) {
@@ -56,7 +71,16 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
+// On iOS an App Store number ("1600000000" or "id1600000000") opens the app's page; the package
+// names the descriptor's list holds have no page there, so the App Store is searched for it.
 std::string promotedAppPageUrl(DevicePlatform platform, std::string_view packageId) {
+    if (platform == DevicePlatform::IOS) {
+        std::string page = DeviceServices::appStorePageUrl(packageId);
+        return !page.empty() ? page
+                             : "itms-apps://search.itunes.apple.com/WebObjects/MZSearch.woa/wa/"
+                               "search?media=software&term=" +
+                                   percentEncoded(packageId);
+    }
     const char* page = platform == DevicePlatform::Android
                            ? "market://details?id="
                            : "https://play.google.com/store/apps/details?id=";

@@ -1,11 +1,15 @@
 #include "promo/promo_panel_handler.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/logger.h"
 #include "platform/device/device_services.h"
 #include "platform/net/data_files.h"
 #include "platform/net/http_client.h"
+#include "platform/render/bitmap.h"
 #include "platform/scene/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -104,8 +108,15 @@ Routine PromoPanelHandler::acceptDescriptor(std::string responseJson) {
         }
         deleteIconsFrom(response->AppsCount, _currentDesc->AppsCount);
     }
-    if (!replaceFile(cache_.settingsFilePath(), responseJson))
-        logErrorLine("cannot write " + cache_.settingsFilePath());
+    // Shown all the same; the cache keeps the old descriptor, so the next start takes it again.
+    const std::string path = cache_.settingsFilePath();
+    bool written = replaceFile(path, responseJson);
+    for (int attempt = 1; attempt < kWriteAttempts && !written; ++attempt) {
+        logErrorLine("cannot write " + path + "; trying again");
+        co_await waitRealtime(kRetrySeconds);
+        written = replaceFile(path, responseJson);
+    }
+    if (!written) logErrorLine("cannot write " + path + "; the next start fetches it again");
     _currentDesc = std::move(response);
     co_await updateUI(forceReplace);
 }
@@ -115,6 +126,7 @@ void PromoPanelHandler::deleteIconsFrom(int first, int end) const {
         if (!removeFile(cache_.imagePath(i))) logErrorLine("cannot delete " + cache_.imagePath(i));
 }
 
+// Only a PNG of a size the panel shows is kept: anything else would be refused at every start.
 Routine PromoPanelHandler::downloadImage(int index, bool& result) {
     result = false;
     auto request = HttpClient::shared().get(_currentDesc->Items[std::size_t(index)].IconUrl,
@@ -125,6 +137,14 @@ Routine PromoPanelHandler::downloadImage(int index, bool& result) {
         logErrorLine("WWW error: " + response.error);
         co_return;
     }
+    std::string problem;
+    std::optional<PngSize> size = readPngSize(response.body, problem);
+    if (size && (size->width > PromoCache::kMaxIconSide || size->height > PromoCache::kMaxIconSide))
+        problem = "a PNG of " + std::to_string(size->width) + "x" + std::to_string(size->height);
+    if (!problem.empty()) {
+        logErrorLine("icon " + std::to_string(index) + " refused: " + problem);
+        co_return;
+    }
     if (!replaceFile(cache_.imagePath(index), response.body)) {
         logErrorLine("cannot write " + cache_.imagePath(index));
         co_return;
@@ -132,39 +152,101 @@ Routine PromoPanelHandler::downloadImage(int index, bool& result) {
     result = true;
 }
 
+// A failed icon is tried once more. Whatever failed, the file at its index goes: it would show
+// the icon of the app that held the index before.
+Routine PromoPanelHandler::fetchIcon(int index, IconFetches& fetches) {
+    bool downloaded = false;
+    for (int attempt = 0; attempt < kWriteAttempts && !downloaded; ++attempt) {
+        if (attempt > 0) co_await waitRealtime(kRetrySeconds);
+        co_await downloadImage(index, downloaded);
+    }
+    if (!downloaded) {
+        removeFile(cache_.imagePath(index));
+        logErrorLine("Failded to load image");
+    }
+    fetches.available[std::size_t(index)] = downloaded;
+    --fetches.running;
+}
+
+// The icons due are fetched a few at a time; the panel shows an app as soon as one with its
+// icon is there, drawn among those, rather than after every icon has come.
 Routine PromoPanelHandler::updateUI(bool forceReplace) {
     if (!_currentDesc) {
         logErrorLine("desciptor is NULL");
         co_return;
     }
-    for (int i = 0; i < _currentDesc->AppsCount; ++i) {
-        if (!forceReplace && fileExists(cache_.imagePath(i))) continue;
-        bool downloaded = false;
-        co_await downloadImage(i, downloaded);
-        if (!downloaded) logErrorLine("Failded to load image");
+    const std::size_t count = _currentDesc->Items.size();
+    IconFetches fetches;
+    for (std::size_t i = 0; i < count; ++i)
+        fetches.available.push_back(!forceReplace && fileExists(cache_.imagePath(int(i))));
+    bool shown = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fetches.available[i]) continue;
+        while (fetches.running >= kParallelIcons) {
+            if (!shown) co_await showRandomApp(fetches.available, shown);
+            co_await nextFrame();
+        }
+        ++fetches.running;
+        startRoutine(fetchIcon(int(i), fetches));
     }
-    showRandomApp();
+    for (;;) {
+        if (!shown) co_await showRandomApp(fetches.available, shown);
+        if (fetches.running == 0) break;
+        co_await nextFrame();
+    }
+    // No icon came: an app is drawn all the same, so that the button opens its page.
+    if (!shown) co_await showApp(pickFrom(std::vector<bool>(count, true)));
     if (!forceReplace && !updatesChecked_) checkForUpdates();
 }
 
-// An empty list hides the icon and leaves the button without a page to open.
-void PromoPanelHandler::showRandomApp() {
-    if (_currentDesc->Items.empty()) {
+// Draws among the apps whose icon is there; `shown` once one was.
+Routine PromoPanelHandler::showRandomApp(const std::vector<bool>& available, bool& shown) {
+    const int r = pickFrom(available);
+    if (r < 0 && !available.empty()) co_return;
+    shown = true;
+    co_await showApp(r);
+}
+
+int PromoPanelHandler::pickFrom(const std::vector<bool>& candidates) {
+    const auto count = std::count(candidates.begin(), candidates.end(), true);
+    if (count == 0) return -1;
+    auto nth = std::uniform_int_distribution<long>(0, long(count) - 1)(random_);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (candidates[i] && nth-- == 0) return int(i);
+    return -1;
+}
+
+// The icon changes together with the app the button opens: a failed icon leaves no picture of
+// another app beside it. An empty list (r < 0) hides the icon and leaves the button without a
+// page to open.
+Routine PromoPanelHandler::showApp(int r) {
+    if (r < 0) {
         if (PromoImage) PromoImage->gameObject().setActive(false);
         playAction_ = {};
-        return;
+        co_return;
     }
-    std::uniform_int_distribution<int> pick(0, int(_currentDesc->Items.size()) - 1);
-    randomNumberofApps = pick(random_);
-    id = _currentDesc->Items[std::size_t(randomNumberofApps)].Id;
-    if (PromoImage) {
-        if (id == DeviceServices::applicationId()) {
-            PromoImage->gameObject().setActive(false);
-        } else if (std::string sprite = cache_.sprite(randomNumberofApps); !sprite.empty()) {
-            PromoImage->sprite = sprite;
-        }
+    const std::string appId = _currentDesc->Items[std::size_t(r)].Id;
+    const bool ownApp = appId == DeviceServices::applicationId();
+    std::optional<Bitmap> image;
+    if (PromoImage && !ownApp && fileExists(cache_.imagePath(r))) {
+        IconDecoding decoding = cache_.decodeIcon(r);
+        co_await waitUntil(decoding);
+        std::string error;
+        image = decoding.take(error);
+        if (!image) cache_.discardIcon(r, error);
     }
+    randomNumberofApps = r;
+    id = appId;
     playAction_ = getBtnAction(id);
+    if (!PromoImage) co_return;
+    GameObject& icon = PromoImage->gameObject();
+    if (image) {
+        PromoImage->sprite = cache_.showIcon(r, std::move(*image));
+        if (std::exchange(hidIcon_, false)) icon.setActive(true);
+    } else if (icon.activeSelf()) {
+        icon.setActive(false);
+        hidIcon_ = !ownApp;
+    }
 }
 
 std::function<void()> PromoPanelHandler::getBtnAction(const std::string& appId) const {

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/time/routine.h"
@@ -56,8 +57,21 @@ protected:
     Routine acceptDescriptor(std::string responseJson);
 
 private:
+    // The icons of one refresh: which are there, and how many are on their way.
+    struct IconFetches {
+        std::vector<bool> available;
+        int running = 0;
+    };
+    static constexpr int kParallelIcons = 4;
+    // A failed icon download or cache write is tried once more, a second later.
+    static constexpr int kWriteAttempts = 2;
+    static constexpr float kRetrySeconds = 1.0f;
+
     void deleteIconsFrom(int first, int end) const;
-    void showRandomApp();
+    Routine fetchIcon(int index, IconFetches& fetches);
+    Routine showRandomApp(const std::vector<bool>& available, bool& shown);
+    Routine showApp(int r);
+    int pickFrom(const std::vector<bool>& candidates);
     void logLine(std::string_view line) const;
     void logErrorLine(std::string_view line) const;
 
@@ -66,6 +80,7 @@ private:
     std::string buildUrl_;
     const std::string* urlOverride_;
     std::function<void()> playAction_;
+    bool hidIcon_ = false;  // the icon is hidden because the drawn app's could not be shown
     std::mt19937 random_{std::random_device{}()};
 };
 

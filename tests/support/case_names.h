@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+#include <glm/vec2.hpp>
 
 namespace sky::test {
 
@@ -45,6 +46,37 @@ struct NamedByPrintTo {
     template <class P>
     std::string operator()(const ::testing::TestParamInfo<P>& info) const {
         return caseName(::testing::PrintToString(info.param));
+    }
+};
+
+// Names the cases of a table of indices after what each index means: a name for every index.
+template <std::size_t N>
+struct NamedIndex {
+    const char* names[N];
+    std::string operator()(const ::testing::TestParamInfo<int>& info) const {
+        return names[info.param];
+    }
+};
+
+// The game's modes by their stored number ("SelectedMode").
+inline const NamedIndex<3> kModeNames{{"Career", "FreeRide", "Tutorial"}};
+
+// A screen's size as a name: "2340x1080".
+inline std::string sizeName(glm::vec2 size) {
+    return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+}
+
+struct NamedBySize {
+    std::string operator()(const ::testing::TestParamInfo<glm::vec2>& info) const {
+        return sizeName(info.param);
+    }
+};
+
+// Names a case by a prefix and its index: "Bike0", "Bike1", ...
+struct NamedWithPrefix {
+    const char* prefix;
+    std::string operator()(const ::testing::TestParamInfo<int>& info) const {
+        return prefix + std::to_string(info.param);
     }
 };
 

@@ -1,13 +1,29 @@
 #include "support/promo_server.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sky::test {
 
 PromoServer::PromoServer() {
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         ++hits_[request.path];
+        mostAtOnce_ = std::max(mostAtOnce_, ++atOnce_);
+        struct Leaving {
+            std::unique_lock<std::mutex>& lock;
+            int& atOnce;
+            ~Leaving() {
+                if (!lock.owns_lock()) lock.lock();
+                --atOnce;
+            }
+        } leaving{lock, atOnce_};
+        if (auto delay = delays_.find(request.path); delay != delays_.end()) {
+            const auto wait = delay->second;
+            lock.unlock();
+            std::this_thread::sleep_for(wait);
+            lock.lock();
+        }
         auto it = answers_.find(request.path);
         if (it == answers_.end()) {
             response.status = 404;
@@ -48,6 +64,16 @@ void PromoServer::serve(const std::string& path, std::string body, int status) {
 void PromoServer::serveChunked(const std::string& path, std::string body) {
     std::lock_guard lock(mutex_);
     answers_[path] = {std::move(body), 200, true};
+}
+
+void PromoServer::delay(const std::string& path, std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    delays_[path] = delay;
+}
+
+int PromoServer::mostAtOnce() {
+    std::lock_guard lock(mutex_);
+    return mostAtOnce_;
 }
 
 int PromoServer::hits(const std::string& path) {

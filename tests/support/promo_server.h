@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,7 +22,11 @@ public:
     void serve(const std::string& path, std::string body, int status = 200);
     // The body sent in chunks, with no length given beforehand.
     void serveChunked(const std::string& path, std::string body);
+    // Answers the path only after `delay`.
+    void delay(const std::string& path, std::chrono::milliseconds delay);
     int hits(const std::string& path);
+    // The most requests that were being answered at the same time.
+    int mostAtOnce();
     std::string url(const std::string& path) const;
 
 private:
@@ -34,6 +39,9 @@ private:
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::chrono::milliseconds> delays_;
+    int atOnce_ = 0;
+    int mostAtOnce_ = 0;
     int port_ = 0;
     std::thread thread_;
 };

@@ -12,6 +12,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/template_library.h"
 #include "platform/scene/type_registry.h"
@@ -71,6 +72,16 @@ void TestGame::loadJson(std::string_view json, const std::string& name) {
 
 void TestGame::loadFixture(const std::string& file) {
     engine_->scenes().loadNow(fixturePath(file));
+}
+
+void TestGame::playCareer(int level, int part, int balance) {
+    PreferenceStore& prefs = engine_->prefs();
+    prefs.setInt("SelectedMode", 2);
+    prefs.setInt("selectedLevelNumber", level);
+    prefs.setInt("PartAttached", part);
+    prefs.setInt("TotalEarning", balance);
+    engine_->scenes().loadNow("Scifi Gameplay");
+    frames(2);
 }
 
 void TestGame::frames(int n) {

@@ -45,6 +45,9 @@ public:
     // Builds and starts a scene from JSON text, or from a file in tests/fixtures/.
     void loadJson(std::string_view json, const std::string& name = "Fixture");
     void loadFixture(const std::string& file);
+    // The shipped "Scifi Gameplay" playing career level `level` with part `part` fitted and
+    // `balance` XP, two frames in.
+    void playCareer(int level, int part, int balance);
 
     void frames(int n = 1);
     void seconds(double s);

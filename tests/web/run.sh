@@ -12,10 +12,21 @@ node=(node --no-experimental-fetch)
 
 # ---- Unit tests under Node ----
 # One run: the program sees none of Node's environment, so GoogleTest's shards cannot be set.
+# Their output (expected complaints of the cases included) goes to a log; the terminal gets one
+# line, and the log's failures when there are any.
 filter=-$(grep -v '^#' "$here/node_skipped.txt" | grep . | paste -sd:)
+unit_log=$build/node-tests.log
 unit_failed=0
-(cd "$build/tests" && "${node[@]}" skyshift_tests.js --gtest_brief=1 "--gtest_filter=$filter") ||
-  { unit_failed=1; echo "web: unit tests FAILED under Node (a new test that starts a program? see node_skipped.txt)"; }
+(cd "$build/tests" && "${node[@]}" skyshift_tests.js --gtest_brief=1 "--gtest_filter=$filter") \
+  >"$unit_log" 2>&1 || unit_failed=1
+passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$unit_log")
+failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$unit_log" || true)
+((failed > 0 || unit_failed == 0)) || failed=1
+echo "web unit tests: ${passed:-0} passed, $failed failed (log: $unit_log)"
+if ((unit_failed)); then
+  grep -E '^\[  FAILED  \]|Failure$' -A12 "$unit_log" | head -200 || tail -40 "$unit_log"
+  echo "web: unit tests FAILED under Node (a new test that starts a program? see node_skipped.txt)"
+fi
 
 # ---- The game in headless Chromium ----
 # puppeteer-core at the version package-lock.json pins; it drives the system's Chromium and

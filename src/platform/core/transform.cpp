@@ -23,10 +23,20 @@ void Transform::setLocalScale(const glm::vec3& s) {
     invalidate();
 }
 
+void Transform::watch(std::vector<int>* list, int index) {
+    watchList_ = list;
+    watchIndex_ = index;
+    listed_ = false;
+}
+
 // A dirty transform's descendants are all dirty too (a world matrix is only computed after its
 // parent's), so the walk can stop at the first dirty one.
 void Transform::invalidate() {
     ++changeCount_;
+    if (watchList_ && !listed_) {
+        listed_ = true;
+        watchList_->push_back(watchIndex_);
+    }
     if (worldDirty_) return;
     worldDirty_ = true;
     for (std::size_t i = 0; i < owner_.childCount(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -53,6 +54,13 @@ public:
     // parent; systems that mirror placements (physics, rendering) compare it to skip work.
     std::uint32_t changeCount() const { return changeCount_; }
 
+    // A system that mirrors placements (physics) watches the transforms it copies under an index
+    // of its own: a watched transform that changes puts that index on the system's list once,
+    // until the system has caught up with it, so that catching up visits only what moved.
+    void watch(std::vector<int>* list, int index);
+    int watchIndex() const { return watchIndex_; }
+    void caughtUp() { listed_ = false; }
+
     // The rotation whose forward axis is `direction` (not zero), with `worldUp` as the up hint.
     static glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& worldUp = {0, 1, 0});
     static glm::quat fromEuler(const glm::vec3& degrees);
@@ -70,6 +78,9 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint32_t changeCount_ = 0;
+    bool listed_ = false;
+    int watchIndex_ = -1;
+    std::vector<int>* watchList_ = nullptr;
 };
 
 }  // namespace sky

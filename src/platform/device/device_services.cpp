@@ -65,12 +65,13 @@ bool DeviceServices::openUrl(std::string_view url) {
     return true;
 }
 
+std::string DeviceServices::appStorePageUrl(std::string_view appId) {
+    if (appId.starts_with("id")) appId.remove_prefix(2);
+    return appStoreNumber(appId) ? "itms-apps://apps.apple.com/app/id" + std::string(appId) : "";
+}
+
 std::string DeviceServices::storePageUrl(std::string_view appId) const {
-    if (platform_ == DevicePlatform::IOS) {
-        if (appId.starts_with("id")) appId.remove_prefix(2);
-        return appStoreNumber(appId) ? "itms-apps://apps.apple.com/app/id" + std::string(appId)
-                                     : "";
-    }
+    if (platform_ == DevicePlatform::IOS) return appStorePageUrl(appId);
     if (!plainPackageName(appId)) return "";
     std::string id(appId);
     if (platform_ == DevicePlatform::Android) return "market://details?id=" + id;

@@ -32,6 +32,9 @@ public:
     // a package id ("com.maker.app"), on iOS the App Store page of a numeric id ("1600000000"
     // or "id1600000000"). Empty when the id is not of that form.
     std::string storePageUrl(std::string_view appId) const;
+    // The App Store's page of an app by its number ("1600000000" or "id1600000000"); empty for
+    // anything else.
+    static std::string appStorePageUrl(std::string_view appId);
     // The store page of this game on the running platform.
     std::string ownStorePageUrl() const;
     static bool acceptableUrl(std::string_view url);

@@ -23,6 +23,17 @@ std::string mouseButtonName(Uint8 button) {
 
 }  // namespace
 
+bool isKeyName(std::string_view name) {
+    if (name.starts_with("mouse ")) {
+        const std::string_view number = name.substr(6);
+        return !number.empty() && number.size() <= 2 &&
+               number.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    // The scan codes' names, which SDL knows before a window opens: the keys' names as
+    // sdlKeyName gives them.
+    return SDL_GetScancodeFromName(std::string(name).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 std::string sdlKeyName(int sdlKeycode) {
     if (sdlKeycode == SDLK_AC_BACK || sdlKeycode == SDLK_ESCAPE) return "escape";
     return Input::canonical(SDL_GetKeyName(SDL_Keycode(sdlKeycode)));

@@ -18,16 +18,23 @@ std::optional<std::string> readFileUpTo(const std::string& path, std::size_t max
     return bytes;
 }
 
+// A temporary file that could not take the place of the file is removed; cleaning up does not
+// make the write a success.
 bool replaceFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = path + ".part";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) return false;
+        written = out.write(bytes.data(), std::streamsize(bytes.size())) && out.flush();
     }
     std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
+    if (written) fs::rename(temporary, path, ec);
+    if (!written || ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 bool fileExists(const std::string& path) {

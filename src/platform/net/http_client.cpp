@@ -46,7 +46,8 @@ bool loopbackHost(const std::string& host) {
 
 HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    worker_ = std::thread([this] { work(); });
+    for (int i = 0; i < kWorkers; ++i)
+        workers_.emplace_back([this] { work(); });
 }
 
 HttpClient::~HttpClient() {
@@ -55,7 +56,8 @@ HttpClient::~HttpClient() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    for (std::thread& worker : workers_)
+        worker.join();
     for (auto& request : queue_)
         request->finish({false, 0, "", "the game is closing"});
     curl_global_cleanup();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/time/routine.h"
 
@@ -44,7 +45,8 @@ private:
     std::atomic<bool> done_{false};
 };
 
-// Web GETs through libcurl on one worker thread, one request at a time, in the order asked.
+// Web GETs through libcurl on a few worker threads, started in the order asked, so that a slow
+// answer holds up no more than its own worker.
 // Only https leaves the device; plain http is taken for the device's own loopback address
 // (127.0.0.1, localhost, ::1), where test and demo servers run. Redirects stay on https.
 // Every answer is cut off at the request's size limit, and every transfer has a time limit.
@@ -64,6 +66,7 @@ public:
 
     static constexpr long kConnectTimeoutSeconds = 10;
     static constexpr long kTotalTimeoutSeconds = 30;
+    static constexpr int kWorkers = 4;
 
 private:
     void work();
@@ -73,7 +76,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<HttpRequest>> queue_;
     std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace sky

@@ -114,7 +114,8 @@ void MotorbikeController::onStart() {
 // A key goes down for one frame, which may hold no physics step: the reset is taken here. The
 // speed is brought up to date after the frame's steps too, so that it always matches the body.
 void MotorbikeController::onUpdate() {
-    if (mode_ == Mode::Ground && Engine::current().input().getKeyDown("r")) resetUpright();
+    if (mode_ == Mode::Ground && !parked && Engine::current().input().getKeyDown("r"))
+        resetUpright();
     if (body_) speed = glm::length(body_->velocity()) * kSpeedFactor;
 }
 
@@ -149,6 +150,7 @@ void MotorbikeController::resetUpright() {
 MotorbikeController::Controls MotorbikeController::readControls() const {
     const Input& in = Engine::current().input();
     Controls c;
+    if (parked) return c;
     c.race = held(in, "w", "up");
     c.brake = held(in, "s", "down");
     c.steer = float(held(in, "d", "right")) - float(held(in, "a", "left"));

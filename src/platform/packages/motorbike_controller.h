@@ -41,6 +41,9 @@ public:
 
     // The body's velocity magnitude × kSpeedFactor, updated each physics step and each frame.
     float speed = 0.0f;
+    // A parked bike reads no controls and no reset: a cut-scene that holds it on its pad keeps
+    // it there whatever keys, pads or buttons the player still holds.
+    bool parked = false;
 
     std::string mode = "ground";
     // Where the follow camera may sit: objects below the vehicle.

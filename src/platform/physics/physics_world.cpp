@@ -121,10 +121,19 @@ Collider* colliderAt(Handle h) {
     return static_cast<Collider*>(componentTable().get(h));
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, some 4 MB
+// touched at once; a scene keeps a few dozen contacts going, and past a pool Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -134,6 +143,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by id; empty slots are free
     std::vector<int> freeIds;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    // The transforms the world copies, by the index each was given; `moved` lists those that
+    // changed since the world last caught up with them.
+    struct Watched {
+        Transform* transform = nullptr;
+        BodyEntry* body = nullptr;
+        std::vector<ColliderEntry*> colliders;
+    };
+    std::vector<Watched> watched;
+    std::vector<int> freeWatched;
+    std::vector<int> moved;
     std::vector<Contact> contacts;  // sorted by key
     std::vector<Contact> found;
     std::vector<ContactEvent> events;
@@ -144,12 +163,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Impl() {
         world.setGravity(btVector3(0, kDefaultGravity, 0));
         world.setForceUpdateAllAabbs(false);
+        // A moving object's box in the broadphase reaches a quarter of its size further the way
+        // it is going, so that traffic and vehicles are looked up again among the scenery every
+        // few steps instead of at each one.
+        broadphase.setVelocityPrediction(0.5f);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     }
 
     ~Impl() override {
+        for (Watched& w : watched)
+            if (w.transform) w.transform->watch(nullptr, -1);
         for (auto& e : colliders)
             if (e && e->object) world.removeCollisionObject(e->object.get());
         for (auto& b : bodies)
@@ -268,8 +293,59 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.object->setUserPointer(&e);
         world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
-        // Triggers stay awake so sleeping bodies inside them keep their contacts current.
-        e.object->forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        // Scenery and triggers sleep, so that a step never recomputes their bounds.
+        e.object->forceActivationState(ISLAND_SLEEPING);
+        if (trigger) wakeOverlapping(*e.object);
+    }
+
+    // A pair is only tested while one of its objects is awake: a trigger that appears or moves
+    // wakes the bodies it overlaps, so that a sleeping body inside gets its enter or exit.
+    static void wakeOverlapping(btCollisionObject& trigger) {
+        auto& ghost = static_cast<btGhostObject&>(trigger);
+        for (int i = 0; i < ghost.getNumOverlappingObjects(); ++i)
+            if (btCollisionObject* o = ghost.getOverlappingObject(i);
+                o->getUserIndex() == kBodyEntry)
+                o->activate();
+    }
+
+    // --- watching transforms ------------------------------------------------------------
+
+    Watched& watchedFor(Transform& t) {
+        int i = t.watchIndex();
+        if (i < 0) {
+            if (freeWatched.empty()) {
+                i = int(watched.size());
+                watched.emplace_back();
+            } else {
+                i = freeWatched.back();
+                freeWatched.pop_back();
+            }
+            watched[std::size_t(i)].transform = &t;
+            t.watch(&moved, i);
+        }
+        return watched[std::size_t(i)];
+    }
+
+    // Forgets a transform once nothing of the world is left on it.
+    void unwatchIfUnused(Transform& t) {
+        const int i = t.watchIndex();
+        Watched& w = watched[std::size_t(i)];
+        if (w.body || !w.colliders.empty()) return;
+        w.transform = nullptr;
+        t.watch(nullptr, -1);
+        freeWatched.push_back(i);
+    }
+
+    void unwatchCollider(ColliderEntry& e) {
+        Transform& t = e.collider->transform();
+        std::erase(watched[std::size_t(t.watchIndex())].colliders, &e);
+        unwatchIfUnused(t);
+    }
+
+    void unwatchBody(Rigidbody& rb) {
+        Transform& t = rb.transform();
+        watched[std::size_t(t.watchIndex())].body = nullptr;
+        unwatchIfUnused(t);
     }
 
     void removeOwnObject(ColliderEntry& e) {
@@ -390,8 +466,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (e.object) {
             e.object->setWorldTransform(colliderPlacement(*e.collider));
             world.updateSingleAabb(e.object.get());
+            if (e.collider->isTrigger()) wakeOverlapping(*e.object);
             return;
         }
+        // A collider on the body's own object sits where its centre and scale put it, however
+        // the body moves.
+        if (&e.collider->gameObject() == &e.body->rigidbody->gameObject() && !rescaled) return;
         btTransform local = childPlacement(e, *e.body);
         const btTransform& now = e.body->shape->getChildTransform(e.childIndex);
         // The offset is worked out from world placements, so rounding alone must not count as
@@ -404,20 +484,32 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     }
 
-    // Objects moved by code since the last step carry their bodies and colliders along.
-    void syncTransforms() {
-        for (auto& b : bodies) {
-            const Transform& t = b->rigidbody->transform();
-            if (t.changeCount() == b->seenChange) continue;
-            b->seenChange = t.changeCount();
-            btTransform where = bodyPlacement(*b->rigidbody);
-            b->body->setWorldTransform(where);
-            b->body->setInterpolationWorldTransform(where);
-            b->body->activate();
-            world.updateSingleAabb(b->body.get());
+    // A body moved by code wakes; the step that follows recomputes the bounds of every awake
+    // body, so only a cast before it needs them at once.
+    void syncBody(BodyEntry& b, bool boundsNow) {
+        const Transform& t = b.rigidbody->transform();
+        if (t.changeCount() == b.seenChange) return;
+        b.seenChange = t.changeCount();
+        btTransform where = bodyPlacement(*b.rigidbody);
+        b.body->setWorldTransform(where);
+        b.body->setInterpolationWorldTransform(where);
+        b.body->activate();
+        if (boundsNow) world.updateSingleAabb(b.body.get());
+    }
+
+    // Objects moved by code since the world last caught up carry their bodies and colliders
+    // along; nothing else is visited.
+    void syncTransforms(bool boundsNow) {
+        for (int i : moved) {
+            Watched& w = watched[std::size_t(i)];
+            if (!w.transform) continue;
+            w.transform->caughtUp();
+            if (w.body) syncBody(*w.body, boundsNow);
         }
-        for (auto& e : colliders)
-            if (e) syncCollider(*e);
+        for (int i : moved)
+            for (ColliderEntry* e : watched[std::size_t(i)].colliders)
+                syncCollider(*e);
+        moved.clear();
     }
 
     void writeBack() {
@@ -687,7 +779,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
     if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0)) return std::nullopt;
-    impl_->syncTransforms();
+    impl_->syncTransforms(true);
     float reach = std::min(maxDistance, kLongestCast);
     glm::vec3 end = origin + glm::normalize(direction) * reach;
     ClosestRay result(*impl_, layerMask, hitTriggers, toBullet(origin), toBullet(end));
@@ -704,7 +796,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
                                                    const GameObject* passThrough) {
     if (glm::dot(direction, direction) < 1e-12f || !(maxDistance > 0) || !(radius > 0))
         return std::nullopt;
-    impl_->syncTransforms();
+    impl_->syncTransforms(true);
     float reach = std::min(maxDistance, kLongestCast);
     glm::vec3 end = origin + glm::normalize(direction) * reach;
     btSphereShape sphere(radius);
@@ -729,7 +821,7 @@ void PhysicsWorld::sceneStarted(Scene&) {
 void PhysicsWorld::physicsStep(float step) {
     Impl& w = *impl_;
     w.endingScene = nullptr;
-    w.syncTransforms();
+    w.syncTransforms(false);
     for (auto& b : w.bodies)
         b->velocityBeforeStep = toGlm(b->body->getLinearVelocity());
     w.world.stepSimulation(step, 0, step);
@@ -753,6 +845,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     e.seenScale = t.lossyScale();
     e.shape->setLocalScaling(shapeScaling(shape, e.seenScale));
     e.seenChange = t.changeCount();
+    w.watchedFor(collider.transform()).colliders.push_back(&e);
     BodyEntry* body = w.bodyFor(collider.gameObject());
     if (body && !collider.isTrigger()) {
         w.attachToBody(e, *body);
@@ -769,6 +862,7 @@ void PhysicsWorld::removeCollider(Collider& collider, bool reportExits) {
     if (w.endingScene && collider.gameObject().scene() == w.endingScene) reportExits = false;
     w.endContactsOf(id, reportExits);
     ColliderEntry& e = *w.colliders[id];
+    w.unwatchCollider(e);
     if (e.object) {
         w.removeOwnObject(e);
     } else {
@@ -799,6 +893,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.seenChange = rb.transform().changeCount();
     w.bodies.push_back(std::move(entry));
     rb.setPhysicsEntry(&b);
+    w.watchedFor(rb.transform()).body = &b;
     w.adoptColliders(rb.gameObject(), b);
     w.addToWorld(b);
 }
@@ -811,6 +906,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     glm::vec3 spin = toGlm(entry->body->getAngularVelocity());
     w.world.removeRigidBody(entry->body.get());
     rb.setPhysicsEntry(nullptr);
+    w.unwatchBody(rb);
     rb.setVelocity(v);
     rb.setAngularVelocity(spin);
     // Its colliders stay in the world as static scenery.

@@ -9,6 +9,7 @@
 #include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/frame_fence.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/gl_flavours.h"
 #include "platform/ui/ui_system.h"
@@ -25,10 +26,12 @@ struct Window::Impl {
     bool cursorLocked = false;
     std::unique_ptr<Gamepads> gamepads;
     std::optional<FramePacer> pacer;  // with vsync
+    std::optional<FrameFence> fence;  // made with the context, and gone before it
     // The fingers on the screen by slot; a finger's pointer is its slot + 1.
     std::array<std::optional<SDL_FingerID>, 10> fingers;
 
     ~Impl() {
+        fence.reset();
         gamepads.reset();
         if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
@@ -112,6 +115,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
             if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
             if (!options.vsync) SDL_GL_SetSwapInterval(0);
             if (options.vsync) impl->pacer.emplace(displayRate(impl->window));
+            impl->fence.emplace();
             return std::unique_ptr<Window>(new Window(std::move(impl), flavour));
         }
         error = std::string("GL context: ") + SDL_GetError();
@@ -243,6 +247,7 @@ void Window::applyCursorLock(bool locked) {
 void Window::swap() {
     const FramePacer::Clock::time_point start = FramePacer::Clock::now();
     SDL_GL_SwapWindow(impl_->window);
+    impl_->fence->afterSwap();
     if (!impl_->pacer) return;
     const FramePacer::Clock::time_point now = FramePacer::Clock::now();
     std::this_thread::sleep_for(impl_->pacer->afterSwap(now - start, now));

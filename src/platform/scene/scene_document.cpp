@@ -155,25 +155,27 @@ private:
     std::set<std::string> names_;
 };
 
-void flatten(const json& node, int parent, int instanceRoot, std::string file,
+// The expanded tree is the loader's own and goes once it is flat: its objects' keys are moved
+// into the nodes rather than copied.
+void flatten(json& node, int parent, int instanceRoot, std::string file,
              const std::string& parentPath, SiblingNames& siblings, std::vector<BuildNode>& out) {
     const int index = int(out.size());
     file = textOr(node, "$file", file);
     if (node.contains("$instance")) instanceRoot = index;
     BuildNode built;
-    built.object = json::object();
-    for (auto& [key, value] : node.items())
-        if (key != "children") built.object[key] = value;
     built.parent = parent;
     built.instanceRoot = instanceRoot;
     built.file = file;
     built.path = parentPath.empty() ? nameOf(node) : parentPath + "/" + nameOf(node);
     siblings.add(node, fileOfKey(node, "name", file), built.path);
+    built.object = json::object();
+    for (auto& [key, value] : node.items())
+        if (key != "children") built.object[key] = std::move(value);
     const std::string path = built.path;  // `out` grows below
     out.push_back(std::move(built));
     if (auto children = node.find("children"); children != node.end()) {
         SiblingNames names(siblings.checks());
-        for (const json& child : *children)
+        for (json& child : *children)
             flatten(child, index, instanceRoot, file, path, names, out);
     }
 }

@@ -6,4 +6,8 @@ std::launch backgroundLaunch() {
     return std::launch::deferred;
 }
 
+void startDetached(std::function<void()> work) {
+    work();
+}
+
 }  // namespace sky
