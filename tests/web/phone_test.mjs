@@ -276,10 +276,11 @@ async function startsOffline(browser, base, server) {
   await page.setOfflineMode(true);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
-  await page.goto(base + '?print-scene&frames=200');
-  const started = await firstFrame(page, 60);
+  const opened = await page.goto(base + '?print-scene&frames=200').then(() => '',
+    (error) => error.message);
+  const started = !opened && await firstFrame(page, 60);
   check('with the network cut the page starts again offline', started,
-    lines.filter((l) => l.includes('rror')).join('; '));
+    opened || lines.filter((l) => l.includes('rror')).join('; '));
   check('and reaches the main menu', await waitForLine(lines, 'scene: Main Menu', 60),
     lines.find((l) => l.startsWith('scene:')) || 'no scene line');
   await page.close();
