@@ -92,12 +92,14 @@ def build(site, game_dir, pages, icons, brotli):
         if name in FIXED_NAMES and name != WORKER:
             files[name] = renamed_in(read(path).decode(), renames).encode()
 
-    # The version is every kept file's name and content: any change is a new version.
+    # The version is every kept file's name and content, and the worker's own code: any change
+    # is a new version.
     kept = sorted(files)
-    version = digest(b"".join(name.encode() + b"\0" + files[name] for name in kept))
-    listed = ["./" if name == "index.html" else name for name in kept]
     worker = next(path for path in pages if os.path.basename(path) == WORKER)
     text = read(worker).decode()
+    version = digest(b"".join(name.encode() + b"\0" + files[name] for name in kept) +
+                     text.encode())
+    listed = ["./" if name == "index.html" else name for name in kept]
     for placeholder, value in (("'SKYSHIFT_VERSION'", json.dumps(version)),
                                ("['SKYSHIFT_FILES']", json.dumps(listed))):
         if placeholder not in text:
