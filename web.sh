@@ -27,7 +27,7 @@ done
 [[ $port =~ ^[0-9]+$ ]] && ((port > 0 && port < 65536)) || { echo "web.sh: bad port $port" >&2; exit 2; }
 
 packages=(emscripten binaryen chromium dpkg-dev tcl python3 cmake ninja-build
-  libgtest-dev nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core)
+  libgtest-dev nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core brotli)
 # ffmpeg makes the short video that the browser test's adverts play.
 packages+=(ffmpeg)
 # Node and npm may come from elsewhere than Debian (a newer Node brings its own npm).
@@ -210,7 +210,7 @@ case "$command" in
   serve)
     check_port
     echo "web.sh: serving the game at http://$address:$port/"
-    exec python3 -m http.server --bind "$address" --directory build-web/site "$port"
+    exec python3 web/serve.py build-web/site --address "$address" --port "$port"
     ;;
   test)
     tests/web/run.sh

@@ -10,6 +10,24 @@ for (const [key, value] of new URLSearchParams(location.search)) {
   if (value !== '') Module['arguments'].push(value);
 }
 
+// A player starts the game with a tap: only a tap lets a page start the sound, fill the screen
+// and turn it sideways, and the tap that does should not also press a button of the game. The
+// page downloads meanwhile and says "Tap to play". A run the address sets up (?autoplay=…,
+// ?frames=…) starts as soon as it is downloaded.
+Module['waitsForTap'] = Module['arguments'].length === (Module['pageArguments'] || []).length;
+if (Module['waitsForTap']) {
+  Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    addRunDependency('skyshift-tap');
+    const kinds = ['pointerup', 'touchend', 'keydown'];
+    function tapped() {
+      for (const kind of kinds) document.removeEventListener(kind, tapped, true);
+      Module['waitsForTap'] = false;
+      removeRunDependency('skyshift-tap');
+    }
+    for (const kind of kinds) document.addEventListener(kind, tapped, true);
+  }]);
+}
+
 // The game's data folder is $XDG_DATA_HOME/skyshift, here /data/skyshift on IndexedDB.
 const skyshiftDataRoot = '/data';
 

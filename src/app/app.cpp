@@ -24,6 +24,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/scene.h"
 #include "platform/device/device_services.h"
+#include "platform/input/device_tilt.h"
 #include "platform/prefs/pref_value.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/remote_settings.h"
@@ -205,6 +206,8 @@ bool openWindow(Run& run) {
         return false;
     }
     run.lastFrame = std::chrono::steady_clock::now();
+    // A phone's tilt steers the game its window shows.
+    listenToDeviceTilt(&run.engine->input());
     return true;
 }
 
@@ -240,6 +243,7 @@ int finishWindowed(Run& run) {
         drawFrame(engine, *run.window);
         status = saveScreenshot(engine.renderer(), run.options.screenshot) ? 0 : 1;
     }
+    listenToDeviceTilt(nullptr);
     engine.renderer().stopDrawing();
     run.window.reset();
     return status;

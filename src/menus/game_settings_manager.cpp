@@ -236,6 +236,8 @@ void GameSettingsManager::SetControls(int index) {
     if (index >= 0 && index < kSchemeCount) {
         applyControls(kSchemes[index]);
         showOnly(controlsGlow, index);
+        // The player who picks tilt hears at once if the phone cannot give it.
+        if (CarInputMode::current() == MobileController::Gyro) CarInputMode::tellTiltSensor();
     }
     prefs().setInt(keys::Controls, index);
     BtnClickSound();

@@ -10,13 +10,10 @@ import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { check, finish, openGame, phone, sleep, waitForLine } from './phone_page.mjs';
 
 const site = resolve(process.argv[2] || '.');
 const shots = process.argv[3] || '';
-const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
-  isLandscape: true };
-const userAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) '
-  + 'Chrome/156.0 Mobile Safari/537.36';
 
 // The route into career level 1, tap by tap: where each button is, as fractions of the screen,
 // and the game's log line that says the next screen opened (for a level: that its PLAY woke, which
@@ -60,35 +57,6 @@ function serve(folder, routes) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ' (' + detail + ')' : ''}`);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// A page on the phone that keeps every line the game printed.
-async function openGame(browser, base, query) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent });
-  const lines = [];
-  page.on('console', (message) => lines.push(message.text()));
-  page.on('pageerror', (error) => lines.push('page error: ' + error.message));
-  await page.goto(base + query);
-  return { page, lines };
-}
-
-async function waitForLine(lines, wanted, seconds) {
-  for (let waited = 0; waited < seconds * 10; waited++) {
-    if (lines.some((line) => line.startsWith(wanted))) return true;
-    await sleep(100);
-  }
-  return false;
-}
-
 // Frames the page drew in `seconds`: the game draws once per animation frame.
 function frameRate(page, seconds) {
   return page.evaluate((seconds) => new Promise((resolve) => {
@@ -125,7 +93,7 @@ function launch(profile) {
 }
 
 async function tapsIntoGameplay(browser, base) {
-  const { page, lines } = await openGame(browser, base, '?verbose');
+  const { page, lines } = await openGame(browser, base + '?verbose');
   const started = await page.waitForFunction(() => window.skyshiftFirstFrame, { timeout: 60000 })
     .then(() => true, () => false);
   check('the page starts the game', started, lines.filter((l) => l.includes('rror')).join('; '));
@@ -179,7 +147,7 @@ async function tapsIntoGameplay(browser, base) {
 }
 
 async function botCompletesLevel1(browser, base) {
-  const { page, lines } = await openGame(browser, base, '?autoplay=career:1&hold=4');
+  const { page, lines } = await openGame(browser, base + '?autoplay=career:1&hold=4');
   const done = await page.waitForFunction(() => document.title.startsWith('result:'),
     { timeout: 240000 }).then(() => true, () => false);
   const title = await page.title();
@@ -196,7 +164,7 @@ async function botCompletesLevel1(browser, base) {
 
 // An option the game does not know stops it with its message on the page, not a blank screen.
 async function unknownOptionIsShown(browser, base) {
-  const { page } = await openGame(browser, base, '?no-such-option');
+  const { page } = await openGame(browser, base + '?no-such-option');
   const status = await page.waitForFunction(() => window.skyshiftExitStatus, { timeout: 30000 })
     .then((handle) => handle.jsonValue(), () => undefined);
   const text = await page.evaluate(() => getComputedStyle(document.getElementById('problem'))
@@ -207,7 +175,7 @@ async function unknownOptionIsShown(browser, base) {
 }
 
 async function progressKept(browser, base) {
-  const { page, lines } = await openGame(browser, base, '?print-prefs&frames=30');
+  const { page, lines } = await openGame(browser, base + '?print-prefs&frames=30');
   await page.waitForFunction(() => window.skyshiftExitStatus !== undefined, { timeout: 60000 })
     .catch(() => {});
   const kept = lines.find((l) => l.startsWith('careerModeLevelsCompleted='));
@@ -436,5 +404,4 @@ try {
   rmSync(profile, { recursive: true, force: true });
   rmSync(adProfile, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

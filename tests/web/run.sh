@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's tests: the unit tests under Node, less those tests/web/node_skipped.txt
 # lists; then the game itself in headless Chromium on a phone viewport
-# (browser_test.mjs), which keeps its screenshots in BUILD/screenshots/.
+# (browser_test.mjs), which keeps its screenshots in BUILD/screenshots/; then the page as a phone
+# installs it, audits it and plays it offline, from web/serve.py (phone_test.mjs), which keeps
+# Lighthouse's report in BUILD/lighthouse/.
 # Usage: tests/web/run.sh [BUILD]   (default: build-web; ./web.sh test builds it first)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,4 +39,7 @@ fi
 mkdir -p "$build/screenshots"
 browser_failed=0
 "${node[@]}" "$here/browser_test.mjs" "$build/site" "$build/screenshots" || browser_failed=1
-((unit_failed == 0 && browser_failed == 0))
+phone_failed=0
+# Lighthouse fetches with Node's own fetch, which the game's unit tests cannot have.
+node "$here/phone_test.mjs" "$build/site" "$build" || phone_failed=1
+((unit_failed == 0 && browser_failed == 0 && phone_failed == 0))

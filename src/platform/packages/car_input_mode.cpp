@@ -1,6 +1,9 @@
 #include "platform/packages/car_input_mode.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/device/device_services.h"
+#include "platform/input/device_tilt.h"
 #include "platform/scene/fields.h"
 
 namespace sky {
@@ -19,6 +22,13 @@ const char* CarInputMode::name(MobileController mode) {
     return "touch buttons";
 }
 
+TiltSensor CarInputMode::tellTiltSensor() {
+    const TiltSensor sensor = tiltSensor();
+    if (const char* problem = tiltSensorProblem(sensor))
+        Engine::current().device().showToast(problem);
+    return sensor;
+}
+
 void ControlSchemeView::describe(Fields& f) {
     f("touchButtons", touchButtons)("tilt", tilt)("steeringWheel", steeringWheel);
     f("joystick", joystick);
@@ -30,6 +40,8 @@ void ControlSchemeView::onEnable() {
 
 void ControlSchemeView::onUpdate() {
     if (CarInputMode::current() != shown_) showMode(CarInputMode::current());
+    if (shown_ == MobileController::Gyro && tiltSensor() != toldSensor_)
+        toldSensor_ = CarInputMode::tellTiltSensor();
 }
 
 void ControlSchemeView::showMode(MobileController mode) {
@@ -41,6 +53,7 @@ void ControlSchemeView::showMode(MobileController mode) {
     for (const auto& [view, viewMode] : views)
         if (*view) (*view)->setActive(viewMode == mode);
     shown_ = mode;
+    if (mode == MobileController::Gyro) toldSensor_ = CarInputMode::tellTiltSensor();
 }
 
 }  // namespace sky

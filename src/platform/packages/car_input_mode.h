@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/input/device_orientation.h"
 
 namespace sky {
 
@@ -14,6 +15,8 @@ public:
     static MobileController current() { return current_; }
     static void set(MobileController mode) { current_ = mode; }
     static const char* name(MobileController mode);
+    // A toast saying why the phone's tilt cannot steer, when it cannot; the sensor's state.
+    static TiltSensor tellTiltSensor();
 
 private:
     inline static MobileController current_ = MobileController::TouchScreen;
@@ -21,7 +24,8 @@ private:
 
 // The on-screen controls of the chosen input mode: shows the object of the current mode and
 // hides the other three, and follows a change of mode at the next frame. Tilt may have no
-// object of its own (the phone itself is the control).
+// object of its own (the phone itself is the control); where the phone's tilt cannot reach the
+// game (no sensor, or refused) a toast says so when tilt is shown or the sensor answers.
 class ControlSchemeView : public Component {
 public:
     ObjectRef touchButtons;
@@ -37,6 +41,7 @@ private:
     void showMode(MobileController mode);
 
     MobileController shown_ = MobileController::TouchScreen;
+    TiltSensor toldSensor_ = TiltSensor::Waiting;
 };
 
 }  // namespace sky

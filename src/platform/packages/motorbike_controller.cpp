@@ -166,9 +166,20 @@ float MotorbikeController::tiltSteer(const Input& in) const {
     if (CarInputMode::current() != MobileController::Gyro) return 0.0f;
     const float x = in.acceleration().x;
     const float past = std::abs(x) - tiltDeadZone;
-    if (!(past > 0.0f)) return 0.0f;
     const float span = std::max(fullTilt - tiltDeadZone, 1e-3f);
-    return std::copysign(std::min(past / span, 1.0f), x);
+    const float steer = past > 0.0f ? std::copysign(std::min(past / span, 1.0f), x) : 0.0f;
+    logTiltSide(steer);
+    return steer;
+}
+
+// A line when the tilt starts steering to a side or stops: a phone's sensor is seen at work.
+void MotorbikeController::logTiltSide(float steer) const {
+    const int side = (steer > 0.0f) - (steer < 0.0f);
+    if (side == tiltSide_) return;
+    tiltSide_ = side;
+    logDebug(side > 0   ? "tilt steers right"
+             : side < 0 ? "tilt steers left"
+                        : "tilt steers straight");
 }
 
 MotorbikeController::Ground MotorbikeController::probeGround() const {

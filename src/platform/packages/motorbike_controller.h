@@ -116,6 +116,7 @@ private:
 
     Controls readControls() const;
     float tiltSteer(const Input& in) const;
+    void logTiltSide(float steer) const;
     Ground probeGround() const;
     void ride(const Controls& controls, const Ground& ground, float dt);
     void turn(const Ground& ground, float forwardSpeed, float dt);
@@ -129,6 +130,8 @@ private:
     ComponentRef<Rigidbody> body_;
     glm::quat leanBase_{1, 0, 0, 0};
     float steer_ = 0.0f;
+    // The side the phone's tilt last steered to (-1, 0, 1), for the log.
+    mutable int tiltSide_ = 0;
     float lean_ = 0.0f;
     float pitch_ = 0.0f;  // degrees, nose up
     bool grounded_ = false;
