@@ -239,7 +239,7 @@ function emptyVastAnswer(base) {
 }
 
 async function openMainMenu(browser, base) {
-  const game = await openGame(browser, base, '?verbose');
+  const game = await openGame(browser, base + '?verbose');
   const started = await game.page.waitForFunction(() => window.skyshiftFirstFrame,
     { timeout: 60000 }).then(() => true, () => false);
   await sleep(5000);  // the splash, then the main menu's opening fade

@@ -170,10 +170,11 @@ async function tapStartsTheGameAndThePageInstalls(browser, base) {
       parsed.orientation === 'landscape' && parsed.icons.some((i) => i.sizes === '512x512'),
     manifest.errors.map((e) => e.message).join('; '));
   const version = readFileSync(join(site, 'version.txt'), 'utf8').trim();
-  // The worker itself is kept by the browser, not in its cache.
+  // The worker itself is kept by the browser, not in its cache, and the host's advert settings
+  // are read afresh each time.
   const files = readdirSync(site, { recursive: true }).filter((name) =>
     statSync(join(site, name)).isFile() && !/\.(gz|br)$/.test(name) &&
-    !['version.txt', 'service-worker.js'].includes(name));
+    !['version.txt', 'service-worker.js', 'ads.json'].includes(name));
   const kept = await workerKeepsTheGame(page);
   check('the service worker keeps every file of this version', kept ===
     `skyshift-${version} ${files.length}`, `${kept}, the site has ${files.length} files`);
@@ -183,9 +184,9 @@ async function tapStartsTheGameAndThePageInstalls(browser, base) {
   await page.close();
 }
 
-// Tilted like a wheel turned right, then left, in the Tilt scheme (stored 3 starts as tilt).
+// Tilted like a wheel turned right, then left, in the Tilt scheme (stored 2, the Tilt button's number).
 async function tiltTurnsTheBike(browser, base) {
-  const url = base + '?verbose&set-pref=Controls=3&autoplay=career:1';
+  const url = base + '?verbose&set-pref=Controls=2&autoplay=career:1';
   const { page, lines } = await openGame(browser, url);
   // Set on the page it tilts: an orientation set before the page opens does not reach it.
   const client = await page.createCDPSession();
@@ -205,7 +206,7 @@ async function tiltTurnsTheBike(browser, base) {
 }
 
 async function missingSensorIsTold(browser, base) {
-  const url = base + '?verbose&set-pref=Controls=3&autoplay=career:1';
+  const url = base + '?verbose&set-pref=Controls=2&autoplay=career:1';
   const { page, lines } = await openGame(browser, url);
   await waitForLine(lines, 'CURRENT LEVEL --->>> : 1', 90);
   check('the Tilt scheme says when the phone has no sensor', await waitForLine(lines,
