@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/layout_check.h"
+#include "app/monkey.h"
 #include "core/preference_keys.h"
 #include "core/sound_volumes.h"
 #include "menus/game_settings_manager.h"
@@ -151,6 +152,7 @@ struct Run {
     // The bot and the script outlive the engine, which calls on its systems until it is gone.
     std::unique_ptr<AutoplayBot> bot;
     std::unique_ptr<InputScript> inputScript;
+    std::unique_ptr<Monkey> monkey;
     std::unique_ptr<Engine> engine;
     // A windowed run's window, closed before the engine goes.
     std::unique_ptr<Window> window;
@@ -158,9 +160,16 @@ struct Run {
     std::chrono::steady_clock::time_point lastFrame;
 };
 
+// A random player's game that quits is opened again at its first scene.
+bool quitForGood(Run& run) {
+    if (!run.engine->quitRequested()) return false;
+    const std::string first = !run.options.scene.empty() ? run.options.scene : kFirstScene;
+    return !run.monkey || !run.monkey->reopen(first);
+}
+
 bool headlessFrame(Run& run) {
     const long frames = framesToRun(run.options);
-    if ((frames >= 0 && run.framesRun >= frames) || run.engine->quitRequested()) return false;
+    if ((frames >= 0 && run.framesRun >= frames) || quitForGood(run)) return false;
     run.engine->frame(kHeadlessFrameTime);
     ++run.framesRun;
     return true;
@@ -214,7 +223,7 @@ bool openWindow(Run& run) {
 bool windowFrame(Run& run) {
     Engine& engine = *run.engine;
     Window& window = *run.window;
-    if (engine.quitRequested() || runOver(engine, run.options)) return false;
+    if (quitForGood(run) || runOver(engine, run.options)) return false;
     // The UI lays out for the window as it is now, and pointers arrive in its pixels.
     int width = 0, height = 0;
     window.drawableSize(width, height);
@@ -259,6 +268,10 @@ int reportRun(Run& run, int status) {
     if (run.inputScript) {
         run.inputScript->runEnded();
         if (status == 0) status = run.inputScript->exitStatus();
+    }
+    if (run.monkey) {
+        run.monkey->runEnded();
+        if (status == 0) status = run.monkey->exitStatus();
     }
     if (run.bot) {
         run.bot->giveUp("the run ended before " + run.bot->plan().goal() + " did");
@@ -326,6 +339,10 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
     }
     if (!options.script.empty())
         run.inputScript = startScript(engine, options, std::move(script.steps));
+    if (options.monkey) {
+        run.monkey = std::make_unique<Monkey>(engine, *options.monkey);
+        engine.addSystem(*run.monkey);
+    }
     const std::string first = !options.scene.empty() ? options.scene : kFirstScene;
     try {
         engine.scenes().loadNow(first);
