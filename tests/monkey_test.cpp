@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/monkey.h"
 #include "core/preference_keys.h"
@@ -31,25 +32,43 @@ GameRun monkeyRun(const std::string& args) {
     return r;
 }
 
-// The shipped game from its splash, two minutes of game time a seed: nothing a random player does
-// breaks a rule, and each finds its way past the main menu into the garage or play.
-class MonkeySeeds : public ::testing::TestWithParam<int> {};
+struct MonkeyCase {
+    int seed;
+    int seconds;
+};
 
-TEST_P(MonkeySeeds, PlaysTwoMinutesOfTheShippedGameWithoutBreakingARule) {
-    const int seed = GetParam();
-    const GameRun r = monkeyRun("--monkey " + std::to_string(seed) + " --seconds 120");
+// Seeds 1 to 20 for two minutes each, and every seed that found a fault, for as long as it took.
+std::vector<MonkeyCase> monkeyCases() {
+    std::vector<MonkeyCase> cases;
+    for (int seed = 1; seed <= 20; ++seed)
+        cases.push_back({seed, 120});
+    cases.push_back({81, 300});  // a jet that crashed in the second it settled after FLY
+    return cases;
+}
+
+// The shipped game from its splash: nothing a random player does breaks a rule, and each finds
+// its way past the main menu into the garage or play.
+class MonkeySeeds : public ::testing::TestWithParam<MonkeyCase> {};
+
+TEST_P(MonkeySeeds, PlaysTheShippedGameWithoutBreakingARule) {
+    const auto [seed, seconds] = GetParam();
+    const GameRun r =
+        monkeyRun("--monkey " + std::to_string(seed) + " --seconds " + std::to_string(seconds));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string okLine = "monkey: seed=" + std::to_string(seed) + " actions=";
     ASSERT_NE(r.out.find(okLine), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" seconds=120 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" seconds=" + std::to_string(seconds) + " "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("scenes=Splash,Main Menu"), std::string::npos) << r.out;
     const bool further = r.out.find("ScifiGarage") != std::string::npos ||
                          r.out.find("Scifi Gameplay") != std::string::npos;
     EXPECT_TRUE(further) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Monkey, MonkeySeeds, ::testing::Range(1, 21),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeySeeds, ::testing::ValuesIn(monkeyCases()),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "For" +
+                                    std::to_string(info.param.seconds) + "s";
+                         });
 
 TEST(MonkeyFaults, AButtonThatLeavesTheScreenWithNoWayOnIsADeadEnd) {
     const GameRun r = monkeyRun("--monkey 1 --seconds 60 --scene " + fixturePath("dead_end.json"));

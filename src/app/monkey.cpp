@@ -107,8 +107,11 @@ void Monkey::endFrame() {
 }
 
 void Monkey::noteScene(double now) {
-    const std::string& name = engine_.activeScene().name();
-    if (name == scene_) return;
+    // A restart loads the same scene again: a scene of its own, with its own level.
+    const Scene& scene = engine_.activeScene();
+    if (scene.id() == sceneId_) return;
+    sceneId_ = scene.id();
+    const std::string& name = scene.name();
     scene_ = name;
     sameSince_ = now;
     probe_ = 0;

@@ -82,6 +82,7 @@ private:
     int reopened_ = 0;
     std::vector<std::string> scenes_;  // in the order first met
     std::string scene_;
+    std::uint32_t sceneId_ = ~0u;
     std::vector<const GameObject*> reachable_;
     // The buttons tapped on this scene: a person tries what they have not tried yet first.
     std::vector<const GameObject*> tapped_;
