@@ -86,6 +86,43 @@ TEST(MonkeyFaults, ItPlaysAloneAndTakesASeed) {
     EXPECT_EQ(monkeyRun("--monkey seven --seconds 1").status, 2);
 }
 
+struct ClumsyCase {
+    int level;
+    int seed;
+};
+
+std::vector<ClumsyCase> clumsyCases() {
+    std::vector<ClumsyCase> cases;
+    for (int level = 1; level <= 3; ++level)
+        for (int seed = 1; seed <= 5; ++seed)
+            cases.push_back({level, seed});
+    return cases;
+}
+
+// The clumsy pilot: keys held through the briefing, fades tapped, FLY tapped twice, the game
+// paused and resumed at random moments; the level still ends in a result, completed.
+class ClumsyPilot : public ::testing::TestWithParam<ClumsyCase> {};
+
+TEST_P(ClumsyPilot, CompletesTheCareerLevelWhateverItsThumbDoes) {
+    const auto [level, seed] = GetParam();
+    const std::string progress =
+        "--set-pref careerModeLevelsCompleted=" + std::to_string(level - 1) + " ";
+    const GameRun r = monkeyRun(progress + "--verbose --autoplay career:" + std::to_string(level) +
+                                " --bot clumsy --bot-noise " + std::to_string(seed));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("result: completed mode=career level=" + std::to_string(level) + " "),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("error: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ad request: PauseMenuAds"), std::string::npos) << "never paused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clumsy, ClumsyPilot, ::testing::ValuesIn(clumsyCases()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });
+
 // A fault in the shop, planted by the test: whatever the garage sells is paid for a second time
 // in the same frame.
 class ChargesTwice : public EngineSystem {

@@ -13,6 +13,7 @@
 
 #include "app/all_types.h"
 #include "app/autoplay.h"
+#include "app/clumsy_thumb.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/layout_check.h"
@@ -151,6 +152,7 @@ struct Run {
     const CommandLine options;
     // The bot and the script outlive the engine, which calls on its systems until it is gone.
     std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<ClumsyThumb> clumsyThumb;  // --bot clumsy: the bot's other thumb
     std::unique_ptr<InputScript> inputScript;
     std::unique_ptr<Monkey> monkey;
     std::unique_ptr<Engine> engine;
@@ -273,6 +275,7 @@ int reportRun(Run& run, int status) {
         run.monkey->runEnded();
         if (status == 0) status = run.monkey->exitStatus();
     }
+    if (run.clumsyThumb) run.clumsyThumb->release();
     if (run.bot) {
         run.bot->giveUp("the run ended before " + run.bot->plan().goal() + " did");
         if (status == 0) status = run.bot->exitStatus();
@@ -336,6 +339,10 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
         // Without --scene the bot walks the menus from the splash.
         if (options.scene == AutoplayBot::sceneToPlay()) run.bot->prepare();
         engine.addSystem(*run.bot);
+        if (plan.variant == BotVariant::Clumsy) {
+            run.clumsyThumb = std::make_unique<ClumsyThumb>(engine, options.botNoise.value_or(0));
+            engine.addSystem(*run.clumsyThumb);
+        }
     }
     if (!options.script.empty())
         run.inputScript = startScript(engine, options, std::move(script.steps));

@@ -129,7 +129,7 @@ std::string seedOf(const std::string& text, std::optional<std::uint32_t>& out) {
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parseVariant(text)) return "expects crash, water or literal";
+    if (!AutoplayPlan::parseVariant(text)) return "expects crash, water, literal or clumsy";
     c.bot = text;
     return "";
 }
@@ -243,7 +243,9 @@ const std::vector<Option>& options() {
          [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
         {"--bot", "VARIANT",
          "With --autoplay: crash flies the jet into the nearest building once the first ring is "
-         "passed; water rides the bike off the shore into the sea.",
+         "passed; water rides the bike off the shore into the sea; clumsy (a career level) plays "
+         "it beside a clumsy thumb that holds keys through the briefing, taps fades, taps FLY "
+         "twice and pauses and resumes at moments drawn from --bot-noise.",
          [](CommandLine& c, auto& v) { return botVariant(v, c); }},
         {"--monkey", "SEED",
          "A random player drawn from SEED (0 to 4294967295) taps reachable buttons, holds keys, "

@@ -30,7 +30,7 @@ namespace {
 namespace keys = prefkeys;
 
 // A finger of its own, apart from the player's mouse, the script's and the bot's.
-constexpr int kMonkeyFinger = 9;
+constexpr int kMonkeyFinger = 10;
 constexpr double kShortestPause = 0.1, kLongestPause = 1.0;
 constexpr double kLongestHold = 3.0;
 // A screen unchanged this long has each of its buttons and Escape tried in turn.
