@@ -62,16 +62,21 @@ void ClumsyThumb::holdThroughBriefing() {
     holding_ = briefing;
 }
 
-// An impatient finger taps the fade that covers the screen's middle.
+// An impatient finger taps the screen's middle once while a fade darkens it: the fade lets
+// the tap through to whatever lies below.
 void ClumsyThumb::tapFades() {
-    const glm::vec2 middle = engine_.ui().screenSize() * 0.5f;
-    const UiElement* top = engine_.ui().hit(middle);
-    if (!top || !std::bernoulli_distribution(0.2)(draw_)) return;
-    for (const GameObject* o = top->object; o; o = o->parent())
-        if (o->name() == "FadeScreen") {
-            tapAt(middle);
-            return;
-        }
+    bool fading = false;
+    for (const UiElement& element : engine_.ui().elements())
+        if (element.color.a > 0.0f && element.object->parent() &&
+            element.object->parent()->name() == "FadeScreen")
+            fading = true;
+    if (!fading) {
+        fadeTapped_ = false;
+        return;
+    }
+    if (fadeTapped_ || !std::bernoulli_distribution(0.1)(draw_)) return;
+    fadeTapped_ = true;
+    tapAt(engine_.ui().screenSize() * 0.5f);
 }
 
 void ClumsyThumb::doubleTapFly(double now) {

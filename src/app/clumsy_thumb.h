@@ -12,10 +12,10 @@ namespace sky {
 class Engine;
 
 // The clumsy pilot's other thumb, beside the bot that plays the level (--bot clumsy): it holds
-// the throttle and a steering key while a level's briefing and cut-scene still show, taps a fade
-// while it covers the screen, taps FLY a second time just after the bot pressed it, and pauses
-// the game at random moments and resumes it a moment later; all drawn from its seed, through the
-// player's own inputs, with a finger of its own.
+// the throttle and a steering key while a level's briefing and cut-scene still show, taps the
+// screen once while a fade darkens it, taps FLY a second time just after the bot pressed it, and
+// pauses the game at random moments and resumes it a moment later; all drawn from its seed, through
+// the player's own inputs, with a finger of its own.
 class ClumsyThumb : public EngineSystem {
 public:
     ClumsyThumb(Engine& engine, std::uint32_t seed);
@@ -37,6 +37,7 @@ private:
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
     bool holding_ = false;
+    bool fadeTapped_ = false;
     const char* steer_ = "a";
     // FLY pressed by the bot: tapped again at this unscaled time, at its place.
     bool flyWasPressed_ = false;
