@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "core/preference_keys.h"
 #include "core/scene_names.h"
@@ -73,7 +74,7 @@ Monkey::Monkey(Engine& engine, std::uint32_t seed) : engine_(engine), seed_(seed
             flagKeys_.push_back(keys::familyKey(family.prefix, i));
     for (std::string_view key : kOnceKeys)
         flagKeys_.emplace_back(key);
-    stored_ = readStore();
+    readStore(stored_);
     logListener_ = Logger::instance().addListener([this](LogLevel level, std::string_view line) {
         if (level != LogLevel::Error || errorLogged_.exchange(true)) return;
         const std::lock_guard lock(errorMutex_);
@@ -236,19 +237,19 @@ void Monkey::checkLog() {
     fail("an error was logged: " + errorLine_);
 }
 
-Monkey::Stored Monkey::readStore() const {
+void Monkey::readStore(Stored& into) const {
     const PreferenceStore& prefs = engine_.prefs();
-    Stored s;
-    s.balance = prefs.getInt(keys::TotalEarning, 0);
-    s.levels = prefs.getInt(keys::CareerModeLevelsCompleted, 0);
-    s.flags.reserve(flagKeys_.size());
-    for (const std::string& key : flagKeys_)
-        s.flags.push_back(prefs.getInt(key, 0));
-    return s;
+    into.balance = prefs.getInt(keys::TotalEarning, 0);
+    into.levels = prefs.getInt(keys::CareerModeLevelsCompleted, 0);
+    into.flags.resize(flagKeys_.size());
+    for (std::size_t i = 0; i < flagKeys_.size(); ++i)
+        into.flags[i] = prefs.getInt(flagKeys_[i], 0);
 }
 
 void Monkey::checkStore() {
-    Stored now = readStore();
+    // Read into the spare copy, kept between frames, then swapped with the last frame's.
+    Stored& now = reading_;
+    readStore(now);
     for (std::size_t i = 0; i < flagKeys_.size() && !failed_; ++i)
         if (now.flags[i] != stored_.flags[i] && !(stored_.flags[i] == 0 && now.flags[i] == 1))
             fail("\"" + flagKeys_[i] + "\" went from " + std::to_string(stored_.flags[i]) + " to " +
@@ -257,7 +258,7 @@ void Monkey::checkStore() {
         fail("\"" + std::string(keys::CareerModeLevelsCompleted) + "\" went from " +
              std::to_string(stored_.levels) + " to " + std::to_string(now.levels));
     if (const std::string broken = balanceRule(stored_, now); !broken.empty()) fail(broken);
-    stored_ = std::move(now);
+    std::swap(stored_, reading_);
 }
 
 // The price the garage asks for what flag `flag` owns, or -1 where none is shown.

@@ -65,7 +65,7 @@ private:
     int priceOf(std::size_t flag) const;
     void checkResult();
     void checkButtonsOnScreen();
-    Stored readStore() const;
+    void readStore(Stored& into) const;
     void fail(const std::string& rule);
     void releaseAll();
 
@@ -94,7 +94,7 @@ private:
     double sameSince_ = 0.0;
     std::size_t probe_ = 0;
     std::vector<std::string> flagKeys_;
-    Stored stored_;
+    Stored stored_, reading_;
     bool over_ = false;
     int levelsWhenOver_ = 0;
     int logListener_ = -1;
