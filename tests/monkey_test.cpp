@@ -81,6 +81,35 @@ TEST(MonkeyFaults, AButtonThatLeavesTheScreenWithNoWayOnIsADeadEnd) {
     EXPECT_EQ(r.out.find(" ok\n"), std::string::npos) << r.out;
 }
 
+struct MisplacedButton {
+    const char* name;
+    const char* fixture;
+    const char* options;
+    const char* rule;
+};
+
+// A button a finger cannot reach on a screen at rest: past the screen's edge, or under the
+// device's home bar.
+class MonkeyFindsMisplacedButtons : public ::testing::TestWithParam<MisplacedButton> {};
+
+TEST_P(MonkeyFindsMisplacedButtons, ASecondAfterTheScreenSettles) {
+    const MisplacedButton& c = GetParam();
+    const GameRun r = monkeyRun(std::string("--monkey 1 --seconds 30 ") + c.options + " --scene " +
+                                fixturePath(c.fixture));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("monkey: FAIL seed=1 time=1.0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.rule), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MonkeyFaults, MonkeyFindsMisplacedButtons,
+    ::testing::Values(MisplacedButton{"OffScreen", "button_off_screen.json", "",
+                                      "the button Canvas/Back is off screen"},
+                      MisplacedButton{"UnderTheHomeBar", "dead_end.json", "--safe-area 0,0,0,400",
+                                      "the button Canvas/Panel/Continue lies under the notch or "
+                                      "the home bar"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MonkeyFaults, ItPlaysAloneAndTakesASeed) {
     EXPECT_EQ(monkeyRun("--monkey 1 --autoplay career:1").status, 2);
     EXPECT_EQ(monkeyRun("--monkey seven --seconds 1").status, 2);
