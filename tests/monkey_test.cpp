@@ -223,7 +223,7 @@ TEST_P(MonkeyInTheGarage, APurchaseThatTakesItsPriceOnceKeepsTheRules) {
 }
 
 // Seeds whose random player buys a vehicle within four minutes.
-INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyInTheGarage, ::testing::Values(1u, 7u, 17u),
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyInTheGarage, ::testing::Values(3u, 4u, 5u),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

@@ -37,7 +37,7 @@ constexpr double kLongestHold = 3.0;
 // A screen unchanged this long has each of its buttons and Escape tried in turn.
 constexpr double kProbeAfter = Monkey::kDeadEndSeconds / 2;
 // How often a tap goes to a button not yet tapped on the scene, while there is one.
-constexpr int kExplorePercent = 70;
+constexpr int kExplorePercent = 95;
 // Buttons slide and fade in: only a screen that has stood still this long is held to the edges.
 constexpr double kSettledSeconds = 1.0;
 
@@ -136,10 +136,10 @@ void Monkey::act(double now) {
         return;
     }
     const int choice = std::uniform_int_distribution<int>(0, 99)(draw_);
-    if (choice < 60 && tapSomething()) return;
-    if (choice < 85) {
+    if (choice < 80 && tapSomething()) return;
+    if (choice < 90) {
         holdKeys(now);
-    } else if (choice < 88) {
+    } else if (choice < 92) {
         engine_.input().tap("escape");
     }
 }
