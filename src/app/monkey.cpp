@@ -363,9 +363,9 @@ void Monkey::runEnded() {
     std::string scenes;
     for (const std::string& scene : scenes_)
         scenes += (scenes.empty() ? "" : ",") + scene;
-    std::printf("monkey: seed=%u actions=%ld scenes=%s seconds=%g reopened=%d ok\n",
-                unsigned(seed_), actions_, scenes.c_str(), engine_.time().unscaledTime(),
-                reopened_);
+    logInfo("monkey: the game quit and was opened again " + std::to_string(reopened_) + " times");
+    std::printf("monkey: seed=%u actions=%ld scenes=%s seconds=%g ok\n", unsigned(seed_), actions_,
+                scenes.c_str(), engine_.time().unscaledTime());
 }
 
 }  // namespace sky
