@@ -239,8 +239,8 @@ TEST_F(BotRuns, BotOptionsNeedTheBotAndSensibleValues) {
         {"--hold 2 --frames 5", "--bot-noise and --hold go with --autoplay"},
         {"--bot crash", "--bot goes with --autoplay"},
         {"--bot water", "--bot goes with --autoplay"},
-        {"--autoplay career:1 --bot crashes", "--bot expects crash, water or literal"},
-        {"--autoplay career:1 --bot sea", "--bot expects crash, water or literal"},
+        {"--autoplay career:1 --bot crashes", "--bot expects crash, water, literal or clumsy"},
+        {"--autoplay career:1 --bot sea", "--bot expects crash, water, literal or clumsy"},
         {"--autoplay career:1 --bot", "--bot needs a value (VARIANT)"},
     };
     for (auto [args, message] : cases) {

@@ -283,5 +283,30 @@ TEST_F(ShippedCrash, AJetIntoATowerFailsTheLevelInSlowMotion) {
     EXPECT_FLOAT_EQ(game.engine().audio().masterVolume(), 0.0f);
 }
 
+// FLY, and the jet flies into a tower within the second it settles after the swap (a random
+// player found it): the conversion ends there, with no error and no way back onto a bike that
+// the failed level left behind.
+TEST_F(ShippedCrash, AJetThatCrashesAsItSettlesEndsItsConversionQuietly) {
+    GameManager& manager = game.component<GameManager>("GameManager");
+    manager.ToJet();
+    const ObjectRef jet = manager.jetBikes.at(0);
+    for (int frame = 0; frame < 120 && !jet->activeSelf(); ++frame)
+        game.frames(1);
+    ASSERT_TRUE(jet->activeSelf());
+    const Transform& tower = game.find("World/NeonCity/Tower15").transform();
+    const glm::vec3 face = tower.position() - glm::vec3(tower.lossyScale().x / 2, 0, 0);
+    jet->transform().setPosition(face + glm::vec3(-15, 0, 0));
+    jet->transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    jet->getComponent<Rigidbody>()->setVelocity({30, 0, 0});
+    flyUntilGone(jet);
+    ASSERT_FALSE(jet);
+    EXPECT_TRUE(game.logged("BLast"));
+    game.seconds(2);
+    for (const std::string& line : game.log())
+        EXPECT_FALSE(line.starts_with("error: ")) << line;
+    EXPECT_FALSE(manager.allowToConvertInCar);
+    EXPECT_FALSE(manager.allowToConvertInJET);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -13,9 +13,11 @@
 
 #include "app/all_types.h"
 #include "app/autoplay.h"
+#include "app/clumsy_thumb.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/layout_check.h"
+#include "app/monkey.h"
 #include "core/preference_keys.h"
 #include "core/sound_volumes.h"
 #include "menus/game_settings_manager.h"
@@ -150,7 +152,9 @@ struct Run {
     const CommandLine options;
     // The bot and the script outlive the engine, which calls on its systems until it is gone.
     std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<ClumsyThumb> clumsyThumb;  // --bot clumsy: the bot's other thumb
     std::unique_ptr<InputScript> inputScript;
+    std::unique_ptr<Monkey> monkey;
     std::unique_ptr<Engine> engine;
     // A windowed run's window, closed before the engine goes.
     std::unique_ptr<Window> window;
@@ -158,9 +162,16 @@ struct Run {
     std::chrono::steady_clock::time_point lastFrame;
 };
 
+// A random player's game that quits is opened again at its first scene.
+bool quitForGood(Run& run) {
+    if (!run.engine->quitRequested()) return false;
+    const std::string first = !run.options.scene.empty() ? run.options.scene : kFirstScene;
+    return !run.monkey || !run.monkey->reopen(first);
+}
+
 bool headlessFrame(Run& run) {
     const long frames = framesToRun(run.options);
-    if ((frames >= 0 && run.framesRun >= frames) || run.engine->quitRequested()) return false;
+    if ((frames >= 0 && run.framesRun >= frames) || quitForGood(run)) return false;
     run.engine->frame(kHeadlessFrameTime);
     ++run.framesRun;
     return true;
@@ -214,7 +225,7 @@ bool openWindow(Run& run) {
 bool windowFrame(Run& run) {
     Engine& engine = *run.engine;
     Window& window = *run.window;
-    if (engine.quitRequested() || runOver(engine, run.options)) return false;
+    if (quitForGood(run) || runOver(engine, run.options)) return false;
     // The UI lays out for the window as it is now, and pointers arrive in its pixels.
     int width = 0, height = 0;
     window.drawableSize(width, height);
@@ -260,6 +271,11 @@ int reportRun(Run& run, int status) {
         run.inputScript->runEnded();
         if (status == 0) status = run.inputScript->exitStatus();
     }
+    if (run.monkey) {
+        run.monkey->runEnded();
+        if (status == 0) status = run.monkey->exitStatus();
+    }
+    if (run.clumsyThumb) run.clumsyThumb->release();
     if (run.bot) {
         run.bot->giveUp("the run ended before " + run.bot->plan().goal() + " did");
         if (status == 0) status = run.bot->exitStatus();
@@ -323,9 +339,17 @@ std::optional<int> startRun(Run& run, ScriptParse script) {
         // Without --scene the bot walks the menus from the splash.
         if (options.scene == AutoplayBot::sceneToPlay()) run.bot->prepare();
         engine.addSystem(*run.bot);
+        if (plan.variant == BotVariant::Clumsy) {
+            run.clumsyThumb = std::make_unique<ClumsyThumb>(engine, options.botNoise.value_or(0));
+            engine.addSystem(*run.clumsyThumb);
+        }
     }
     if (!options.script.empty())
         run.inputScript = startScript(engine, options, std::move(script.steps));
+    if (options.monkey) {
+        run.monkey = std::make_unique<Monkey>(engine, *options.monkey);
+        engine.addSystem(*run.monkey);
+    }
     const std::string first = !options.scene.empty() ? options.scene : kFirstScene;
     try {
         engine.scenes().loadNow(first);

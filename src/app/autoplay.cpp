@@ -194,6 +194,7 @@ std::optional<BotVariant> AutoplayPlan::parseVariant(const std::string& name) {
     if (name == "crash") return BotVariant::Crash;
     if (name == "water") return BotVariant::Water;
     if (name == "literal") return BotVariant::Literal;
+    if (name == "clumsy") return BotVariant::Clumsy;
     return std::nullopt;
 }
 

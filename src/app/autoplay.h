@@ -26,6 +26,8 @@ enum class BotVariant {
     // The tutorial as its words say, and nothing else: each control the guides point at, the
     // race button held up the road, and hands off in the air.
     Literal,
+    // A career level as the clean bot plays it, beside a clumsy thumb (see clumsy_thumb.h).
+    Clumsy,
 };
 
 // What the bot is asked to play: "career:N" for career level N (1 to 15), "tutorial" or "free"
@@ -41,7 +43,7 @@ struct AutoplayPlan {
     // Seconds the run goes on after its result line (so that the end screen can be seen).
     double holdSeconds = 0.0;
     static std::optional<AutoplayPlan> parse(const std::string& text);
-    // "crash", "water" or "literal"; nothing for a name it does not know.
+    // "crash", "water", "literal" or "clumsy"; nothing for a name it does not know.
     static std::optional<BotVariant> parseVariant(const std::string& name);
     // "mode=career level=N", "mode=tutorial" or "mode=free", as the result line names the run.
     std::string name() const;

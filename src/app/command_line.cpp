@@ -119,17 +119,17 @@ std::string layoutScreenName(const std::string& text, CommandLine& c) {
     return "expects one of the layout check's screens: " + names;
 }
 
-std::string noiseSeed(const std::string& text, CommandLine& c) {
+std::string seedOf(const std::string& text, std::optional<std::uint32_t>& out) {
     std::uint32_t seed = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return "expects a whole number from 0 to 4294967295";
-    c.botNoise = seed;
+    out = seed;
     return "";
 }
 
 std::string botVariant(const std::string& text, CommandLine& c) {
-    if (!AutoplayPlan::parseVariant(text)) return "expects crash, water or literal";
+    if (!AutoplayPlan::parseVariant(text)) return "expects crash, water, literal or clumsy";
     c.bot = text;
     return "";
 }
@@ -236,15 +236,23 @@ const std::vector<Option>& options() {
         {"--bot-noise", "SEED",
          "With --autoplay: the bot's aim and reactions wander like a human thumb's, drawn from "
          "SEED (0 to 4294967295); the same seed plays the same run.",
-         [](CommandLine& c, auto& v) { return noiseSeed(v, c); }},
+         [](CommandLine& c, auto& v) { return seedOf(v, c.botNoise); }},
         {"--hold", "S",
          "With --autoplay: the run goes on S seconds after the result line, so that --screenshot "
          "shows the end screen.",
          [](CommandLine& c, auto& v) { return positiveNumber(v, c.hold); }},
         {"--bot", "VARIANT",
          "With --autoplay: crash flies the jet into the nearest building once the first ring is "
-         "passed; water rides the bike off the shore into the sea.",
+         "passed; water rides the bike off the shore into the sea; clumsy (a career level) plays "
+         "it beside a clumsy thumb that holds keys through the briefing, taps fades, taps FLY "
+         "twice and pauses and resumes at moments drawn from --bot-noise.",
          [](CommandLine& c, auto& v) { return botVariant(v, c); }},
+        {"--monkey", "SEED",
+         "A random player drawn from SEED (0 to 4294967295) taps reachable buttons, holds keys, "
+         "presses Escape or waits, every 0.1 to 1 s, and checks each frame that nothing breaks "
+         "(no error logged, no dead end, the stored balance and progress kept by their rules, "
+         "every button on screen); it ends with a monkey: line, exit 1 at the first broken rule.",
+         [](CommandLine& c, auto& v) { return seedOf(v, c.monkey); }},
         {"--print-scene", nullptr, "Print scene: NAME for the scene running when the run ends.",
          [](CommandLine& c, auto&) {
              c.printScene = true;
@@ -312,6 +320,8 @@ std::string conflict(const CommandLine& c) {
     if ((c.botNoise || c.hold) && c.autoplay.empty())
         return "--bot-noise and --hold go with --autoplay";
     if (!c.bot.empty() && c.autoplay.empty()) return "--bot goes with --autoplay";
+    if (c.monkey && (!c.autoplay.empty() || !c.script.empty()))
+        return "--monkey plays alone, without --autoplay or --script";
     if (!c.layoutScreen.empty() && !c.checkLayout) return "--screen goes with --check-layout";
     if (!c.autoplay.empty() && !c.scene.empty() && c.scene != AutoplayBot::sceneToPlay())
         return std::string("--autoplay plays the scene \"") + AutoplayBot::sceneToPlay() +
@@ -346,7 +356,7 @@ std::string usageSynopsis() {
            "                [--print-prefs] [--print-scene] [--screenshot FILE.png]\n"
            "                [--platform desktop|android|ios] [--log-file FILE]\n"
            "                [--autoplay tutorial|free|career:N [--bot-noise SEED]\n"
-           "                 [--hold S] [--bot VARIANT]]\n"
+           "                 [--hold S] [--bot VARIANT]] [--monkey SEED]\n"
            "                [--validate-scenes] [--list-types] [--script FILE] [--verbose]\n"
            "                [--size WxH] [--safe-area L,T,R,B] [--promo-url URL]\n"
            "                [--native-ads-url URL] [--ad-fill A=F,B=F,C=F,D=F[,seed=N]]\n"

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<std::uint32_t> botNoise;  // a seed for the bot's human-like jitter
     std::optional<double> hold;             // seconds an autoplay run goes on after its result
     std::string bot;                        // --bot VARIANT: "crash" or "water"
+    std::optional<std::uint32_t> monkey;    // --monkey SEED: the random player's seed
     // --set-pref KEY=VALUE, in the order given: an integer, or a text in double quotes.
     std::vector<std::pair<std::string, std::variant<int, std::string>>> setPrefs;
     bool printPrefs = false;

@@ -360,13 +360,17 @@ Routine GameManager::toJet() {
     playWings("Wings On");
     show(mskControls, false);
     show(jetControls, true);
+    const ObjectRef bikeRef(bike), jetRef(jet);
     co_await wait(kWingsOnSeconds);
+    if (!bikeRef || !jetRef) co_return;
 
     const glm::vec3 velocity = velocityOf(*bike);
     bike->setActive(false);
     showChild(*bike, 1, false);
     placeInstead(*bike, *jet, velocity);
     co_await wait(kJetSettleSeconds);
+    // A jet that crashed while it settled took the level with it: nothing to convert or guide.
+    if (!jetRef || levelOver()) co_return;
 
     allowToConvertInJET = true;
     allowToConvertInCar = true;
@@ -387,7 +391,10 @@ Routine GameManager::toBike() {
     playWings("Wings Off");
     show(jetControls, false);
     show(mskControls, true);
+    const ObjectRef bikeRef(bike), jetRef(jet);
     co_await wait(kWingsOffSeconds);
+    // The flying form can crash while its wings fold.
+    if (!bikeRef || !jetRef) co_return;
 
     const glm::vec3 velocity = velocityOf(*jet);
     jet->setActive(false);

@@ -105,6 +105,8 @@ public:
     // The run loop ends after the current frame.
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Between frames: the game goes on after all, as when a player opens it again.
+    void cancelQuit() { quitRequested_ = false; }
     // Between frames (start-up, tests) or inside one.
     bool inFrame() const { return inFrame_; }
 
